@@ -1,0 +1,33 @@
+# Zephalux: the two commands a user needs are `make run` and `make test`.
+# Missing tools and libraries are installed with apt-get when run as root;
+# otherwise the build stops with one line naming the packages to install.
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 60
+
+.PHONY: all build run test bench fuzz deps clean
+
+all: build
+
+deps:
+	@./scripts/ensure-deps.sh
+
+build: deps
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF >/dev/null
+	@cmake --build build -j $(JOBS) --target zephalux
+
+run: build
+	@./build/zephalux
+
+test: deps
+	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON >/dev/null
+	@cmake --build build-test -j $(JOBS)
+	@cd build-test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF -DZX_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target zx_bench zephalux
+	@./build-bench/zx_bench
+
+clean:
+	rm -rf build build-test build-bench build-fuzz

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Checks that the tools and libraries the build needs are present.
+# As root it installs what is missing with apt-get; otherwise it names
+# the packages to install on one line and fails.
+set -u
+missing=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_header() { [ -e "/usr/include/$1" ] || [ -e "/usr/local/include/$1" ]; }
+
+have_cmd g++ || missing+=(g++)
+have_cmd cmake || missing+=(cmake)
+have_cmd tmux || missing+=(tmux)
+have_header gtest/gtest.h || missing+=(libgtest-dev)
+have_header ncursesw/ncurses.h || have_header ncurses.h || missing+=(libncurses-dev)
+have_header benchmark/benchmark.h || missing+=(libbenchmark-dev)
+if [ "${ZX_NEED_FUZZ:-0}" = 1 ]; then
+  have_cmd clang++ || missing+=(clang)
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
+fi
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null && apt-get install -y -qq "${missing[@]}" >/dev/null && exit 0
+  echo "apt-get could not install: ${missing[*]}" >&2
+  exit 1
+fi
+echo "Missing packages; please install: sudo apt-get install ${missing[*]}" >&2
+exit 1

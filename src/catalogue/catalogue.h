@@ -1,0 +1,62 @@
+// The unit catalogue: seven base dimensions, 32 metric-prefix spellings and
+// 304 units, loaded once per run from the built-in records and constant
+// afterwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace zx {
+
+class Console;
+
+// Exponents in the fixed order DISTANCE, MASS, TIME, ANGLE, SOLIDANGLE,
+// QUANTITY, CURRENCY.
+inline constexpr int kDimensionCount = 7;
+using DimensionVector = std::array<std::int16_t, kDimensionCount>;
+
+struct UnitEntry {
+  Text name;
+  double factor = 0;  // how many of this unit make one coherent base quantity
+  DimensionVector exponents{};
+};
+
+struct PrefixEntry {
+  Text spelling;
+  double value = 0;  // the power of ten the prefix stands for
+  std::int16_t length = 0;
+};
+
+inline constexpr int kPrefixCount = 32;
+inline constexpr int kUnitCount = 304;
+
+using PrefixTable = std::array<PrefixEntry, kPrefixCount>;
+
+struct UnitCatalogue {
+  std::array<Text, kDimensionCount> dimensionNames;
+  PrefixTable prefixes;
+  std::vector<UnitEntry> units;  // kUnitCount rows in record order
+
+  const Text& dimensionName(int i) const { return dimensionNames.at(i); }
+  const PrefixEntry& prefix(int i) const { return prefixes.at(i); }
+  const UnitEntry& unit(int i) const { return units.at(i); }
+  int unitCount() const { return static_cast<int>(units.size()); }
+
+  // The index of the unit whose name equals `name` ignoring case, if any.
+  std::optional<int> findUnit(std::string_view name) const;
+};
+
+// Builds the catalogue from the built-in records, pricing the currency units
+// by `exchangeRate`. Shows nothing.
+UnitCatalogue buildCatalogue(double exchangeRate);
+
+// The start-up load: shows the loading notice on the console, then builds
+// the catalogue.
+UnitCatalogue loadCatalogue(Console& console, double exchangeRate);
+
+}  // namespace zx

@@ -1,0 +1,72 @@
+// Keys and the keyboards that deliver them.
+//
+// A key is the program's own value, never a terminal code: one
+// code-page-437 character (Enter is 13, Esc 27, Backspace 8), or for a special
+// key two characters of which the first is character 0 and the second the PC
+// scan code (Up is 0 72, F1 is 0 59).
+//
+// A keyboard is the far side of the console: `waitKey` first lets the backend
+// present the screen model (the terminal draws it; a scripted keyboard only
+// counts), then blocks until a key arrives. No keyboard busy-polls.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace zx {
+
+using Key = std::string;
+
+inline const Key kEnterKey = "\r";
+inline const Key kEscKey = "\x1b";
+inline const Key kBackspaceKey = "\b";
+inline Key specialKey(unsigned char scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
+
+// PC scan codes of the special keys.
+namespace scan {
+inline constexpr unsigned char F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
+                               F9 = 67, F10 = 68, F11 = 133, F12 = 134;
+inline constexpr unsigned char Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                               PageDown = 81, Insert = 82, Delete = 83;
+}  // namespace scan
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Presents `screen`, then blocks until a key arrives. Throws RunEnded when
+  // no key can come any more.
+  virtual Key waitKey(const Screen& screen) = 0;
+};
+
+// Keys from a list, for tests, benchmarks and the fuzzer. When the list runs
+// out the run ends with RunEnded{KeysExhausted}, so no test can hang.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  ScriptedKeyboard() = default;
+  explicit ScriptedKeyboard(std::vector<Key> keys) : keys_(std::move(keys)) {}
+  // Keys from a readable script: plain UTF-8 characters are typed as their
+  // code-page-437 characters; <Enter>, <Esc>, <BS>, <Tab>, <Up>, <Down>,
+  // <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del> and <F1> to
+  // <F12> name keys; "<<" types a "<".
+  static ScriptedKeyboard fromScript(std::string_view script);
+  static std::vector<Key> parseScript(std::string_view script);
+
+  void add(std::string_view script);
+  void addKey(Key key) { keys_.push_back(std::move(key)); }
+
+  Key waitKey(const Screen& screen) override;
+
+  std::size_t remaining() const { return keys_.size() - next_; }
+  std::size_t presentations() const { return presentations_; }
+
+ private:
+  std::vector<Key> keys_;
+  std::size_t next_ = 0;
+  std::size_t presentations_ = 0;
+};
+
+}  // namespace zx

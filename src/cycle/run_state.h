@@ -1,0 +1,37 @@
+// The run's state: what lives from start-up to the exit path.
+#pragma once
+
+#include "analysis/conversion_state.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/exchange_rate.h"
+#include "console/console.h"
+#include "results/result_parts.h"
+
+namespace zx {
+
+enum class OutputMode { Unset, Brief, Verbose };
+
+struct RunState {
+  OutputMode mode = OutputMode::Unset;
+  bool cycleCompletedMark = false;
+  double exchangeRate = kDefaultExchangeRate;
+  int currentRow = 0;    // the row noted after the TO line is read
+  Text inputLine;        // the line under analysis at either prompt
+  Text savedPreviousInput;
+  Text recalledText;
+  Text typedWhatLine;
+  Text answerText;
+};
+
+// The records one run works on, passed to the cycle's steps.
+struct Session {
+  Console& console;
+  RunState run;
+  ConversionState conversion;
+  ResultParts result;  // its exactFlag is the run's exact flag
+  UnitCatalogue catalogue;
+
+  explicit Session(Console& c) : console(c) {}
+};
+
+}  // namespace zx

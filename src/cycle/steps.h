@@ -1,0 +1,51 @@
+// The named steps of the conversion cycle. Each step is a function that
+// returns the next step; the run loop calls them until the exit path.
+#pragma once
+
+namespace zx {
+
+struct Session;
+
+enum class Step {
+  CycleStart,
+  ModeStatus,
+  ModeLine,
+  BriefWhatPrompt,
+  WhatRead,
+  ToStage,
+  BriefToPrompt,
+  ToRead,
+  ExitPath,
+  Finished,  // the exit path has run; the program ends
+};
+
+Step cycleStart(Session& s);
+Step modeStatus(Session& s);
+Step modeLine(Session& s);
+Step briefWhatPrompt(Session& s);
+Step whatRead(Session& s);        // the CONVERT WHAT? line
+Step toStage(Session& s);         // the CONVERT TO? stage
+Step briefToPrompt(Session& s);
+Step toRead(Session& s);
+Step exitPath(Session& s);
+
+// The input-error ending: set the cycle-completed mark, clear the exact
+// flag, continue at CycleStart.
+Step inputErrorEnding(Session& s);
+
+// The fault trap: its two lines, a key, then CycleStart.
+Step faultTrap(Session& s);
+
+// Runs one step.
+Step runStep(Session& s, Step step);
+
+// The whole run: start-up, then cycles until the exit path. Faults inside
+// the cycle go through the fault trap. RunEnded from the keyboard leaves
+// this function.
+void runProgram(Session& s);
+
+// Start-up: title screen, exchange-rate dialog, catalogue. Returns the first
+// step (CycleStart, or ExitPath when the dialog asked to end).
+Step startUp(Session& s);
+
+}  // namespace zx
