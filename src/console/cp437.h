@@ -127,6 +127,31 @@ inline Text repeatChar(std::string_view oneChar, std::size_t n) {
 }
 inline Text blanks(std::size_t n) { return Text(n, ' '); }
 
+// Upper case as the program compares names and keywords: only a to z change.
+inline Text upperCased(std::string_view s) {
+  Text out(s);
+  for (char& ch : out) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return out;
+}
+inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+inline bool startsWithIgnoringCase(std::string_view text, std::string_view head) {
+  return text.size() >= head.size() && equalsIgnoringCase(text.substr(0, head.size()), head);
+}
+inline bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
+}
+
 // Code page 437 to UTF-8, for showing the screen in tests and in the terminal.
 std::string toUtf8(std::string_view cp437);
 // UTF-8 to code page 437 at run time; characters the code page lacks are
