@@ -1,0 +1,131 @@
+// The spine of the run: start-up, the cycle's opening steps (mode line,
+// status bar, WHAT prompt), the fault trap, the exit path and the run loop.
+#include "cycle/steps.h"
+
+#include "catalogue/exchange_rate.h"
+#include "console/fault.h"
+#include "cycle/run_state.h"
+#include "cycle/title_screen.h"
+#include "help/help.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::string_view kStatusBarAfterCycle =
+    "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '│Ans x║EXIT / ◄──┘"_cp;
+constexpr std::string_view kStatusBarFirstCycle =
+    "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘"_cp;
+static_assert(kStatusBarAfterCycle.size() == 80 && kStatusBarFirstCycle.size() == 80);
+
+constexpr std::string_view kVerboseHintAfterCycle =
+    "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]│LastWhat? '│x"_cp;
+constexpr std::string_view kVerboseHintFirstCycle = "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]"_cp;
+constexpr std::string_view kVerbosePromptLine = "┌CONVERT WHAT? ┬►       ?3┘         ?2┘         ?3┘         ?2┘"_cp;
+constexpr std::string_view kVerboseInputLine = " INPUT, as above; or type ? [1│2│3│4│5│6]; or type  / ◄──┘ to EXIT."_cp;
+constexpr std::string_view kBriefPrompt = "┌CONVERT WHAT? ┐"_cp;
+
+}  // namespace
+
+Step startUp(Session& s) {
+  Console& c = s.console;
+  c.setColour(14, 1);
+  c.clearScreen();
+  showTitleScreen(c);
+  std::optional<double> rate = askExchangeRate(c);
+  if (!rate) return Step::ExitPath;
+  s.run.exchangeRate = *rate;
+  s.catalogue = loadCatalogue(c, *rate);
+  return Step::CycleStart;
+}
+
+Step cycleStart(Session& s) {
+  s.conversion.dimensionBalance = {};
+  return Step::ModeStatus;
+}
+
+Step modeStatus(Session& s) {
+  Console& c = s.console;
+  c.locate(std::nullopt, std::nullopt, true);
+  int r = c.cursorRow();
+  if (!s.run.cycleCompletedMark) c.locate(r + 1, std::nullopt, true, 0, 7);
+  return Step::ModeLine;
+}
+
+Step modeLine(Session& s) {
+  Console& c = s.console;
+  RunState& run = s.run;
+  if (run.mode == OutputMode::Verbose) {
+    c.print(repeatChar("─"_cp, 66) + "Verbose mode:");
+  } else {
+    run.mode = OutputMode::Brief;
+    c.print(repeatChar("─"_cp, 68) + "Brief mode:");
+  }
+  int r = c.cursorRow();
+  c.locate(25, 1);
+  c.setColour(1, 11);
+  c.write(run.cycleCompletedMark ? kStatusBarAfterCycle : kStatusBarFirstCycle);
+  c.setColour(14, 1);
+  c.locate(r - 1, 1, true, 0, 7);
+  if (run.mode == OutputMode::Brief) return Step::BriefWhatPrompt;
+
+  showRateNote(c, run.exchangeRate);
+  c.print(run.cycleCompletedMark ? kVerboseHintAfterCycle : kVerboseHintFirstCycle);
+  c.print(Text(kVerbosePromptLine) + blanks(17));
+  c.print(kVerboseInputLine);
+  return Step::WhatRead;
+}
+
+Step briefWhatPrompt(Session& s) {
+  s.console.print(Text(kBriefPrompt) + blanks(64));
+  return Step::WhatRead;
+}
+
+Step inputErrorEnding(Session& s) {
+  s.run.cycleCompletedMark = true;
+  s.result.exactFlag = false;
+  return Step::CycleStart;
+}
+
+Step faultTrap(Session& s) {
+  Console& c = s.console;
+  c.print("OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;");
+  c.print("Please, press any key to restart");
+  c.waitKey();
+  return Step::CycleStart;
+}
+
+Step exitPath(Session& s) {
+  s.console.clearScreen();
+  showClosingScreen(s.console);
+  return Step::Finished;
+}
+
+Step runStep(Session& s, Step step) {
+  switch (step) {
+    case Step::CycleStart: return cycleStart(s);
+    case Step::ModeStatus: return modeStatus(s);
+    case Step::ModeLine: return modeLine(s);
+    case Step::BriefWhatPrompt: return briefWhatPrompt(s);
+    case Step::WhatRead: return whatRead(s);
+    case Step::ToStage: return toStage(s);
+    case Step::BriefToPrompt: return briefToPrompt(s);
+    case Step::ToRead: return toRead(s);
+    case Step::ExitPath: return exitPath(s);
+    case Step::Finished: return Step::Finished;
+  }
+  return Step::Finished;
+}
+
+void runProgram(Session& s) {
+  Step step = startUp(s);
+  while (step != Step::Finished) {
+    try {
+      step = runStep(s, step);
+    } catch (const Fault&) {
+      step = faultTrap(s);
+    }
+  }
+}
+
+}  // namespace zx
