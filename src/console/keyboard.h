@@ -57,6 +57,13 @@ class ScriptedKeyboard : public Keyboard {
 
   void add(std::string_view script);
   void addKey(Key key) { keys_.push_back(std::move(key)); }
+  // Replaces the keys by a new list, from its first key.
+  void reset(std::vector<Key> keys) {
+    keys_ = std::move(keys);
+    next_ = 0;
+  }
+  // Types the same keys again from the first.
+  void rewind() { next_ = 0; }
 
   Key waitKey(const Screen& screen) override;
 

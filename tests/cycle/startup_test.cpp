@@ -1,0 +1,74 @@
+// Start-up, the first prompt, the mode lines, the fault trap and the exit.
+#include <gtest/gtest.h>
+
+#include "cycle/cycle_support.h"
+
+namespace zx {
+namespace {
+
+using test::ProgramRun;
+
+TEST(StartUp, TitleRateDialogAndFirstPromptAsAWholeScreen) {
+  ProgramRun run("<Enter>");
+  EXPECT_FALSE(run.finished);
+  EXPECT_EQ(run.text(), test::fixture("cycle/fixtures/first_prompt.txt", run.text()));
+  // The status bar of the first cycle, in blue on cyan.
+  EXPECT_EQ(run.row(25), "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘");
+  EXPECT_EQ(run.t.screen.cell(25, 1).fg, 1);
+  EXPECT_EQ(run.t.screen.cell(25, 1).bg, 11);
+  // The title frame in yellow on blue, the help keys of the title in bright white.
+  EXPECT_EQ(run.t.screen.cell(1, 1).fg, 14);
+  EXPECT_EQ(run.t.screen.cell(7, 14).fg, 15);
+  // The WHAT line is typed on the row of the loading notice.
+  int prompt = run.findRow("┌CONVERT WHAT? ┐");
+  ASSERT_GT(prompt, 0);
+  EXPECT_EQ(run.t.screen.cursor.row, prompt + 1);
+  EXPECT_EQ(run.t.screen.cursor.column, 1);
+}
+
+TEST(StartUp, ExitInTheRateDialogShowsTheClosingScreen) {
+  for (const char* key : {"/<Enter>", "\\<Enter>"}) {
+    ProgramRun run(key);
+    EXPECT_TRUE(run.finished) << key;
+    EXPECT_EQ(run.row(1).substr(0, 4), "╔══") << key;
+  }
+}
+
+TEST(Cycle, ExitAtTheWhatPromptEndsTheRunBehindTheClosingScreen) {
+  ProgramRun run("<Enter>/anything<Enter>");
+  EXPECT_TRUE(run.finished);
+  EXPECT_NE(run.row(1).find(" ZEPHALUX (v 4.02) "), std::string::npos);
+  EXPECT_EQ(run.findRow("┌CONVERT WHAT?"), 0);
+}
+
+TEST(Cycle, BriefAndVerbosePromptLines) {
+  ProgramRun run("<Enter>V<Enter>");
+  int note = run.findRow("NOTE:-  1 US_$ = ");
+  ASSERT_GT(note, 0);
+  // The rate note covers the start of the Verbose rule line.
+  EXPECT_EQ(run.row(note).substr(0, 24), "NOTE:-  1 US_$ = 1.34400");
+  EXPECT_TRUE(run.row(note).ends_with("─Verbose mode:"));
+  EXPECT_EQ(run.row(note + 1), " Canadian│Other_Currency in this program, at this time.");
+  EXPECT_EQ(run.row(note + 2), "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]");
+  EXPECT_EQ(run.row(note + 3), "┌CONVERT WHAT? ┬►       ?3┘         ?2┘         ?3┘         ?2┘");
+  EXPECT_EQ(run.row(note + 4), " INPUT, as above; or type ? [1│2│3│4│5│6]; or type  / ◄──┘ to EXIT.");
+  EXPECT_EQ(run.t.screen.cursor.row, note + 5);
+}
+
+TEST(FaultTrap, AFaultRestartsTheCycleWithModeAndTextsKept) {
+  ProgramRun run("<Enter>V<Enter>5/0 m<Enter>x");
+  int trap = run.findRow("OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;");
+  ASSERT_GT(trap, 0);
+  EXPECT_EQ(run.row(trap + 1), "Please, press any key to restart");
+  EXPECT_EQ(run.session.run.mode, OutputMode::Verbose);
+  // After the key a new cycle starts with the Verbose prompt lines.
+  EXPECT_EQ(run.row(trap + 3), "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]│LastWhat? '│x");
+}
+
+TEST(FaultTrap, ReuseRightAfterAScreenClearFallsIntoTheTrap) {
+  ProgramRun run("<Enter>cls<Enter><Enter>");
+  EXPECT_EQ(run.row(2), "OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;");
+}
+
+}  // namespace
+}  // namespace zx
