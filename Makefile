@@ -29,5 +29,15 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target zx_bench zephalux
 	@./build-bench/zx_bench
 
+# The whole program under libFuzzer for FUZZ_SECONDS (clang, ASan, UBSan).
+# New inputs go to build-fuzz/corpus; the seed sessions stay in tests/fuzz/corpus.
+fuzz:
+	@ZX_NEED_FUZZ=1 ./scripts/ensure-deps.sh
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_FUZZ=ON -DZX_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target zx_fuzz
+	@mkdir -p build-fuzz/corpus build-fuzz/artifacts
+	@./build-fuzz/zx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
+		-artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 build-fuzz/corpus tests/fuzz/corpus
+
 clean:
 	rm -rf build build-test build-bench build-fuzz
