@@ -1,0 +1,110 @@
+// Whole conversions typed at the two prompts, read back from the screen.
+#include <gtest/gtest.h>
+
+#include "cycle/cycle_support.h"
+
+namespace zx {
+namespace {
+
+using test::ProgramRun;
+
+// The rows from the TO echo to the end of the result block.
+std::vector<std::string> resultBlock(const ProgramRun& run) {
+  int result = run.findRow(" RESULT is:");
+  std::vector<std::string> rows;
+  if (result == 0) return rows;
+  for (int r = result - 1; r <= result + 2; ++r) rows.push_back(run.row(r));
+  return rows;
+}
+
+TEST(Conversion, TheHelpSamples) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> block;
+  };
+  const Case cases[] = {
+      {"8000 btu per hour<Enter>watts<Enter>",
+       {"Watts", " RESULT is:  2,344.577 777 777 78   Watts;",
+        "        or:  2.344 578 E+3  Watts,  (Single Precision);",
+        "         x:  2344.57777777778 Watts,  (RAW answer!)."}},
+      {"10 atmospheres<Enter>poundforce per foot^2<Enter>",
+       {"PoundForces PER Feet^2", " RESULT is:  21,162.166 236 739 4   PoundForces PER Feet^2;",
+        "        or:  2.116 217 E+4  PoundForces PER Feet^2,  (Single Precision);",
+        "         x:  21162.1662367394 PoundForces PER Feet^2,  (RAW answer!)."}},
+      {"62 MILES PER HOUR<Enter>km per hour<Enter>",
+       {"KiloMetres PER Hour", " RESULT is:  99.779 328   KiloMetres PER Hour;",
+        "        or:  9.977 933 E+1  KiloMetres PER Hour,  (Single Precision);",
+        "         x:  99.779328 KiloMetres PER Hour,  (RAW answer!)."}},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(std::string("<Enter>") + c.keys);
+    EXPECT_EQ(resultBlock(run), c.block) << c.keys << "\n" << run.text();
+  }
+}
+
+TEST(Conversion, TheTargetAgreesWithTheValue) {
+  struct Case {
+    const char* keys;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"1 ft<Enter>inches<Enter>", "Inches"},
+      {"12 inches<Enter>feet<Enter>", "Foot"},
+      {"500 m<Enter>kilometres<Enter>", "KiloMetre"},
+      {"2 km<Enter>metre<Enter>", "Metres"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(std::string("<Enter>") + c.keys);
+    ASSERT_EQ(resultBlock(run).size(), 4u) << c.keys << "\n" << run.text();
+    EXPECT_EQ(resultBlock(run)[0], c.target) << c.keys;
+  }
+}
+
+TEST(Conversion, AMismatchNamesEachDifferingDimension) {
+  ProgramRun run("<Enter>5 METRES<Enter>SECONDS<Enter>");
+  int distance = run.findRow("DISTANCE Dimension incompatibility");
+  ASSERT_GT(distance, 0) << run.text();
+  EXPECT_EQ(run.row(distance), "DISTANCE Dimension incompatibility");
+  EXPECT_EQ(run.row(distance + 1), "TIME Dimension incompatibility");
+  EXPECT_EQ(run.findRow(" RESULT is:"), 0);
+}
+
+TEST(Conversion, AQueryAtEachPrompt) {
+  ProgramRun what("<Enter>? watts<Enter>");
+  EXPECT_GT(what.findRow("DISTANCE^2 MASS PER TIME^3"), 0) << what.text();
+  ProgramRun to("<Enter>5 miles<Enter>? hours<Enter>");
+  EXPECT_GT(to.findRow("DISTANCE TIME"), 0) << to.text();
+}
+
+TEST(Conversion, ReuseKeysAcrossTwoCycles) {
+  // "'" then Enter converts the previous WHAT line again.
+  ProgramRun again("<Enter>2 km<Enter>m<Enter>'<Enter><Enter>cm<Enter>");
+  EXPECT_GT(again.findRow(" RESULT is:  200,000."), 0) << again.text();
+  // X then Enter converts the raw answer, X then "=" the cleaned answer.
+  ProgramRun raw("<Enter>1 mile<Enter>km<Enter>X<Enter><Enter>m<Enter>");
+  EXPECT_GT(raw.findRow(" RESULT is:  1,609.344"), 0) << raw.text();
+  ProgramRun clean("<Enter>1 mile<Enter>km<Enter>X<Enter>=<Enter>m<Enter>");
+  EXPECT_GT(clean.findRow(" RESULT is:  1,609.344"), 0) << clean.text();
+  // An empty TO line reuses the previous target.
+  ProgramRun target("<Enter>1 mile<Enter>km<Enter>3 miles<Enter><Enter>");
+  EXPECT_EQ(target.session.conversion.toUnitText, "KiloMetres");
+}
+
+TEST(Conversion, HelpAtTheToPromptComesBackWithTheWhatLine) {
+  ProgramRun run("<Enter>5 m<Enter>?3<Enter>x");
+  int prompt = run.findRow(" CONVERT TO?");
+  ASSERT_GT(prompt, 0) << run.text();
+  EXPECT_EQ(run.row(prompt - 1), "5 Metres");
+  EXPECT_EQ(run.row(25), "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘");
+}
+
+TEST(Conversion, ExitWordsAtTheToPrompt) {
+  EXPECT_TRUE(ProgramRun("<Enter>5 m<Enter>END<Enter>").finished);
+  EXPECT_TRUE(ProgramRun("<Enter>5 m<Enter>EXIT<Enter>").finished);
+  EXPECT_TRUE(ProgramRun("<Enter>5 m<Enter>\\x<Enter>").finished);
+  // Lower case is a unit name, not an exit word.
+  EXPECT_FALSE(ProgramRun("<Enter>5 m<Enter>end<Enter>").finished);
+}
+
+}  // namespace
+}  // namespace zx
