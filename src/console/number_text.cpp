@@ -1,0 +1,325 @@
+// The number/text conversions: numbers shown on the screen and numbers read
+// from typed text, digit for digit by fixed rules.
+//
+// Every conversion that writes a number works on decimal digits, never on
+// printf's rounding:
+// - numberText, fixedText and scientificText start from the exact decimal
+//   expansion of the double (every double is a finite binary fraction, so its
+//   decimal expansion ends; glibc's "%.*e" with enough digits writes it in
+//   full) and round it half up on the magnitude, that is half away from
+//   zero, by hand.
+// - currencyText starts from the shortest decimal that reads back as the
+//   same double (the value as it was typed or shown), and rounds it to four
+//   decimals with ties to even on that decimal: 0.00005 and 0.12345 are
+//   ties.
+#include "console/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/fault.h"
+
+namespace zx {
+namespace {
+
+// A non-negative decimal number: the value is 0.d1 d2 d3 ... scaled so that
+// the first digit d1 stands for 10^lead. No leading zeros; no digits at all
+// for zero.
+struct Decimal {
+  std::string digits;
+  int lead = 0;
+
+  bool isZero() const { return digits.empty(); }
+  // The power of ten of the last digit held.
+  int lastPower() const { return lead - static_cast<int>(digits.size()) + 1; }
+  // The digit standing for 10^power (0 outside the digits held).
+  int digitAt(int power) const {
+    const int index = lead - power;
+    if (index < 0 || index >= static_cast<int>(digits.size())) return 0;
+    return digits[static_cast<std::size_t>(index)] - '0';
+  }
+};
+
+void dropTrailingZeros(Decimal& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.lead = 0;
+}
+
+// Splits a text of the form "d.ddd...e+XX" (as printf and to_chars write it)
+// into digits and the power of the first digit.
+Decimal fromScientific(std::string_view text) {
+  Decimal d;
+  const std::size_t e = text.find('e');
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i]);
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  d.lead = exponent;
+  // Strip leading zeros (only zero itself has one).
+  while (!d.digits.empty() && d.digits.front() == '0') {
+    d.digits.erase(d.digits.begin());
+    --d.lead;
+  }
+  dropTrailingZeros(d);
+  return d;
+}
+
+// The exact decimal expansion of |x|. A double has at most 767 significant
+// decimal digits, so 780 digits after the first hold all of them.
+Decimal exactDecimal(double x) {
+  char buffer[820];
+  std::snprintf(buffer, sizeof buffer, "%.*e", 780, std::fabs(x));
+  return fromScientific(buffer);
+}
+
+// The shortest decimal that reads back as |x|.
+Decimal shortestDecimal(double x) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific);
+  return fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// Adds one unit at the last digit held (the digits are non-empty).
+void incrementLast(Decimal& d) {
+  std::size_t i = d.digits.size();
+  while (i > 0) {
+    --i;
+    if (d.digits[i] == '9') {
+      d.digits[i] = '0';
+    } else {
+      ++d.digits[i];
+      return;
+    }
+  }
+  d.digits.insert(d.digits.begin(), '1');
+  ++d.lead;
+}
+
+// Keeps the digits down to 10^power, rounding half up on the magnitude.
+Decimal roundHalfUp(Decimal d, int power) {
+  if (d.isZero() || d.lastPower() >= power) return d;
+  const int firstDropped = d.digitAt(power - 1);
+  const int keep = d.lead - power + 1;
+  if (keep <= 0) {
+    // Everything lies below the kept place; only a first dropped digit at
+    // 10^(power-1) can round up to one unit of 10^power.
+    Decimal out;
+    if (keep == 0 && firstDropped >= 5) out = Decimal{"1", power};
+    return out;
+  }
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (firstDropped >= 5) incrementLast(d);
+  dropTrailingZeros(d);
+  return d;
+}
+
+// Keeps the digits down to 10^power, rounding half to even.
+Decimal roundHalfEven(Decimal d, int power) {
+  if (d.isZero() || d.lastPower() >= power) return d;
+  const int keep = d.lead - power + 1;
+  const int firstDropped = d.digitAt(power - 1);
+  bool restNonZero = false;
+  for (int p = power - 2; p >= d.lastPower(); --p) {
+    if (d.digitAt(p) != 0) {
+      restNonZero = true;
+      break;
+    }
+  }
+  const bool lastOdd = d.digitAt(power) % 2 == 1;
+  const bool up = firstDropped > 5 || (firstDropped == 5 && (restNonZero || lastOdd));
+  if (keep <= 0) {
+    Decimal out;
+    if (keep == 0 && up) out = Decimal{"1", power};
+    return out;
+  }
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) incrementLast(d);
+  dropTrailingZeros(d);
+  return d;
+}
+
+// The digits for the powers from `high` down to `low` (zeros outside).
+std::string digitRun(const Decimal& d, int high, int low) {
+  std::string out;
+  for (int p = high; p >= low; --p) out.push_back(static_cast<char>('0' + d.digitAt(p)));
+  return out;
+}
+
+// The integer digits of d without leading zeros, "" for a value below 1.
+std::string integerDigits(const Decimal& d) {
+  if (d.isZero() || d.lead < 0) return "";
+  return digitRun(d, d.lead, 0);
+}
+
+// Groups a run of digits by three from the right with ",".
+std::string grouped(const std::string& digits) {
+  std::string out;
+  const std::size_t n = digits.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+void requireFinite(double x) {
+  if (!std::isfinite(x)) throw Fault("overflow");
+}
+
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Text numberText(double x) {
+  requireFinite(x);
+  Text out(1, x < 0 ? '-' : ' ');
+  Decimal d = exactDecimal(x);
+  if (d.isZero()) return out + "0";
+  d = roundHalfUp(d, d.lead - 14);
+  const int n = static_cast<int>(d.digits.size());
+  const int p = d.lastPower();
+  if (std::abs(p) <= 15 && n + p <= 15) {
+    if (d.lead >= 0) out += digitRun(d, d.lead, 0);
+    if (p < 0) out += "." + digitRun(d, -1, p);
+    return out;
+  }
+  out.push_back(d.digits[0]);
+  if (n > 1) out += "." + d.digits.substr(1);
+  out += d.lead < 0 ? "D-" : "D+";
+  const int magnitude = std::abs(d.lead);
+  if (magnitude < 10) out.push_back('0');
+  out += std::to_string(magnitude);
+  return out;
+}
+
+Text currencyText(double x) {
+  requireFinite(x);
+  const Decimal d = roundHalfEven(shortestDecimal(x), -4);
+  if (d.isZero()) return " 0";
+  Text out(1, x < 0 ? '-' : ' ');
+  out += integerDigits(d);
+  if (d.lastPower() < 0) out += "." + digitRun(d, -1, d.lastPower());
+  return out;
+}
+
+double textNumber(std::string_view text) {
+  // Gather the number's characters with the skipped ones left out, then let
+  // strtod do the correctly rounded conversion.
+  std::string clean;
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < text.size() && isSkipped(text[i])) ++i;
+  };
+  skip();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    clean.push_back(text[i++]);
+    skip();
+  }
+  bool anyDigit = false;
+  bool point = false;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      clean.push_back(c);
+    } else if (c == '.' && !point) {
+      point = true;
+      clean.push_back(c);
+    } else {
+      break;
+    }
+    ++i;
+    skip();
+  }
+  if (!anyDigit) return 0.0;
+  if (i < text.size() && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    skip();
+    std::string exponent = "e";
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      exponent.push_back(text[i++]);
+      skip();
+    }
+    bool exponentDigit = false;
+    while (i < text.size() && isDigit(text[i])) {
+      exponentDigit = true;
+      exponent.push_back(text[i++]);
+      skip();
+    }
+    if (exponentDigit) clean += exponent;
+  }
+  const double value = std::strtod(clean.c_str(), nullptr);
+  if (std::isinf(value)) throw Fault("overflow");
+  return value;
+}
+
+Text fixedText(double x, std::string_view picture) {
+  requireFinite(x);
+  // Read the picture: an optional leading "+", digit positions ("#", and
+  // one more for each "," left of the point), the point, the decimals.
+  const bool signInFront = !picture.empty() && picture.front() == '+';
+  if (signInFront) picture.remove_prefix(1);
+  int integerPositions = 0;
+  int decimals = 0;
+  bool comma = false;
+  bool point = false;
+  for (const char c : picture) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c == '#') {
+      ++(point ? decimals : integerPositions);
+    } else if (c == ',' && !point) {
+      comma = true;
+      ++integerPositions;
+    }
+  }
+  if (integerPositions + decimals > 24) throw Fault("illegal function call");
+
+  const Decimal d = roundHalfUp(exactDecimal(x), -decimals);
+  const bool negative = x < 0 && !d.isZero();
+  std::string digits = integerDigits(d);
+  const bool zeroInteger = digits.empty();
+  if (zeroInteger) digits = "0";
+  if (comma) digits = grouped(digits);
+
+  // The sign stands in the leading positions unless the picture has its own
+  // place for it. A zero integer part gives up its "0" when there is no room.
+  const std::string sign = signInFront ? (negative ? "-" : "+") : (negative ? "-" : "");
+  const int room = integerPositions + (signInFront ? 1 : 0);
+  std::string field = sign + digits;
+  if (static_cast<int>(field.size()) > room && zeroInteger) field = sign;
+  if (static_cast<int>(field.size()) > room) return "%" + numberText(x);
+
+  Text out = blanks(static_cast<std::size_t>(room) - field.size()) + field;
+  if (point) out += "." + digitRun(d, -1, -decimals);
+  return out;
+}
+
+Text scientificText(double x) {
+  requireFinite(x);
+  Decimal d = exactDecimal(x);
+  if (d.isZero()) return "0.000 000 E+0  ";
+  d = roundHalfUp(d, d.lead - 6);
+  const std::string seven = digitRun(d, d.lead, d.lead - 6);
+  Text out = x < 0 ? "-" : "";
+  out += seven.substr(0, 1) + "." + seven.substr(1, 3) + " " + seven.substr(4, 3) + " E";
+  out += d.lead < 0 ? "-" : "+";
+  out += std::to_string(std::abs(d.lead)) + "  ";
+  return out;
+}
+
+std::int16_t toInt16(double x) {
+  if (!std::isfinite(x)) throw Fault("overflow");
+  double whole = std::floor(x);
+  const double rest = x - whole;
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  if (whole < -32768.0 || whole > 32767.0) throw Fault("overflow");
+  return static_cast<std::int16_t>(whole);
+}
+
+}  // namespace zx

@@ -1,0 +1,230 @@
+// The number/text conversions, case by case.
+#include "console/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "console/fault.h"
+
+namespace zx {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct NumberCase {
+  double value;
+  const char* text;
+};
+
+TEST(NumberText, WritesPlainAndExponentForms) {
+  const NumberCase cases[] = {
+      {0.0, " 0"},
+      {-0.0, " 0"},
+      {0.5, " .5"},
+      {-0.5, "-.5"},
+      {1.5, " 1.5"},
+      {123.456, " 123.456"},
+      {0.1 + 0.2, " .3"},
+      {1.0 / 3.0, " .333333333333333"},
+      {2.0 / 3.0, " .666666666666667"},
+      {1e-5, " .00001"},
+      {1e-15, " .000000000000001"},
+      {1e-16, " 1D-16"},
+      {-1.5e-16, "-1.5D-16"},
+      {1.25e-14, " 1.25D-14"},  // its last digit stands for 10^-16
+      {123456789012345.0, " 123456789012345"},
+      {-123456789012345.0, "-123456789012345"},
+      {1234567890123456.0, " 1.23456789012346D+15"},
+      {1e14, " 100000000000000"},
+      {1e15, " 1D+15"},
+      {1e20, " 1D+20"},
+      {1.5e20, " 1.5D+20"},
+      {1e300, " 1D+300"},
+      {5e-324, " 4.94065645841247D-324"},
+      {2344.5777777777778, " 2344.57777777778"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, RoundsHalfUpOnTheExactBinaryValue) {
+  // Exactly halfway in binary: half up, where round-half-even would keep 0.
+  EXPECT_EQ(numberText(100000000000000.5), " 100000000000001");
+  EXPECT_EQ(numberText(-100000000000000.5), "-100000000000001");
+  // The carry runs into a new leading digit and into the exponent form.
+  EXPECT_EQ(numberText(999999999999999.5), " 1D+15");
+  // 0.15 is a little below .15 in binary, but far above the 16th digit's half.
+  EXPECT_EQ(numberText(0.15), " .15");
+}
+
+TEST(NumberText, RefusesNonFiniteValues) {
+  EXPECT_THROW(numberText(kInf), Fault);
+  EXPECT_THROW(numberText(-kInf), Fault);
+  EXPECT_THROW(numberText(kNaN), Fault);
+}
+
+struct ReadCase {
+  const char* text;
+  double value;
+};
+
+TEST(TextNumber, ReadsTheLeadingNumber) {
+  const ReadCase cases[] = {
+      {"1.5D3x", 1500.0},
+      {"abc", 0.0},
+      {"", 0.0},
+      {"-", 0.0},
+      {".", 0.0},
+      {"1 2", 12.0},
+      {" \t-3.25\r\n", -3.25},
+      {"- 5", -5.0},
+      {"+7", 7.0},
+      {".1", 0.1},
+      {"1.2.3", 1.2},
+      {"12abc", 12.0},
+      {"62 MILES PER HOUR", 62.0},
+      {"62 DAYS", 62.0},  // an exponent letter without digits adds nothing
+      {"1 D 3", 1000.0},
+      {"2.5d-2", 0.025},
+      {"1E+2", 100.0},
+      {"1e2", 100.0},
+      {"1D", 1.0},
+      {"1D+", 1.0},
+      {"1D18", 1e18},
+      {"1D-400", 0.0},
+      {"2.47105407259363812302686332303D-4", 2.47105407259363812302686332303e-4},
+      {"0.1000000000000000055511151231257827", 0.1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(textNumber(c.text), c.value) << c.text;
+}
+
+TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {
+  EXPECT_THROW(textNumber("1D400"), Fault);
+  EXPECT_THROW(textNumber("-1E400"), Fault);
+  EXPECT_EQ(textNumber("0D400"), 0.0);
+}
+
+struct CurrencyCase {
+  double value;
+  const char* text;
+};
+
+TEST(CurrencyText, RoundsToFourDecimalsTiesToEven) {
+  const CurrencyCase cases[] = {
+      {0.0, " 0"},
+      {0.5, " .5"},
+      {0.12345, " .1234"},  // a tie as written: to the even 4
+      {0.12355, " .1236"},  // a tie: to the even 6
+      {0.123451, " .1235"},
+      {0.00005, " 0"},
+      {0.00015, " .0002"},
+      {0.99995, " 1"},
+      {0.6789, " .6789"},
+      {12.3, " 12.3"},
+      {3.0, " 3"},
+      {-0.25, "-.25"},
+      {-0.00004, " 0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(currencyText(c.value), c.text) << c.value;
+  EXPECT_THROW(currencyText(kNaN), Fault);
+}
+
+struct FixedCase {
+  double value;
+  const char* picture;
+  const char* text;
+};
+
+TEST(FixedText, LaysValuesIntoPictures) {
+  const FixedCase cases[] = {
+      // The exchange-rate picture.
+      {1.344, "#.#####", "1.34400"},
+      {1.0 / 1.344, "#.#####", "0.74405"},
+      {1.5, "#.#####", "1.50000"},
+      {0.0, "#.#####", "0.00000"},
+      {-0.5, "#.#####", "-.50000"},  // the zero gives way to the sign
+      {0.99999999, "#.#####", "1.00000"},
+      // The temperature pictures, 22 and 23 characters.
+      {0.0, "################,.####", "                0.0000"},
+      {300.0, "################,.####", "              300.0000"},
+      {1234567.891, "################,.####", "        1,234,567.8910"},
+      {-5.0, "################,.####", "               -5.0000"},
+      {300.0, "+################,.####", "              +300.0000"},
+      {-459.67, "+################,.####", "              -459.6700"},
+      {0.0, "+################,.####", "                +0.0000"},
+      {9999999999999.0, "+################,.####", "+9,999,999,999,999.0000"},
+      // The result display's integer fields: the point closes the field.
+      {2344.0, "#####,.", " 2,344."},
+      {234.0, "####,.", "  234."},
+      {123456789012345.0, "####################,.", "  123,456,789,012,345."},
+      // Rounding half away from zero on the exact value.
+      {0.125, "#.##", "0.13"},
+      {-0.125, "##.##", "-0.13"},
+      {2.675, "#.##", "2.67"},  // 2.67499999... in binary
+      {2.5, "#", "3"},
+      {-2.5, "##", "-3"},
+      // A value that rounds to zero carries no minus sign.
+      {-0.00001, "#.####", "0.0000"},
+      {-0.00001, "+#.####", "+0.0000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fixedText(c.value, c.picture), c.text) << c.value << " " << c.picture;
+}
+
+TEST(FixedText, TooWideGivesPercentAndTheNumberText) {
+  const FixedCase cases[] = {
+      {10.0, "#.#####", "% 10"},
+      {-1.5, "#.#####", "%-1.5"},
+      {9.999999, "#.#####", "% 9.999999"},  // the rounding carries past the field
+      {1e16, "################,.####", "% 1D+16"},
+      {99999999999999.0, "+################,.####", "% 99999999999999"},
+      {-1e20, "+################,.####", "%-1D+20"},
+      {10000.0, "###,.", "% 10000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fixedText(c.value, c.picture), c.text) << c.value << " " << c.picture;
+}
+
+TEST(FixedText, RefusesNonFiniteValuesAndOversizedPictures) {
+  EXPECT_THROW(fixedText(kInf, "#.#####"), Fault);
+  EXPECT_THROW(fixedText(kNaN, "#.#####"), Fault);
+  EXPECT_NO_THROW(fixedText(1.0, "########################"));
+  EXPECT_THROW(fixedText(1.0, "#########################"), Fault);
+}
+
+TEST(ScientificText, SevenDigitsInThePicture) {
+  const NumberCase cases[] = {
+      {1.5, "1.500 000 E+0  "},
+      {0.0, "0.000 000 E+0  "},
+      {-2.5, "-2.500 000 E+0  "},
+      {static_cast<double>(0.1f), "1.000 000 E-1  "},
+      {static_cast<double>(2344.5777777777778f), "2.344 578 E+3  "},
+      {123456789.0, "1.234 568 E+8  "},
+      {9.9999996, "1.000 000 E+1  "},
+      {1e300, "1.000 000 E+300  "},
+      {1.5e-300, "1.500 000 E-300  "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scientificText(c.value), c.text) << c.value;
+  EXPECT_THROW(scientificText(kInf), Fault);
+}
+
+TEST(ToInt16, RoundsToNearestTiesToEven) {
+  const struct {
+    double value;
+    int result;
+  } cases[] = {
+      {1.4999, 1}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-2.5, -2}, {-3.5, -4},
+      {-1.6, -2},  {32767.0, 32767}, {32767.4, 32767}, {-32768.0, -32768}, {-32768.5, -32768},
+  };
+  for (const auto& c : cases) EXPECT_EQ(toInt16(c.value), c.result) << c.value;
+}
+
+TEST(ToInt16, OutOfRangeIsTheOverflowFault) {
+  for (const double v : {32767.5, 32768.0, -32768.6, -32769.0, 1e10, kInf, -kInf, kNaN}) {
+    EXPECT_THROW(toInt16(v), Fault) << v;
+  }
+}
+
+}  // namespace
+}  // namespace zx
