@@ -1,0 +1,173 @@
+// The arithmetic evaluator of the number part of a CONVERT WHAT? line.
+//
+// Operators apply strictly from left to right within one bracket level, with
+// no precedence: 6+5*4-2/2 is ((6+5)*4-2)/2. Bracket groups are reduced as
+// text: the innermost group whose closing bracket comes first is evaluated
+// and its value, written with 15 significant digits, replaces the group in
+// the line, unit part included (METRE^(1+1) becomes METRE^2). The final pass
+// evaluates the line up to its first blank.
+#include "analysis/expression.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/fault.h"
+#include "console/number_text.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::string_view kUnpairedMessage =
+    "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.";
+
+bool isClosingBracket(char c) { return c == ')' || c == ']' || c == '}'; }
+bool isBracket(char c) { return c == '(' || c == '[' || c == '{' || isClosingBracket(c); }
+
+char openingPartner(char closing) {
+  switch (closing) {
+    case ')': return '(';
+    case ']': return '[';
+    default: return '{';
+  }
+}
+
+// A double rounded to the nearest 32-bit integer, ties to the even one; an
+// operand beyond that range is the overflow fault.
+std::int64_t roundedToInt32(double x) {
+  double r = std::nearbyint(x);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) throw Fault("integer division operand out of range");
+  return static_cast<std::int64_t>(r);
+}
+
+double integerQuotient(double v, double operand) {
+  std::int64_t a = roundedToInt32(v);
+  std::int64_t b = roundedToInt32(operand);
+  if (b == 0) throw Fault("division by zero");
+  return static_cast<double>(a / b);  // truncated toward zero
+}
+
+double power(double base, double exponent) {
+  if (base == 0 && exponent < 0) throw Fault("zero to a negative power");
+  if (base < 0 && exponent != std::trunc(exponent)) throw Fault("negative number to a fractional power");
+  return checkedValue(std::pow(base, exponent));
+}
+
+bool signOrPointOfOperand(char c) {
+  return c == '*' || c == '+' || c == ',' || c == '-' || c == '.' || c == '/';
+}
+
+// The left-to-right evaluation of one text: its leading number with its sign,
+// then each operator applied to the value so far and the number after it,
+// up to the first blank.
+double evaluateLeftToRight(std::string_view x) {
+  double v = textNumber(x);
+  for (std::size_t k = 1; k < x.size(); ++k) {
+    char c = x[k];
+    if (c == ' ') break;
+    if (c == 'D' || c == 'd' || c == 'E' || c == 'e') {
+      ++k;  // the exponent's sign or first digit is never an operator
+      continue;
+    }
+    if (c != '^' && c != '*' && c != '/' && c != '\\' && c != '+' && c != '-') continue;
+    double operand = textNumber(x.substr(k + 1));
+    switch (c) {
+      case '^': v = power(v, operand); break;
+      case '*': v = checkedValue(operand * v); break;
+      case '/':
+        if (operand == 0) throw Fault("division by zero");
+        v = checkedValue(v / operand);
+        break;
+      case '\\': v = integerQuotient(v, operand); break;
+      case '+': v = checkedValue(operand + v); break;
+      default: v = checkedValue(v - operand); break;
+    }
+    if (k + 1 < x.size() && signOrPointOfOperand(x[k + 1])) ++k;
+  }
+  return v;
+}
+
+// Finds the opening partner of the closing bracket that follows `left` (the
+// line's text before that bracket), searching from the second-last character
+// of `left` back to its first; blanks met on the way drop out of the group.
+// The character directly before the closing bracket is never compared. On a
+// match returns true with `start` the partner's index and `group` the text
+// after it; otherwise the brackets are unpaired.
+bool findGroup(const Text& left, char partner, std::size_t& start, Text& group) {
+  // The text after the position being looked at, kept reversed so that
+  // characters are added at its front in constant time.
+  Text tailReversed(1, left.back());
+  for (std::size_t j = left.size() - 1; j-- > 0;) {
+    char c = left[j];
+    char compared = c;
+    if (c == ' ') {
+      // The blank is deleted; the character after it moves into its place.
+      compared = tailReversed.back();
+      if (compared == partner) {
+        start = j;
+        group.assign(tailReversed.rbegin() + 1, tailReversed.rend());
+        return true;
+      }
+      continue;
+    }
+    if (compared == partner) {
+      start = j;
+      group.assign(tailReversed.rbegin(), tailReversed.rend());
+      return true;
+    }
+    tailReversed.push_back(c);
+  }
+  return false;
+}
+
+// Reduces every bracket group of the line in place. False when the brackets
+// are unpaired.
+//
+// A reduction changes nothing before the group's opening bracket and puts a
+// bracket-free number in its place, so the next closing bracket a fresh scan
+// from the line's start would find is the next one after the reduced group:
+// the scan goes on from there. The line is built up in `left` (everything
+// before the scan position), which makes the whole reduction linear in the
+// length of the line, however deep the nesting.
+bool reduceBrackets(Text& line) {
+  Text left;
+  left.reserve(line.size());
+  for (std::size_t p = 0; p < line.size(); ++p) {
+    char c = line[p];
+    // The first character of the line, and a closing bracket in the
+    // second position, are never reduced.
+    if (!isClosingBracket(c) || left.size() < 2) {
+      left.push_back(c);
+      continue;
+    }
+    std::size_t start = 0;
+    Text group;
+    if (!findGroup(left, openingPartner(c), start, group)) {
+      line = left + line.substr(p);  // the groups reduced so far stay
+      return false;
+    }
+    Text value = numberText(evaluateLeftToRight(group));
+    std::size_t firstNonBlank = value.find_first_not_of(' ');
+    left.resize(start);
+    left.append(value, firstNonBlank == Text::npos ? value.size() : firstNonBlank);
+  }
+  line = std::move(left);
+  for (char c : line) {
+    if (isBracket(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+double evaluateNumberPart(Console& console, Text& inputLine) {
+  if (!reduceBrackets(inputLine)) {
+    console.print(kUnpairedMessage);
+    return 0;
+  }
+  return evaluateLeftToRight(inputLine);
+}
+
+}  // namespace zx
