@@ -1,0 +1,105 @@
+// The number-part evaluator: left to right without precedence, bracket
+// groups reduced as text in the line, and its faults.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/expression.h"
+#include "console/fault.h"
+#include "support/test_support.h"
+
+namespace zx {
+namespace {
+
+struct Case {
+  const char* line;
+  double quantity;
+  const char* rewritten;  // the line afterwards; nullptr when unchanged
+};
+
+class Evaluates : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Evaluates, QuantityAndRewrittenLine) {
+  const Case& c = GetParam();
+  test::TestConsole t;
+  Text line = c.line;
+  EXPECT_DOUBLE_EQ(evaluateNumberPart(t.console, line), c.quantity) << c.line;
+  EXPECT_EQ(line, c.rewritten ? c.rewritten : c.line);
+  EXPECT_EQ(t.row(1), "") << "nothing is printed for " << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Evaluates,
+    ::testing::Values(
+        // Strictly left to right; brackets are the only grouping.
+        Case{"6+5*4-2/2 M", 21, nullptr}, Case{"2+3*4 M", 20, nullptr},
+        Case{"((6+(5*4)-2)/2) M", 12, "12 M"}, Case{"[2*(3+4)] M", 14, "14 M"},
+        Case{"{[(1+1)*2]+1}*2 M", 10, "5*2 M"},
+        // Plain numbers and exponent letters.
+        Case{"62 MILES", 62, nullptr}, Case{".306 M", 0.306, nullptr}, Case{"1D3 M", 1000, nullptr},
+        Case{"1E3 M", 1000, nullptr}, Case{"1e3*2 M", 2000, nullptr}, Case{"2*3.5 FEET^3", 7, nullptr},
+        Case{"1E-3*2 M", 0.002, nullptr}, Case{"1d-3-1 M", -0.999, nullptr},
+        // Signs and points belong to the operand after an operator.
+        Case{"2^-2 M", 0.25, nullptr}, Case{"5*-3 M", -15, nullptr}, Case{"5/-2 M", -2.5, nullptr},
+        Case{"5+-1 M", 4, nullptr}, Case{"5--2 M", 7, nullptr}, Case{"5-.5 M", 4.5, nullptr},
+        Case{"+5*2 M", 10, nullptr},
+        // A group's value goes back into the line as number text.
+        Case{"(1-3)*2 M", -4, "-2*2 M"}, Case{"(2 + 3) METRES", 5, "5 METRES"},
+        Case{"( 2 )*3 M", 6, "2*3 M"}, Case{"(1/3)*3 M", 0.999999999999999, ".333333333333333*3 M"},
+        Case{"1/3*3 M", 1, nullptr}, Case{"(1E20*3)+1 M", 3e20, "3D+20+1 M"},
+        Case{"(1/1E16)*2 M", 2e-16, "1D-16*2 M"},
+        // The unit part is reduced too, but takes no part in the value.
+        Case{"1 METRE^(1+1)", 1, "1 METRE^2"}, Case{"2 M^(1+1) PER S^[3-1]", 2, "2 M^2 PER S^2"},
+        // Integer division rounds both operands to even and truncates.
+        Case{"7\\2 M", 3, nullptr}, Case{"7.5\\2 M", 4, nullptr}, Case{"6.5\\2 M", 3, nullptr},
+        Case{"(0-7)\\2 M", -3, "-7\\2 M"}, Case{"7\\2.5 M", 3, nullptr},
+        Case{"(0-2147483648)\\-1 M", 2147483648.0, "-2147483648\\-1 M"},
+        // A result of exactly 0 is 0, whatever the leading number.
+        Case{"2-2 M", 0, nullptr}, Case{"2*0 M", 0, nullptr}, Case{"1\\2 M", 0, nullptr},
+        Case{"0^0 M", 1, nullptr}));
+
+TEST(Evaluates, UnpairedBracketsPrintTheMessageAndGiveZero) {
+  for (const char* input : {"(5] M", "[2*(3]+4) M", "(5 M", "5) M", ")5 M", "() M", "(2*(3) M", "2 M^(2"}) {
+    test::TestConsole t;
+    Text line = input;
+    EXPECT_EQ(evaluateNumberPart(t.console, line), 0) << input;
+    EXPECT_EQ(t.row(1), "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.") << input;
+    EXPECT_EQ(t.console.cursorRow(), 2) << "the message ends its line";
+  }
+}
+
+TEST(Evaluates, ArithmeticFaults) {
+  for (const char* input : {"5/0 M", "5\\0 M", "5\\0.4 M", "0^-1 M", "(0-8)^.5 M", "9^999 M", "1D300*1D300 M",
+                            "3000000000\\2 M", "1\\3000000000 M", "2147483647.5\\1 M", "(5/0) M"}) {
+    test::TestConsole t;
+    Text line = input;
+    EXPECT_THROW(evaluateNumberPart(t.console, line), Fault) << input;
+  }
+}
+
+TEST(Evaluates, DeepNestingAndLongLines) {
+  test::TestConsole t;
+  const int depth = 10000;
+  Text nested = std::string(depth, '(') + "1" + std::string(depth, ')') + " M";
+  EXPECT_EQ(evaluateNumberPart(t.console, nested), 1);
+  EXPECT_EQ(nested, "1 M");
+
+  // Each level adds one: (((1+1)+1)+1)...
+  const int levels = 2000;
+  Text chain = std::string(levels, '(') + "1";
+  for (int i = 0; i < levels; ++i) chain += "+1)";
+  chain += " M";
+  EXPECT_EQ(evaluateNumberPart(t.console, chain), levels + 1);
+  EXPECT_EQ(chain, "2001 M");
+
+  // A full-length line of mixed groups.
+  Text line;
+  while (line.size() < 240) line += "[(2*3)-(4/2)]+";
+  line += "0 M";
+  double expected = static_cast<double>((line.size() - 3) / 14) * 4;
+  EXPECT_EQ(evaluateNumberPart(t.console, line), expected);
+  EXPECT_EQ(t.row(1), "");
+}
+
+}  // namespace
+}  // namespace zx
