@@ -1,0 +1,169 @@
+// Temperature conversion: a value typed in Kelvin, Celsius, Fahrenheit or
+// Rankine shown in all four scales, or refused below absolute zero.
+//
+// Temperatures are scale offsets, not factors, so they stay outside the unit
+// catalogue. The four values and the absolute-zero flag live only for one
+// call: nothing carries over into the next conversion.
+#include "results/temperature.h"
+
+#include "console/console.h"
+#include "console/fault.h"
+#include "console/number_text.h"
+
+namespace zx {
+namespace {
+
+constexpr double kKelvinMinusCelsius = 273.15;
+constexpr double kDegreesPerKelvin = 1.8;
+constexpr double kFahrenheitAtZeroCelsius = 32;
+constexpr double kAbsoluteZeroCelsius = -273.15;
+constexpr double kAbsoluteZeroFahrenheit = -459.67;
+
+constexpr std::string_view kSignedPicture = "+################,.####";
+constexpr std::string_view kUnsignedPicture = "################,.####";
+
+constexpr std::string_view kFirstLead = "A TEMPERATURE of  ";
+constexpr std::string_view kLead = "                 =";
+constexpr std::string_view kKelvinLastLead = "                  ";  // no "=", the values stay in their columns
+
+constexpr std::string_view kCelsiusName = " °C, (degree(s) CELSIUS)"_cp;
+constexpr std::string_view kFahrenheitName = " °F, (degree(s) FAHRENHEIT)"_cp;
+
+struct Temperatures {
+  double kelvin = 0;
+  double celsius = 0;
+  double fahrenheit = 0;
+  double rankine = 0;
+};
+
+double absoluteZero(TemperatureScale scale) {
+  switch (scale) {
+    case TemperatureScale::Celsius: return kAbsoluteZeroCelsius;
+    case TemperatureScale::Fahrenheit: return kAbsoluteZeroFahrenheit;
+    case TemperatureScale::Kelvin:
+    case TemperatureScale::Rankine: break;
+  }
+  return 0;
+}
+
+// The three other scales, each computed from the one before it in the
+// order of the typed scale; at exact absolute zero the values that must be
+// exact replace the computed ones.
+Temperatures computeScales(TemperatureScale scale, double v, bool absoluteZeroFlag) {
+  Temperatures t;
+  switch (scale) {
+    case TemperatureScale::Kelvin:
+      t.kelvin = v;
+      t.celsius = t.kelvin - kKelvinMinusCelsius;
+      t.fahrenheit = t.celsius * kDegreesPerKelvin + kFahrenheitAtZeroCelsius;
+      t.rankine = t.kelvin * kDegreesPerKelvin;
+      if (absoluteZeroFlag) {
+        t.celsius = kAbsoluteZeroCelsius;
+        t.fahrenheit = kAbsoluteZeroFahrenheit;
+        t.rankine = 0;
+      }
+      break;
+    case TemperatureScale::Celsius:
+      t.celsius = v;
+      t.fahrenheit = t.celsius * kDegreesPerKelvin + kFahrenheitAtZeroCelsius;
+      t.kelvin = t.celsius + kKelvinMinusCelsius;
+      t.rankine = t.kelvin * kDegreesPerKelvin;
+      if (absoluteZeroFlag) {
+        t.fahrenheit = kAbsoluteZeroFahrenheit;
+        t.kelvin = 0;
+        t.rankine = 0;
+      }
+      break;
+    case TemperatureScale::Fahrenheit:
+      t.fahrenheit = v;
+      t.celsius = (t.fahrenheit - kFahrenheitAtZeroCelsius) / kDegreesPerKelvin;
+      t.kelvin = t.celsius + kKelvinMinusCelsius;
+      t.rankine = t.kelvin * kDegreesPerKelvin;
+      if (absoluteZeroFlag) {
+        t.celsius = kAbsoluteZeroCelsius;
+        t.kelvin = 0;
+        t.rankine = 0;
+      }
+      break;
+    case TemperatureScale::Rankine:
+      t.rankine = v;
+      t.celsius = t.rankine / kDegreesPerKelvin - kKelvinMinusCelsius;
+      t.fahrenheit = t.celsius * kDegreesPerKelvin + kFahrenheitAtZeroCelsius;
+      t.kelvin = t.celsius + kKelvinMinusCelsius;
+      if (absoluteZeroFlag) t.kelvin = 0;
+      break;
+  }
+  // A value beyond the range of a double is the overflow fault, before any
+  // line of the block is printed.
+  checkedValue(t.kelvin);
+  checkedValue(t.celsius);
+  checkedValue(t.fahrenheit);
+  checkedValue(t.rankine);
+  return t;
+}
+
+// The typed value and computed Kelvin and Rankine values: unsigned when 0.
+Text zeroUnsigned(double value) {
+  return fixedText(value, value == 0 ? kUnsignedPicture : kSignedPicture);
+}
+// Computed Celsius and Fahrenheit values always show their sign.
+Text alwaysSigned(double value) { return fixedText(value, kSignedPicture); }
+
+void printRefusal(Console& console) {
+  console.print("BELOW ABSOLUTE 0, (i.e., Which is  -273.15 °C, exactly),"_cp);
+  console.print("                  (                -459.67 °F, exactly),"_cp);
+  console.print("                  (                 0       Kelvin).");
+  console.print("                  (                 0       Rankine).");
+}
+
+void printBlock(Console& console, TemperatureScale scale, const Temperatures& t, bool absoluteZeroFlag) {
+  const Text mark = absoluteZeroFlag ? "" : Text("±"_cp);
+  const Text celsius = alwaysSigned(t.celsius) + mark + Text(kCelsiusName);
+  const Text fahrenheit = alwaysSigned(t.fahrenheit) + mark + Text(kFahrenheitName);
+  const Text kelvin = zeroUnsigned(t.kelvin) + mark + " KELVIN(s)";
+  const Text rankine = zeroUnsigned(t.rankine) + mark + " RANKINE(s).";
+  const Text first(kFirstLead);
+  const Text lead(kLead);
+  switch (scale) {
+    case TemperatureScale::Kelvin:
+      console.print(first + zeroUnsigned(t.kelvin) + "  KELVIN(s):");
+      console.print(lead + celsius + ",");
+      console.print(lead + fahrenheit + ",");
+      console.print(Text(kKelvinLastLead) + rankine);
+      break;
+    case TemperatureScale::Celsius:
+      console.print(first + zeroUnsigned(t.celsius) + Text(kCelsiusName) + ":");
+      console.print(lead + fahrenheit + ",");
+      console.print(lead + kelvin + ",");
+      console.print(lead + rankine);
+      break;
+    case TemperatureScale::Fahrenheit:
+      console.print(first + zeroUnsigned(t.fahrenheit) + Text(kFahrenheitName) + ":");
+      console.print(lead + celsius + ",");
+      console.print(lead + kelvin + ",");
+      console.print(lead + rankine);
+      break;
+    case TemperatureScale::Rankine:
+      console.print(first + zeroUnsigned(t.rankine) + "  RANKINE(s):");
+      console.print(lead + celsius + ",");
+      console.print(lead + fahrenheit + ",");
+      console.print(lead + kelvin + ".");
+      break;
+  }
+  if (absoluteZeroFlag) console.print(blanks(32) + "THIS IS ABSOLUTE `0'");
+}
+
+}  // namespace
+
+void convertTemperature(Console& console, TemperatureScale scale, std::string_view inputLine) {
+  const double v = textNumber(inputLine);
+  const double limit = absoluteZero(scale);
+  if (v < limit) {
+    printRefusal(console);
+    return;
+  }
+  const bool absoluteZeroFlag = v == limit;
+  printBlock(console, scale, computeScales(scale, v, absoluteZeroFlag), absoluteZeroFlag);
+}
+
+}  // namespace zx
