@@ -1,0 +1,150 @@
+// Cleaning a converted value: the value's number text is cut into the whole
+// part, the fraction grouped by threes and the exponent that the result block
+// prints, with the snaps to a whole number or a half, the trimming of closing
+// runs of 0s and 9s, the four-decimal rounding of money and the exact flag
+// that makes the result line claim exactness.
+#include "results/clean_result.h"
+
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+#include "console/number_text.h"
+
+namespace zx {
+namespace {
+
+// The texts are at most this long for the snap rules and the trimming scan
+// to read their digits.
+constexpr std::size_t kShortResultText = 18;
+
+bool isExponentLetter(char c) { return c == 'D' || c == 'd' || c == 'E' || c == 'e'; }
+
+Text trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const std::size_t last = s.find_last_not_of(' ');
+  return Text(s.substr(first, last - first + 1));
+}
+
+// The whole part of a value towards zero. For the positive values the
+// cleaning was made for this is the largest whole number not above the
+// value; a negative value keeps its whole part and sign (-2.000001 snaps to
+// -2, not to -3). A zero comes out without sign.
+double wholePart(double v) { return std::trunc(v) + 0.0; }
+
+// The next whole number away from zero: 2.9991 gives 3, -2.9991 gives -3.
+double nextWholeAway(double v) { return v < 0 ? wholePart(v) - 1.0 : wholePart(v) + 1.0; }
+
+// The fraction's first 4 characters, then its digits by threes behind
+// blanks (up to position 25), trailing blanks removed, then one blank and
+// the exponent text.
+Text groupedFraction(const Text& fraction, const Text& exponent) {
+  Text out = fraction.substr(0, 4);
+  for (std::size_t start = 5; start <= 23; start += 3) {
+    out += ' ';
+    if (start - 1 < fraction.size()) out += fraction.substr(start - 1, 3);
+  }
+  out.erase(out.find_last_not_of(' ') + 1);
+  return out + " " + exponent;
+}
+
+// Snaps a fraction that begins with runs of zeros or nines, or with .5000 or
+// .4999; true when one of the rules applied.
+bool snap(ResultParts& r) {
+  if (r.resultText.size() > kShortResultText) return false;
+  const Text& f = r.fractionText;
+  if (f.starts_with(".000000000000")) {
+    if (r.integerPart != 0) {
+      r.integerPart = wholePart(r.resultValue);
+    } else {
+      // Nothing but the trace of rounding is left: the whole number 0.
+      r.resultValue = 0;
+      r.integerText = numberText(0);
+    }
+    r.fractionText.clear();
+    r.exactFlag = true;
+    return true;
+  }
+  if (f.starts_with(".00000") || f.starts_with(".999")) {
+    r.integerPart = f.starts_with(".999") ? nextWholeAway(r.resultValue) : wholePart(r.resultValue);
+    r.resultValue = r.integerPart;
+    r.integerText = numberText(r.integerPart);
+    r.fractionText.clear();
+    r.exactFlag = true;
+    return true;
+  }
+  if (f.starts_with(".5000") || f.starts_with(".4999")) {
+    r.fractionText = ".5";
+    r.exactFlag = true;
+    return true;
+  }
+  return false;
+}
+
+// Shortens closing runs of 0s and 9s of the fraction; a fraction with no
+// digit 1 to 8 behind its second digit is exact when short enough.
+void trimTail(ResultParts& r) {
+  const bool shortText = r.resultText.size() <= kShortResultText;
+  for (std::size_t j = r.fractionText.size(); j >= 4; --j) {
+    const char c = r.fractionText[j - 1];
+    if (c >= '1' && c <= '8' && shortText) return;
+    const std::string_view pair = std::string_view(r.fractionText).substr(j - 2, 2);
+    if (pair == "00" || pair == "99") {
+      r.fractionText.resize(j - 1);
+      r.exactFlag = true;
+    }
+  }
+  if (r.integerText.size() + r.fractionText.size() <= 17) r.exactFlag = true;
+}
+
+}  // namespace
+
+ResultParts cleanResult(double quantity, bool currencyFlag) {
+  ResultParts r;
+  r.currencyFlag = currencyFlag;
+  r.resultValue = quantity;
+  r.resultText = numberText(r.resultValue);
+
+  if (r.resultValue > 1E-16 && r.resultValue < 1E16 && r.resultText.size() <= 9) r.exactFlag = true;
+
+  const std::size_t split = r.resultText.find_first_of(".DdEe");
+  if (split != Text::npos) {
+    r.integerText = r.resultText.substr(0, split);
+    if (isExponentLetter(r.resultText[split])) r.integerText += ' ';
+    r.integerPart = textNumber(trimmed(r.integerText));
+    r.fractionText = r.resultText.substr(split);
+
+    const std::size_t n = r.resultText.size();
+    const bool exponentForm = n > 4 && (std::toupper(static_cast<unsigned char>(r.resultText[n - 4])) == 'D' ||
+                                        std::toupper(static_cast<unsigned char>(r.resultText[n - 5])) == 'D');
+    if (exponentForm) {
+      const std::size_t k = r.fractionText.find_first_of("DdEe");
+      if (k != Text::npos) {
+        r.exponentText = r.fractionText.substr(k);
+        r.fractionText.resize(k);
+      }
+      r.fractionText = groupedFraction(r.fractionText, r.exponentText);
+    } else if (!snap(r)) {
+      trimTail(r);
+      if (r.currencyFlag) {
+        r.fractionText = trimmed(currencyText(textNumber(r.fractionText)));
+        r.currencyFlag = false;
+      }
+      r.fractionText = groupedFraction(r.fractionText, r.exponentText);
+    }
+  }
+
+  // Money left unrounded is shown in the plain form; it is exact unless it
+  // needs an exponent.
+  if (r.currencyFlag) r.exactFlag = r.exponentText.empty();
+
+  if (r.integerPart == 0 && r.fractionText.empty()) {
+    r.integerPart = r.resultValue;
+    r.integerText = numberText(r.resultValue);
+    r.exactFlag = true;
+  }
+  return r;
+}
+
+}  // namespace zx

@@ -1,0 +1,111 @@
+// Cleaning a converted value into the pieces of the result line: every field
+// for a table of values, snaps, trimming, money rounding and exponents.
+#include "results/clean_result.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zx {
+namespace {
+
+struct CleanCase {
+  const char* name;
+  double quantity;
+  bool currency;
+  // Expected fields.
+  double resultValue;
+  const char* resultText;
+  double integerPart;
+  const char* integerText;
+  const char* fractionText;
+  const char* exponentText;
+  bool exact;
+  bool currencyAfter;
+};
+
+const CleanCase kCases[] = {
+    // The help's first sample, 8000 btu per hour in watts: nothing to snap or
+    // trim, the fraction grouped by threes.
+    {"help sample", 2344.5777777777777, false, 2344.5777777777777, " 2344.57777777778", 2344, " 2344",
+     ".577 777 777 78 ", "", false, false},
+    // A short text is exact.
+    {"short text", 0.25, false, 0.25, " .25", 0, " ", ".25 ", "", true, false},
+    // Halves.
+    {"fraction .4999", 2.4999, false, 2.4999, " 2.4999", 2, " 2", ".5", "", true, false},
+    {"fraction .5000", 2.5000001, false, 2.5000001, " 2.5000001", 2, " 2", ".5", "", true, false},
+    // Snaps to a whole number.
+    {"nines round up", 2.9991, false, 3, " 2.9991", 3, " 3", "", "", true, false},
+    {"nines to the next power of ten", 9999.9995, false, 10000, " 9999.9995", 10000, " 10000", "", "", true, false},
+    {"nines below one", 0.9995, false, 1, " .9995", 1, " 1", "", "", true, false},
+    {"five zeros", 2.000001, false, 2, " 2.000001", 2, " 2", "", "", true, false},
+    {"five zeros below one", 0.000001234, false, 0, " .000001234", 0, " 0", "", "", true, false},
+    {"twelve zeros", 3.0000000000004, false, 3.0000000000004, " 3.0000000000004", 3, " 3", "", "", true, false},
+    // Twelve zeros and no integer digit: the whole number 0.
+    {"twelve zeros below one", 5e-13, false, 0, " .0000000000005", 0, " 0", "", "", true, false},
+    // Short fractions and fractions without a digit 1 to 8 behind the second
+    // digit are exact.
+    {"nine digits and .12", 123456789.12, false, 123456789.12, " 123456789.12", 123456789, " 123456789", ".12 ", "",
+     true, false},
+    {"four digits and .12909", 1234.12909, false, 1234.12909, " 1234.12909", 1234, " 1234", ".129 09 ", "", true,
+     false},
+    // Closing runs of 0s and 9s are shortened.
+    {"closing nines", 7.1299999999999, false, 7.1299999999999, " 7.1299999999999", 7, " 7", ".129 ", "", true, false},
+    {"closing zeros behind a digit", 12345.67800009, false, 12345.67800009, " 12345.67800009", 12345, " 12345",
+     ".678 0 ", "", true, false},
+    {"last digit 1", 7.1200000000001, false, 7.1200000000001, " 7.1200000000001", 7, " 7", ".120 000 000 000 1 ", "",
+     false, false},
+    // Exponent forms.
+    {"exponent with fraction", 1.5e20, false, 1.5e20, " 1.5D+20", 1, " 1", ".5 D+20", "D+20", false, false},
+    {"exponent alone", 1e20, false, 1e20, " 1D+20", 1, " 1 ", " D+20", "D+20", false, false},
+    {"short exponent text", 1.5e15, false, 1.5e15, " 1.5D+15", 1, " 1", ".5 D+15", "D+15", true, false},
+    {"small exponent", 1.23456789012345e-20, false, 1.23456789012345e-20, " 1.23456789012345D-20", 1, " 1",
+     ".234 567 890 123 45 D-20", "D-20", false, false},
+    {"whole number", 1234, false, 1234, " 1234", 1234, " 1234", "", "", true, false},
+    // Money: the fraction rounded to four decimals, or left for the plain
+    // form when the cleaning ended early.
+    {"money rounded", 6.7234567, true, 6.7234567, " 6.7234567", 6, " 6", ".723 5 ", "", false, false},
+    {"money rounded to four digits", 12345.6789, true, 12345.6789, " 12345.6789", 12345, " 12345", ".678 9 ", "",
+     false, false},
+    {"money whole", 100, true, 100, " 100", 100, " 100", "", "", true, true},
+    {"money half", 12.5000001, true, 12.5000001, " 12.5000001", 12, " 12", ".5", "", true, true},
+    {"money exponent", 1.5e20, true, 1.5e20, " 1.5D+20", 1, " 1", ".5 D+20", "D+20", false, true},
+    // Negative values keep their sign and snap towards their own whole part.
+    {"negative", -2344.5, false, -2344.5, "-2344.5", -2344, "-2344", ".5 ", "", true, false},
+    {"negative above -1", -0.5, false, -0.5, "-.5", 0, "-", ".5 ", "", true, false},
+    {"negative five zeros", -2.000001, false, -2, "-2.000001", -2, "-2", "", "", true, false},
+    {"negative nines", -2.9991, false, -3, "-2.9991", -3, "-3", "", "", true, false},
+    {"negative nines above -1", -0.9995, false, -1, "-.9995", -1, "-1", "", "", true, false},
+    {"negative five zeros above -1", -0.000001234, false, 0, "-.000001234", 0, " 0", "", "", true, false},
+    {"negative twelve zeros", -5.0000000000003, false, -5.0000000000003, "-5.0000000000003", -5, "-5", "", "", true,
+     false},
+    {"negative whole", -7, false, -7, "-7", -7, "-7", "", "", true, false},
+    {"negative exponent", -1.5e20, false, -1.5e20, "-1.5D+20", -1, "-1", ".5 D+20", "D+20", false, false},
+};
+
+TEST(CleanResult, GivesEveryFieldOfTheResult) {
+  for (const CleanCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const ResultParts r = cleanResult(c.quantity, c.currency);
+    EXPECT_EQ(r.resultValue, c.resultValue);
+    EXPECT_EQ(r.resultText, c.resultText);
+    EXPECT_EQ(r.integerPart, c.integerPart);
+    EXPECT_EQ(r.integerText, c.integerText);
+    EXPECT_EQ(r.fractionText, c.fractionText);
+    EXPECT_EQ(r.exponentText, c.exponentText);
+    EXPECT_EQ(r.exactFlag, c.exact);
+    EXPECT_EQ(r.currencyFlag, c.currencyAfter);
+  }
+}
+
+// A zero left by a snap is the plain zero, not a negative one.
+TEST(CleanResult, SnappedZeroHasNoSign) {
+  for (const double v : {-0.000001234, -5e-13, 5e-13}) {
+    const ResultParts r = cleanResult(v, false);
+    EXPECT_FALSE(std::signbit(r.resultValue)) << v;
+    EXPECT_FALSE(std::signbit(r.integerPart)) << v;
+  }
+}
+
+}  // namespace
+}  // namespace zx
