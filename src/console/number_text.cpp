@@ -14,6 +14,7 @@
 //   ties.
 #include "console/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,11 +69,22 @@ Decimal fromScientific(std::string_view text) {
   return d;
 }
 
-// The exact decimal expansion of |x|. A double has at most 767 significant
-// decimal digits, so 780 digits after the first hold all of them.
+// The exact decimal expansion of |x|. |x| = f * 2^e with f below 1 holds 53
+// binary digits, so it is a multiple of 2^(e-53) and has at most 53 - e
+// decimal digits behind the point; with its first digit at 10^L that makes
+// at most (53 - e) + L digits after the first. Asking printf for that many
+// (and a margin for the estimate of L) prints the expansion in full; no
+// double needs more than 767 significant digits.
 Decimal exactDecimal(double x) {
+  const double magnitude = std::fabs(x);
+  if (magnitude == 0) return Decimal{};
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  const int lead = static_cast<int>(std::floor(std::log10(magnitude)));
+  const int fractionDigits = std::max(0, 53 - binaryExponent);
+  const int precision = std::clamp(fractionDigits + lead + 2, 17, 780);
   char buffer[820];
-  std::snprintf(buffer, sizeof buffer, "%.*e", 780, std::fabs(x));
+  std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
   return fromScientific(buffer);
 }
 
