@@ -44,15 +44,12 @@ class Parser {
       : console_(console), catalogue_(catalogue), s_(state), side_(static_cast<int>(side)) {}
 
   ParseOutcome run(std::string_view text) {
-    // The numerator texts start empty at every parse.
-    if (side_ > 0) {
-      s_.whatNumeratorText.clear();
-    } else {
-      s_.toNumeratorText.clear();
-    }
-    for (;;) {
+    for (bool first = true;; first = false) {
       std::size_t begin = text.find_first_not_of(' ');
       if (begin == std::string_view::npos) return ParseOutcome::Parsed;
+      // The numerator text starts empty at every parse that has a term, so
+      // a specification beginning with PER shows nothing left over.
+      if (first) (side_ > 0 ? s_.whatNumeratorText : s_.toNumeratorText).clear();
       text.remove_prefix(begin);
       std::size_t end = text.find(' ');
       std::string_view term = text.substr(0, end);

@@ -1,0 +1,195 @@
+// The unit-specification parser: terms, PER, powers and prefixes converting
+// the quantity in place, the dimension balance, the display texts of both
+// sides, and the two input errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "analysis/unit_parser.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/exchange_rate.h"
+#include "console/fault.h"
+#include "support/test_support.h"
+
+namespace zx {
+namespace {
+
+const UnitCatalogue& catalogue() {
+  static const UnitCatalogue kCatalogue = buildCatalogue(kDefaultExchangeRate);
+  return kCatalogue;
+}
+
+// Factors as the catalogue holds them.
+const double kMile = 6.21371192237333969617434184363e-4;
+const double kHour = 2.77777777777777777777777777778e-4;
+
+ConversionState whatState(const char* numberPart, double quantity) {
+  ConversionState s;
+  s.numberPartText = numberPart;
+  s.quantity = quantity;
+  return s;
+}
+
+void expectNear(double actual, double expected, const std::string& what) {
+  EXPECT_NEAR(actual, expected, std::fabs(expected) * 1e-14) << what;
+}
+
+struct WhatCase {
+  const char* numberPart;  // with its blank; its value is the starting quantity
+  const char* spec;
+  double quantity;
+  DimensionVector balance;
+  const char* shown;  // sourceUnitText afterwards
+};
+
+class ParsesWhat : public ::testing::TestWithParam<WhatCase> {};
+
+TEST_P(ParsesWhat, QuantityBalanceAndTexts) {
+  const WhatCase& c = GetParam();
+  test::TestConsole t;
+  ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
+  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.spec, ParseSide::What), ParseOutcome::Parsed)
+      << c.spec << ": " << t.row(1);
+  expectNear(s.quantity, c.quantity, c.spec);
+  EXPECT_EQ(s.dimensionBalance, c.balance) << c.spec;
+  EXPECT_EQ(s.sourceUnitText, c.shown) << c.spec;
+  EXPECT_EQ(s.previousInput, std::string(c.numberPart) + c.shown) << c.spec;
+  EXPECT_EQ(t.row(1), "") << "nothing is printed for " << c.spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specifications, ParsesWhat,
+    ::testing::Values(
+        WhatCase{"62 ", "MILES PER HOUR", 62 / kMile * kHour, {1, 0, -1}, "Miles PER Hour"},
+        // Blanks and case do not matter; the plural follows the number part.
+        WhatCase{"5 ", "metre", 5, {1}, "Metres"}, WhatCase{"5 ", "   Metre    ", 5, {1}, "Metres"},
+        WhatCase{"0.5 ", "METRES", 0.5, {1}, "Metre"},
+        // Prefixes after a whole-word miss, in table order, several on one term.
+        WhatCase{"5 ", "KILOMETRES", 5000, {1}, "KiloMetres"},
+        WhatCase{"5 ", "kilomegametre", 5e9, {1}, "MegaMetres"},
+        WhatCase{"5 ", "MIM", 0.005, {1}, "MilliMetres"},
+        WhatCase{"5 ", "ESECOND", 5e18, {0, 0, 1}, "ExaSeconds"},
+        WhatCase{"5 ", "MILE", 5 / kMile, {1}, "Miles"},
+        // Powers apply to the prefixed unit as a whole.
+        WhatCase{"5 ", "METRE^2", 5, {2}, "Metres^2"}, WhatCase{"5 ", "KM^2", 5e6, {2}, "KiloMetres^2"},
+        WhatCase{"5 ", "METRE^-2", 5, {-2}, "Metres^-2"}, WhatCase{"5 ", "PER METRE^2", 5, {-2}, "PER Metre^2"},
+        WhatCase{"5 ", "PER METRE^-1", 5, {1}, "PER Metre^-1"},
+        WhatCase{"5 ", "METRE^2X", 5, {2}, "Metres^2X"},
+        // A fractional power scales exactly; its exponents round to even.
+        WhatCase{"5 ", "KM^1.5", 5 * std::pow(1000.0, 1.5), {2}, "KiloMetres^1.5"},
+        WhatCase{"5 ", "METRE^0.5", 5, {0}, "Metres^0.5"}, WhatCase{"5 ", "METRE^2.5", 5, {2}, "Metres^2.5"},
+        // PER, and several terms on one side.
+        WhatCase{"5 ", "PER HOUR", 5 * kHour, {0, 0, -1}, "PER Hour"},
+        WhatCase{"5 ", "per  Hour PER", 5 * kHour, {0, 0, -1}, "PER Hour"},
+        WhatCase{"5 ", "MILE PER HOUR PER SECOND", 5 / kMile * kHour, {1, 0, -2}, "Miles PER Hour Second"},
+        WhatCase{"5 ", "METRE SECOND", 5, {1, 0, 1}, "Metres Seconds"},
+        WhatCase{"5 ", "KM PER HOUR^2", 5000 * kHour * kHour, {1, 0, -2}, "KiloMetres PER Hour^2"}));
+
+TEST(ParsesWhat, EmptySpecificationChangesNothing) {
+  for (const char* spec : {"", "    "}) {
+    test::TestConsole t;
+    ConversionState s = whatState("5 ", 5);
+    s.previousInput = "5 m";
+    s.sourceUnitText = "m";
+    s.dimensionBalance[0] = 1;
+    EXPECT_EQ(parseUnitSpecification(t.console, catalogue(), s, spec, ParseSide::What), ParseOutcome::Parsed);
+    EXPECT_EQ(s.quantity, 5);
+    EXPECT_EQ(s.dimensionBalance, (DimensionVector{1}));
+    EXPECT_EQ(s.previousInput, "5 m");
+    EXPECT_EQ(s.sourceUnitText, "m");
+  }
+}
+
+TEST(ParsesWhat, NumeratorStartsEmptyAtEveryParse) {
+  test::TestConsole t;
+  ConversionState s = whatState("5 ", 5);
+  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "METRE", ParseSide::What), ParseOutcome::Parsed);
+  s.numberPartText = "5 ";
+  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "per hour", ParseSide::What), ParseOutcome::Parsed);
+  EXPECT_EQ(s.previousInput, "5 PER Hour");
+  EXPECT_EQ(s.sourceUnitText, "PER Hour");
+}
+
+struct ToCase {
+  const char* numberPart;
+  const char* what;
+  const char* to;
+  double quantity;
+  const char* toText;
+};
+
+class ParsesTo : public ::testing::TestWithParam<ToCase> {};
+
+TEST_P(ParsesTo, ContinuesTheConversionAndCancelsTheBalance) {
+  const ToCase& c = GetParam();
+  test::TestConsole t;
+  ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
+  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.what, ParseSide::What), ParseOutcome::Parsed);
+  s.toUnitText = c.to;
+  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.to, ParseSide::To), ParseOutcome::Parsed);
+  expectNear(s.quantity, c.quantity, c.to);
+  EXPECT_EQ(s.dimensionBalance, DimensionVector{}) << c.to;
+  EXPECT_EQ(s.toUnitText, c.toText) << c.to;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, ParsesTo,
+    ::testing::Values(ToCase{"62 ", "MILES PER HOUR", "KM PER HOUR", 99.779328, "KiloMetres PER Hour"},
+                      ToCase{"5 ", "METRES PER SECOND", "metres per hour", 18000, "Metres PER Hour"},
+                      ToCase{"5 ", "PER SECOND", "per hour", 18000, "PER Hour"},
+                      ToCase{"5 ", "NEWTON METRE", "KILOGRAM METRE^2 PER SECOND^2", 5,
+                             "KiloGrams Metres^2 PER Second^2"},
+                      ToCase{"5 ", "KM^2", "METRE^2", 5e6, "Metres^2"}));
+
+TEST(ParsesTo, NumeratorTextFollowsTheTerms) {
+  test::TestConsole t;
+  ConversionState s = whatState("5 ", 5);
+  s.toNumeratorText = "left over";
+  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "metre second per hour", ParseSide::To),
+            ParseOutcome::Parsed);
+  EXPECT_EQ(s.toNumeratorText, "Metres Seconds");
+  EXPECT_EQ(s.toUnitText, "Metres Seconds PER Hour");
+}
+
+struct ErrorCase {
+  const char* numberPart;
+  const char* spec;
+  const char* message;  // the whole line as printed, trailing blanks included
+};
+
+class Refuses : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(Refuses, PrintsTheMessage) {
+  const ErrorCase& c = GetParam();
+  test::TestConsole t;
+  t.console.print(std::string(80, '#'));  // shows the blanks the message writes
+  t.console.locate(1, 1);
+  ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
+  EXPECT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.spec, ParseSide::What), ParseOutcome::Refused);
+  std::string expected = c.message;
+  EXPECT_EQ(t.fullRow(1), expected + std::string(80 - expected.size(), '#')) << c.spec;
+  EXPECT_EQ(t.console.cursorRow(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputErrors, Refuses,
+    ::testing::Values(
+        ErrorCase{"5 ", "METRE^", "Power error in term `METRE^'"},
+        ErrorCase{"5 ", "metre^x", "Power error in term `metre^x'"},
+        ErrorCase{"5 ", "METRE^0", "Power error in term `METRE^0'"},
+        ErrorCase{"5 ", "METRE PER SECOND^0", "Power error in term `SECOND^0'"},
+        ErrorCase{"3 ", "FOOBARS", "Undefined prefix OR unit within last input ` ...OOBAR... '          "},
+        ErrorCase{"5 ", "KILO", "Undefined prefix OR unit within last input ` ...... '          "},
+        ErrorCase{"5 ", "METRE KILOFOO", "Undefined prefix OR unit within last input ` ...OO... '          "}));
+
+TEST(Refuses, OverflowIsAFault) {
+  for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400"}) {
+    test::TestConsole t;
+    ConversionState s = whatState("5 ", 5);
+    EXPECT_THROW(parseUnitSpecification(t.console, catalogue(), s, spec, ParseSide::What), Fault) << spec;
+  }
+}
+
+}  // namespace
+}  // namespace zx
