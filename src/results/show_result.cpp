@@ -1,0 +1,113 @@
+// The result block of a successful conversion: the cleaned value with its
+// unit and exactness claim, the value in single precision, the raw value and,
+// in Verbose mode, a closing line; and the answer text kept for reuse.
+#include "results/show_result.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "console/console.h"
+#include "console/fault.h"
+#include "console/number_text.h"
+
+namespace zx {
+namespace {
+
+Text withoutLeadingBlanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? Text() : Text(s.substr(first));
+}
+
+Text withoutBlanks(std::string_view s) {
+  Text out;
+  for (const char c : s) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+// The result as one number: the whole part, then the fraction (with a point
+// put in front of a fraction that lacks one). A value between -1 and 0 has a
+// whole part of 0; its sign comes from the integer text, so -0.5 shows as
+// -0.5.
+Text plainNumber(const ResultParts& parts) {
+  Text whole = withoutBlanks(numberText(parts.integerPart));
+  if (!parts.integerText.empty() && parts.integerText[0] == '-' && whole[0] != '-') whole.insert(0, "-");
+  const Text fraction = withoutLeadingBlanks(parts.fractionText);
+  if (fraction.empty() || fraction[0] != '.') whole += '.';
+  return whole + fraction;
+}
+
+// The grouped form's field size N for an integer text of this length (the
+// picture has N "#" and a "," that adds one more digit position).
+int fieldSize(int length) {
+  if (length <= 5) return length;
+  if (length <= 8) return length + 1;
+  if (length <= 11) return length + 2;
+  if (length <= 14) return length + 3;
+  if (length <= 17) return length + 4;
+  return 21;
+}
+
+// The unrounded value as single precision shows it. A value beyond the range
+// of single precision (too large, or so small that it would lose its digits)
+// keeps its seven significant digits and its own exponent.
+Text singlePrecisionText(const ConversionState& state) {
+  double value = 0;
+  try {
+    value = textNumber(state.rawAnswerText);
+  } catch (const Fault&) {
+    // The 15-digit text of a value next to the largest double reads back
+    // beyond it; the value itself is still there.
+    value = state.quantity;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude >= FLT_MIN && magnitude <= FLT_MAX) value = static_cast<double>(static_cast<float>(value));
+  return scientificText(value);
+}
+
+}  // namespace
+
+void showResult(Console& console, ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText) {
+  console.write(" RESULT is: ");
+
+  const bool plain = parts.currencyFlag || (parts.resultValue > 1E-14 && parts.resultValue < 1) ||
+                     parts.integerText.size() < 4;
+  const Text number = plainNumber(parts);
+  if (plain) {
+    console.write(" ");
+    console.write(number);
+  } else {
+    const int n = fieldSize(static_cast<int>(parts.integerText.size()));
+    if (n == 21) console.write(" ");
+    console.write(fixedText(parts.integerPart, Text(static_cast<std::size_t>(n), '#') + ",."));
+    if (!parts.fractionText.empty()) console.write(withoutLeadingBlanks(std::string_view(parts.fractionText).substr(1)));
+  }
+
+  answerText = withoutBlanks(number) + " " + state.toUnitText;
+
+  if (parts.exactFlag) {
+    console.write(" ");
+    console.write(state.toUnitText);
+    console.write(",");
+    console.print(" (±Absolutely or effectively so);"_cp);
+    parts.exactFlag = false;
+  } else {
+    console.write("  ");
+    console.write(state.toUnitText);
+    console.print(";              ");
+  }
+
+  console.write("        or:  ");
+  console.write(singlePrecisionText(state));
+  console.write(state.toUnitText);
+  console.print(",  (Single Precision);");
+
+  console.write("         x:  ");
+  console.write(state.rawAnswerText);
+  console.print(",  (RAW answer!).");
+
+  if (verbose) console.print(state.toUnitText == state.sourceUnitText ? state.toUnitText + "." : Text(" "));
+}
+
+}  // namespace zx
