@@ -1,0 +1,236 @@
+// Unit-name normalisation: a typed unit word loses its plural ending, passes
+// through the aliases and is looked up in the catalogue; the unit found is
+// then spelled for the WHAT echo and the TO text, with a plural "s" or an
+// irregular plural chosen from the number part. The target-spelling rule
+// makes a one-word target agree with the converted value.
+#include "catalogue/unit_names.h"
+
+#include <array>
+
+#include "catalogue/aliases.h"
+#include "console/number_text.h"
+
+namespace zx {
+
+namespace {
+
+// Spellings that carry their number (step after a successful lookup).
+struct IrregularSpelling {
+  enum class When { Always, TypedPlural, QuantityAboveOne };
+  std::string_view spelling;  // the whole spelling, upper case
+  bool endingOnly;            // `spelling` need only end the spelling
+  When when;
+  std::string_view newSpelling;  // empty: the spelling stays as it is
+};
+using When = IrregularSpelling::When;
+constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
+    {"FT", false, When::TypedPlural, "Feet"},
+    {"BOARDFT", false, When::TypedPlural, "BoardFeet"},
+    {"CUBICFT", false, When::TypedPlural, "CubicFeet"},
+    {"SQUAREFT", false, When::TypedPlural, "SquareFeet"},
+    {"IN", false, When::TypedPlural, "Inches"},
+    {"MASS", true, When::Always, {}},
+    {"LUX", false, When::Always, "Lux"},
+    {"HERTZ", false, When::TypedPlural, "Hertz"},
+    {"CENTURY", false, When::TypedPlural, "Centuries"},
+    {"CENTURY", false, When::QuantityAboveOne, "Centuries"},
+    {"SIEMENS", false, When::TypedPlural, "Siemens"},
+    // Gauss is its own plural: "5 Gauss" on both lines.
+    {"GAUSS", false, When::Always, {}},
+}};
+
+// One-word targets spelled to agree with the value.
+struct TargetSpelling {
+  std::array<std::string_view, 2> texts;  // whole target texts, upper case
+  std::string_view newText;
+};
+constexpr std::array<TargetSpelling, 4> kPluralTargets = {{
+    {{"FOOT", "FT"}, "Feet"},
+    {{"BOARDFOOT", "BOARDFT"}, "BoardFeet"},
+    {{"CUBICFOOT", "CUBICFT"}, "CubicFeet"},
+    {{"SQUAREFOOT", "SQUAREFT"}, "SquareFeet"},
+}};
+constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
+    {{"FEET", "FT"}, "Foot"},
+    {{"BOARDFEET", "BOARDFT"}, "BoardFoot"},
+    {{"CUBICFEET", "CUBICFT"}, "CubicFoot"},
+    {{"SQUAREFEET", "SQUAREFT"}, "SquareFoot"},
+    {{"IN", {}}, "Inch"},
+}};
+
+// The long spelling of each short prefix spelling.
+struct PrefixName {
+  std::string_view shortSpelling;
+  std::string_view longSpelling;
+};
+constexpr std::array<PrefixName, 16> kPrefixNames = {{
+    {"e", "Exa"},    {"pe", "Peta"},  {"t", "Tera"},  {"gi", "Giga"},  {"ma", "Mega"},  {"k", "Kilo"},
+    {"h", "Hecto"},  {"da", "Deca"},  {"d", "Deci"},  {"c", "Centi"},  {"mi", "Milli"}, {"u", "Micro"},
+    {"n", "Nano"},   {"p", "Pico"},   {"f", "Femto"}, {"a", "Atto"},
+}};
+
+// Takes the plural ending off the term.
+void takeOffEnding(ConversionState& s) {
+  Text& term = s.term;
+  if (endsWithIgnoringCase(term, "CHES")) {
+    s.whatSuffix = "s";
+    term.resize(term.size() - 2);
+  } else if (endsWithIgnoringCase(term, "IES")) {
+    s.whatSuffix.clear();
+    term.replace(term.size() - 3, 3, "y");
+  } else {
+    if (!term.empty() && term.back() == '.') term.pop_back();
+    if (endsWithIgnoringCase(term, "AUSSES")) {
+      s.typedSuffix = "es";
+      term.resize(term.size() - 2);
+    } else if (endsWithIgnoringCase(term, "S") && !endsWithIgnoringCase(term, "SS") &&
+               !endsWithIgnoringCase(term, "US")) {
+      s.typedSuffix = "s";
+      term.pop_back();
+    }
+  }
+}
+
+// The spelling and endings of unit `unit` found by the ordinary path.
+void spellFoundUnit(const UnitEntry& unit, double q, ConversionState& s) {
+  s.unitSpelling = unit.name;
+  if (!(q > 1)) {
+    s.whatSuffix.clear();
+    s.typedSuffix.clear();
+  }
+  if (s.whatSuffix == "s") {
+    s.typedSuffix = "s";
+    s.whatSuffix.clear();
+  }
+  for (const IrregularSpelling& row : kIrregularSpellings) {
+    const bool named = row.endingOnly ? endsWithIgnoringCase(s.unitSpelling, row.spelling)
+                                      : equalsIgnoringCase(s.unitSpelling, row.spelling);
+    if (!named) continue;
+    const bool holds = row.when == When::Always || (row.when == When::TypedPlural && s.typedSuffix == "s") ||
+                       (row.when == When::QuantityAboveOne && q > 1);
+    if (!holds) continue;
+    if (!row.newSpelling.empty()) s.unitSpelling = row.newSpelling;
+    s.typedSuffix.clear();
+    s.irregularSpelling = true;
+  }
+  if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
+}
+
+// Names that the ending rules and the rewriting keep from ever being
+// compared (Lambda, Stilb, Stokes, "S" for Siemens and the like) are tried
+// once more as the user typed them, then without a final "s": first as keys
+// of the alias table (asking nothing), then as catalogue names.
+struct TypedMatch {
+  int unit;
+  AliasTarget alias;  // the flags of the key, if a key matched
+};
+std::optional<TypedMatch> matchAsTyped(const UnitCatalogue& catalogue, std::string_view typed) {
+  std::array<std::string_view, 2> candidates = {typed, {}};
+  if (endsWithIgnoringCase(typed, "s")) candidates[1] = typed.substr(0, typed.size() - 1);
+  for (std::string_view word : candidates) {
+    if (word.empty()) continue;
+    if (std::optional<AliasTarget> alias = aliasKeyTarget(word)) {
+      if (std::optional<int> unit = catalogue.findUnit(alias->unitName)) return TypedMatch{*unit, *alias};
+    }
+    if (std::optional<int> unit = catalogue.findUnit(word)) return TypedMatch{*unit, {}};
+  }
+  return std::nullopt;
+}
+
+// A unit found as typed is shown in its catalogue spelling, with a plural
+// "s" above 1 unless the spelling already ends in "s" (and so carries its
+// number whatever the value).
+void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, ConversionState& s) {
+  s.term = unit.name;
+  s.unitSpelling = unit.name;
+  const bool endsInS = endsWithIgnoringCase(unit.name, "s");
+  const Text suffix = (q > 1 && !endsInS) ? "s" : "";
+  s.whatSuffix = suffix;
+  s.typedSuffix = suffix;
+  if (endsInS || alias.irregularSpelling) s.irregularSpelling = true;
+  if (alias.currencyFlag) s.currencyFlag = true;
+}
+
+}  // namespace
+
+std::optional<int> resolveUnitWord(Console& console, const UnitCatalogue& catalogue, ConversionState& state) {
+  const Text typed = state.term;
+  const bool irregularBefore = state.irregularSpelling;
+  const bool currencyBefore = state.currencyFlag;
+  const double q = textNumber(state.numberPartText);
+
+  if (q > 1) {
+    state.whatSuffix = "s";
+  } else {
+    state.whatSuffix.clear();
+    state.typedSuffix.clear();
+  }
+  takeOffEnding(state);
+  resolveAlias(console, state.term, state.irregularSpelling, state.currencyFlag);
+
+  if (std::optional<int> unit = catalogue.findUnit(state.term)) {
+    spellFoundUnit(catalogue.unit(*unit), q, state);
+    return unit;
+  }
+  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
+    // The rewriting that failed leaves no trace on the flags.
+    state.irregularSpelling = irregularBefore;
+    state.currencyFlag = currencyBefore;
+    spellTypedUnit(catalogue.unit(match->unit), match->alias, q, state);
+    return match->unit;
+  }
+  return std::nullopt;
+}
+
+void applyTargetSpelling(ConversionState& state) {
+  const double q = state.quantity;
+  const float qSingle = static_cast<float>(q);
+  if (qSingle > 1) {
+    if (!state.irregularSpelling) {
+      state.pendingToSuffix = "s";
+      if (equalsIgnoringCase(state.toUnitText, "CENTURY")) {
+        state.toUnitText = "Centuries";
+        state.pendingToSuffix.clear();
+        state.irregularSpelling = true;
+      }
+    }
+  } else if (!(q > 1) || state.irregularSpelling) {
+    state.pendingToSuffix.clear();
+  }
+
+  auto respell = [&state](std::string_view newText) {
+    state.toUnitText = newText;
+    state.pendingToSuffix.clear();
+    state.irregularSpelling = true;
+  };
+  if (q > 1) {
+    for (const TargetSpelling& row : kPluralTargets) {
+      if (equalsIgnoringCase(state.toUnitText, row.texts[0]) || equalsIgnoringCase(state.toUnitText, row.texts[1])) {
+        respell(row.newText);
+        return;
+      }
+    }
+    if ((equalsIgnoringCase(state.toUnitText, "IN") && state.pendingToSuffix == "s") ||
+        equalsIgnoringCase(state.toUnitText, "INS")) {
+      respell("Inches");
+    }
+    return;
+  }
+  for (const TargetSpelling& row : kSingularTargets) {
+    for (std::string_view text : row.texts) {
+      if (!text.empty() && equalsIgnoringCase(state.toUnitText, text)) {
+        respell(row.newText);
+        return;
+      }
+    }
+  }
+}
+
+Text longPrefixSpelling(std::string_view spelling) {
+  for (const PrefixName& p : kPrefixNames) {
+    if (spelling == p.shortSpelling) return Text(p.longSpelling);
+  }
+  return Text(spelling);
+}
+
+}  // namespace zx
