@@ -61,6 +61,7 @@ const CleanCase kCases[] = {
     {"short exponent text", 1.5e15, false, 1.5e15, " 1.5D+15", 1, " 1", ".5 D+15", "D+15", true, false},
     {"small exponent", 1.23456789012345e-20, false, 1.23456789012345e-20, " 1.23456789012345D-20", 1, " 1",
      ".234 567 890 123 45 D-20", "D-20", false, false},
+    {"three-digit exponent", 1.5e100, false, 1.5e100, " 1.5D+100", 1, " 1", ".5 D+100", "D+100", false, false},
     {"whole number", 1234, false, 1234, " 1234", 1234, " 1234", "", "", true, false},
     // Money: the fraction rounded to four decimals, or left for the plain
     // form when the cleaning ended early.
@@ -80,6 +81,7 @@ const CleanCase kCases[] = {
     {"negative twelve zeros", -5.0000000000003, false, -5.0000000000003, "-5.0000000000003", -5, "-5", "", "", true,
      false},
     {"negative whole", -7, false, -7, "-7", -7, "-7", "", "", true, false},
+    {"negative money", -6.7234567, true, -6.7234567, "-6.7234567", -6, "-6", ".723 5 ", "", false, false},
     {"negative exponent", -1.5e20, false, -1.5e20, "-1.5D+20", -1, "-1", ".5 D+20", "D+20", false, false},
 };
 
