@@ -1,0 +1,197 @@
+// The loaded catalogue: its counts, sample rows typed from the unit table,
+// the currency rows at two rates, conversions worked as the unit parser
+// works them, and the notice shown while loading.
+#include "catalogue/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "catalogue/exchange_rate.h"
+#include "support/test_support.h"
+
+namespace zx {
+namespace {
+
+const UnitCatalogue& defaultCatalogue() {
+  static const UnitCatalogue catalogue = buildCatalogue(kDefaultExchangeRate);
+  return catalogue;
+}
+
+const UnitEntry& unitNamed(const UnitCatalogue& c, std::string_view name) {
+  std::optional<int> i = c.findUnit(name);
+  if (!i) throw std::runtime_error("no unit " + std::string(name));
+  return c.unit(*i);
+}
+
+TEST(Catalogue, HoldsSevenDimensionsThirtyTwoPrefixesAndThreeHundredFourUnits) {
+  const UnitCatalogue& c = defaultCatalogue();
+  EXPECT_EQ(c.dimensionNames.size(), 7u);
+  EXPECT_EQ(c.prefixes.size(), 32u);
+  EXPECT_EQ(c.unitCount(), 304);
+  const std::vector<std::string> names = {"DISTANCE", "MASS", "TIME", "ANGLE", "SOLIDANGLE", "QUANTITY", "CURRENCY"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(c.dimensionName(i), names[static_cast<std::size_t>(i)]);
+  for (const PrefixEntry& p : c.prefixes) {
+    EXPECT_EQ(static_cast<std::size_t>(p.length), p.spelling.size()) << p.spelling;
+  }
+}
+
+struct UnitRow {
+  int index;
+  const char* name;
+  double factor;
+  DimensionVector exponents;
+};
+
+TEST(Catalogue, RowsAreAsTheUnitTableGivesThem) {
+  const std::vector<UnitRow> rows = {
+      {0, "Acre", 2.47105407259363812302686332303e-4, {2, 0, 0, 0, 0, 0, 0}},
+      {2, "Ampere", 1, {0, 0, -1, 0, 0, 1, 0}},
+      {18, "BritishThermalUnit", 9.4781339449889105832843629746175e-4, {2, 1, -2, 0, 0, 0, 0}},
+      {76, "Ft", 3.28083989501312335958005249343, {1, 0, 0, 0, 0, 0, 0}},
+      {105, "Hertz", .15915492554255118342827985674783, {0, 0, -1, 1, 0, 0, 0}},
+      {110, "Hour", 2.77777777777777777777777777778e-4, {0, 0, 1, 0, 0, 0, 0}},
+      {204, "Sphere", 7.957747154594775e-2, {0, 0, 0, 0, 1, 0, 0}},
+      {274, "Us$", 1.0, {0, 0, 0, 0, 0, 0, 1}},
+      {303, "Yard", 1.09361329833770778652668416447, {1, 0, 0, 0, 0, 0, 0}},
+  };
+  const UnitCatalogue& c = defaultCatalogue();
+  for (const UnitRow& row : rows) {
+    const UnitEntry& u = c.unit(row.index);
+    EXPECT_EQ(u.name, row.name);
+    EXPECT_DOUBLE_EQ(u.factor, row.factor) << row.name;
+    EXPECT_EQ(u.exponents, row.exponents) << row.name;
+  }
+}
+
+TEST(Catalogue, TheTwoMendedRowsAreAGramPerMetreAndAPower) {
+  const UnitCatalogue& c = defaultCatalogue();
+  const UnitEntry& gramMetre = c.unit(97);
+  EXPECT_EQ(gramMetre.name, "GramMetre");
+  EXPECT_EQ(gramMetre.factor, 1000);
+  EXPECT_EQ(gramMetre.exponents, (DimensionVector{-1, 1, 0, 0, 0, 0, 0}));
+
+  // 12000 BritishThermalUnit per Hour from the catalogue's own rows.
+  const UnitEntry& ton = c.unit(189);
+  EXPECT_EQ(ton.name, "RefrigerationTon");
+  EXPECT_EQ(ton.exponents, unitNamed(c, "Watt").exponents);
+  const double fromRows = unitNamed(c, "BritishThermalUnit").factor / (12000 * unitNamed(c, "Hour").factor);
+  EXPECT_NEAR(ton.factor, fromRows, 1e-15 * fromRows);
+  EXPECT_NEAR(1 / ton.factor, 3516.8666666666667, 1e-9);
+}
+
+TEST(Catalogue, PrefixesRunFromExaToAtto) {
+  const UnitCatalogue& c = defaultCatalogue();
+  EXPECT_EQ(c.prefix(0).spelling, "Exa");
+  EXPECT_EQ(c.prefix(0).value, 1e18);
+  EXPECT_EQ(c.prefix(0).length, 3);
+  EXPECT_EQ(c.prefix(21).spelling, "mi");
+  EXPECT_EQ(c.prefix(21).value, 1e-3);
+  EXPECT_EQ(c.prefix(31).spelling, "a");
+  EXPECT_EQ(c.prefix(31).value, 1e-18);
+  EXPECT_EQ(c.prefix(31).length, 1);
+  for (const PrefixEntry& p : c.prefixes) EXPECT_NE(p.spelling, "m");
+}
+
+TEST(Catalogue, CurrencyRowsArePricedByTheRate) {
+  struct Case {
+    double rate;
+    double dollar, cent, other;
+  };
+  for (const Case& k : {Case{1.344, 1.344, 134.4, 1.344}, Case{1.5, 1.5, 150, 1.5}}) {
+    const UnitCatalogue c = buildCatalogue(k.rate);
+    EXPECT_DOUBLE_EQ(unitNamed(c, "CanDollar").factor, k.dollar) << k.rate;
+    EXPECT_DOUBLE_EQ(unitNamed(c, "CanCent").factor, k.cent) << k.rate;
+    EXPECT_DOUBLE_EQ(unitNamed(c, "OtherCurrency").factor, k.other) << k.rate;
+    EXPECT_EQ(unitNamed(c, "UsDollar").factor, 1.0);
+    EXPECT_EQ(unitNamed(c, "Cent").factor, 100.0);
+    EXPECT_EQ(unitNamed(c, "CanCent").exponents, (DimensionVector{0, 0, 0, 0, 0, 0, 1}));
+  }
+}
+
+TEST(Catalogue, FindUnitIgnoresCaseAndWantsTheWholeName) {
+  const UnitCatalogue& c = defaultCatalogue();
+  EXPECT_EQ(c.findUnit("acre"), 0);
+  EXPECT_EQ(c.findUnit("YARD"), 303);
+  EXPECT_EQ(c.findUnit("gunter'schain"), 101);
+  EXPECT_EQ(c.findUnit("us$"), 274);
+  EXPECT_EQ(c.findUnit("Yar"), std::nullopt);
+  EXPECT_EQ(c.findUnit("Yards"), std::nullopt);
+  EXPECT_EQ(c.findUnit(""), std::nullopt);
+}
+
+TEST(Catalogue, UnitNamesAreUniqueIgnoringCaseAndFitNineteenCharacters) {
+  const UnitCatalogue& c = defaultCatalogue();
+  for (int i = 0; i < c.unitCount(); ++i) {
+    EXPECT_EQ(c.findUnit(c.unit(i).name), i) << c.unit(i).name;
+    EXPECT_LE(c.unit(i).name.size(), 19u);
+  }
+}
+
+// One term as the unit parser applies it: the quantity divided by the
+// unit's factor to the power power * termSign * side.
+struct Term {
+  const char* unit;
+  double power = 1;
+  int termSign = 1;
+  int side = 1;
+};
+double convert(double quantity, const std::vector<Term>& terms) {
+  const UnitCatalogue& c = defaultCatalogue();
+  for (const Term& t : terms) {
+    const double e = t.power * t.termSign * t.side;
+    quantity = static_cast<double>(static_cast<long double>(quantity) /
+                                   std::pow(static_cast<long double>(unitNamed(c, t.unit).factor),
+                                            static_cast<long double>(e)));
+  }
+  return quantity;
+}
+
+TEST(Catalogue, OneFootIsTwelveInches) {
+  EXPECT_DOUBLE_EQ(convert(1, {{"Ft"}, {"In", 1, 1, -1}}), 12.0);
+}
+
+TEST(Catalogue, EightThousandBtuPerHourInWatts) {
+  const double watts = convert(8000, {{"BritishThermalUnit"}, {"Hour", 1, -1}, {"Watt", 1, 1, -1}});
+  // 2,344.577 777 777 78 to fifteen significant digits.
+  EXPECT_NEAR(watts, 2344.57777777778, 0.5e-11);
+}
+
+TEST(Catalogue, TenAtmospheresInPoundForcePerSquareFoot) {
+  const double psf = convert(10, {{"Atmosphere"}, {"PoundForce", 1, 1, -1}, {"Ft", 2, -1, -1}});
+  // 21,162.166 236 739 4 to fifteen significant digits.
+  EXPECT_NEAR(psf, 21162.1662367394, 0.5e-10);
+}
+
+TEST(Catalogue, LoadingNoticeStandsAboveTheCursorAndClearsTheKeyHint) {
+  test::TestConsole t;
+  t.console.locate(25, 1);
+  t.console.setColour(1, 11);
+  t.console.write(std::string(80, 'x'));
+  t.console.setColour(14, 1);
+  t.console.locate(18, 1);
+
+  const UnitCatalogue c = loadCatalogue(t.console, 1.5);
+  EXPECT_EQ(c.unitCount(), 304);
+  EXPECT_DOUBLE_EQ(unitNamed(c, "CanCent").factor, 150);
+
+  EXPECT_EQ(t.row(25), "");
+  EXPECT_EQ(t.colours(25), std::string(80, 'E'));
+  EXPECT_EQ(t.row(17), "Prodigious initial preparations in RAM ♦ ♦ ♦ therefore please bear with us.");
+  // The three diamonds and the blanks between them blink.
+  EXPECT_EQ(t.colours(17), std::string(39, 'E') + std::string(5, 'e') + std::string(36, 'E'));
+  for (int column = 1; column <= 80; ++column) EXPECT_EQ(t.screen.cell(17, column).bg, 1);
+  EXPECT_EQ(t.row(18), "");
+  // The cursor ends two rows above the notice, hidden; the colours are the
+  // normal ones again.
+  EXPECT_EQ(t.screen.cursor.row, 15);
+  EXPECT_EQ(t.screen.cursor.column, 1);
+  EXPECT_FALSE(t.screen.cursor.visible);
+  EXPECT_EQ(t.screen.fg, 14);
+  EXPECT_EQ(t.screen.bg, 1);
+}
+
+}  // namespace
+}  // namespace zx
