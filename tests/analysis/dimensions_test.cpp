@@ -189,7 +189,7 @@ TEST(ReportDimensionality, RefusedQueryPrintsOnlyTheParseMessage) {
   s.numberPartText = "? ";
   EXPECT_EQ(reportDimensionality(t.console, catalogue(), s, "? foobar"), ParseOutcome::Refused);
   EXPECT_EQ(t.row(1), "? foobar");
-  EXPECT_EQ(t.row(2), "Undefined prefix OR unit within last input ` ...OOBAR... '");
+  EXPECT_EQ(t.row(2), "Undefined prefix OR unit within last input ` ...oobar... '");
   EXPECT_EQ(t.row(3), "");
 }
 
