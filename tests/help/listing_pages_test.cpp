@@ -52,7 +52,10 @@ std::vector<std::string> listEntries(const Screen& s, int from, int to) {
       if (inEntry) entries.back() += static_cast<char>(cell.ch);
     }
   }
-  for (std::string& e : entries) e = toUtf8(test::rstrip(e.substr(e.find_first_not_of(' '))));
+  for (std::string& e : entries) {
+    std::size_t first = e.find_first_not_of(' ');
+    e = first == std::string::npos ? std::string() : toUtf8(test::rstrip(e.substr(first)));
+  }
   return entries;
 }
 
