@@ -1,0 +1,245 @@
+// Unit-name normalisation and aliases: typed words with the number part
+// they stand behind, resolved to a unit and its spellings; the target
+// spelling rule; the long prefix names.
+#include "catalogue/unit_names.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "catalogue/exchange_rate.h"
+#include "support/test_support.h"
+
+namespace zx {
+namespace {
+
+const UnitCatalogue& catalogue() {
+  static const UnitCatalogue c = buildCatalogue(kDefaultExchangeRate);
+  return c;
+}
+
+struct WordCase {
+  const char* typed;
+  const char* numberPart;
+  const char* unit;  // catalogue name, or nullptr when nothing is found
+  const char* term;  // the term afterwards
+  const char* spelling;
+  const char* whatSuffix;
+  const char* typedSuffix;
+  bool irregular;
+  bool currency;
+};
+
+// What resolveUnitWord makes of one typed word with fresh cycle fields.
+void expectResolution(const WordCase& k) {
+  test::TestConsole t;  // no keys: a question here would end the test
+  ConversionState s;
+  s.numberPartText = k.numberPart;
+  s.term = k.typed;
+  std::optional<int> unit = resolveUnitWord(t.console, catalogue(), s);
+  SCOPED_TRACE(std::string(k.typed) + " after " + k.numberPart);
+  if (k.unit == nullptr) {
+    EXPECT_EQ(unit, std::nullopt);
+  } else {
+    ASSERT_TRUE(unit.has_value());
+    EXPECT_EQ(catalogue().unit(*unit).name, k.unit);
+  }
+  EXPECT_EQ(s.term, k.term);
+  EXPECT_EQ(s.unitSpelling, k.spelling);
+  EXPECT_EQ(s.whatSuffix, k.whatSuffix);
+  EXPECT_EQ(s.typedSuffix, k.typedSuffix);
+  EXPECT_EQ(s.irregularSpelling, k.irregular);
+  EXPECT_EQ(s.currencyFlag, k.currency);
+  EXPECT_EQ(t.text(), std::string(25, '\n'));  // nothing shown
+}
+
+TEST(ResolveUnitWord, PluralsAndIrregularSpellings) {
+  const std::vector<WordCase> cases = {
+      // typed, number, unit, term, spelling, what, typed, irregular, currency
+      {"feet", "5 ", "Ft", "Ft", "Feet", "", "", true, false},
+      {"foot", "1 ", "Ft", "Ft", "Ft", "", "", true, false},
+      {"ft", "5 ", "Ft", "ft", "Feet", "", "", true, false},
+      {"ft", "1 ", "Ft", "ft", "Ft", "", "", false, false},
+      {"inches", "12 ", "In", "In", "Inches", "", "", true, false},
+      {"inch", "1 ", "In", "In", "In", "", "", false, false},
+      {"inches", "1 ", "In", "In", "In", "", "", false, false},
+      {"Centuries", "3 ", "Century", "Century", "Centuries", "", "", true, false},
+      {"century", "3 ", "Century", "century", "Centuries", "", "", true, false},
+      {"newtons", "2 ", "Newton", "newton", "Newton", "s", "s", false, false},
+      {"newton", "2 ", "Newton", "newton", "Newton", "s", "s", false, false},
+      {"newtons", "0.5 ", "Newton", "newton", "Newton", "", "", false, false},
+      {"newtons", "1 ", "Newton", "newton", "Newton", "", "", false, false},
+      {"newtons", "(1+1) ", "Newton", "newton", "Newton", "", "", false, false},
+      {"NEWTONS.", "1 ", "Newton", "NEWTON", "Newton", "", "", false, false},
+      {"hertz", "5 ", "Hertz", "hertz", "Hertz", "", "", true, false},
+      {"Hz", "5 ", "Hertz", "Hertz", "Hertz", "", "", true, false},
+      {"lux", "1 ", "Lux", "lux", "Lux", "", "", true, false},
+      {"siemens", "5 ", "Siemens", "Siemens", "Siemens", "", "", true, false},
+      {"UnifiedAtomicMass", "5 ", "UnifiedAtomicMass", "UnifiedAtomicMass", "UnifiedAtomicMass", "", "", true,
+       false},
+      {"gammamass", "5 ", "MassGamma", "MassGamma", "MassGamma", "s", "s", false, false},
+      // Gauss is its own plural on both lines.
+      {"GAUSS", "5 ", "Gauss", "GAUSS", "Gauss", "", "", true, false},
+      {"gausses", "5 ", "Gauss", "gauss", "Gauss", "", "", true, false},
+      {"gauss", "1 ", "Gauss", "gauss", "Gauss", "", "", true, false},
+      // A miss keeps its rewriting for the prefix search.
+      {"kilometres", "5 ", nullptr, "kilometre", "", "s", "s", false, false},
+      {"metre", "5 ", "Metre", "metre", "Metre", "s", "s", false, false},
+      {"foobars", "3 ", nullptr, "foobar", "", "s", "s", false, false},
+      {"KG", "1 ", nullptr, "KiloGram", "", "", "", false, false},
+      {"kgs", "2 ", nullptr, "KiloGram", "", "s", "s", false, false},
+  };
+  for (const WordCase& k : cases) expectResolution(k);
+}
+
+TEST(ResolveUnitWord, NationalWordsRewritingRulesAndAliases) {
+  const std::vector<WordCase> cases = {
+      {"lb", "1 ", "Pound", "Pound", "Pound", "", "", false, false},
+      {"lbs", "2 ", "Pound", "Pound", "Pound", "s", "s", false, false},
+      {"TroyLb", "1 ", "TroyPound", "TroyPound", "TroyPound", "", "", false, false},
+      {"cuyd", "1 ", "CubicYard", "CubicYard", "CubicYard", "", "", false, false},
+      {"CuFt", "2 ", "CubicFt", "CubicFt", "CubicFeet", "", "", true, false},
+      {"sqm", "1 ", "SquareMetre", "SquareMetre", "SquareMetre", "", "", false, false},
+      {"SqIn", "1 ", "SquareIn", "SquareIn", "SquareIn", "", "", false, false},
+      {"CanQt", "1 ", "CanQuart", "CanQuart", "CanQuart", "", "", false, false},
+      {"SiderealDa", "1 ", "SiderealDay", "SiderealDay", "SiderealDay", "", "", false, false},
+      {"Sidereal_Da", "1 ", "SiderealDay", "SiderealDay", "SiderealDay", "", "", false, false},
+      {"AmericanGallons", "5 ", "UsGallon", "UsGallon", "UsGallon", "s", "s", false, false},
+      {"GallonUS", "1 ", "UsGallon", "UsGallon", "UsGallon", "", "", false, false},
+      {"GallonUSA", "1 ", "UsGallon", "UsGallon", "UsGallon", "", "", false, false},
+      {"U.S.A.Gallon", "1 ", "UsGallon", "UsGallon", "UsGallon", "", "", false, false},
+      {"BritishGallon", "1 ", "UkGallon", "UkGallon", "UkGallon", "", "", false, false},
+      {"CanadianGallon", "1 ", "CanGallon", "CanGallon", "CanGallon", "", "", false, false},
+      {"psi", "1 ", "PoundsPerSquareInch", "PoundsPerSquareInch", "PoundsPerSquareInch", "", "", false, false},
+      {"impgal", "1 ", "ImpGallon", "ImpGallon", "ImpGallon", "", "", false, false},
+      {"BTUS", "2 ", "BritishThermalUnit", "BritishThermalUnit", "BritishThermalUnit", "s", "s", false, false},
+      {"12CarbonFaraday", "1 ", "Carbon12Faraday", "Carbon12Faraday", "Carbon12Faraday", "", "", false, false},
+      {"12cFaraday", "1 ", "Carbon12Faraday", "Carbon12Faraday", "Carbon12Faraday", "", "", false, false},
+      {"Faraday12Carbon", "1 ", "Carbon12Faraday", "Carbon12Faraday", "Carbon12Faraday", "", "", false, false},
+      {"Faraday12", "1 ", "Carbon12Faraday", "Carbon12Faraday", "Carbon12Faraday", "", "", false, false},
+      {"BdFt", "2 ", "BoardFt", "BoardFt", "BoardFeet", "", "", true, false},
+      {"FtUS", "1 ", "UsSurveyFt", "UsSurveyFt", "UsSurveyFt", "", "", true, false},
+      {"APGR", "1 ", "Grain", "Grain", "Grain", "", "", false, false},
+      // Money: "|" stands for the cent sign.
+      {"$", "5 ", "UsDollar", "UsDollar", "UsDollar", "s", "s", false, true},
+      {"US$", "1 ", "UsDollar", "UsDollar", "UsDollar", "", "", false, true},
+      {"DollarsUS", "1 ", "UsDollar", "UsDollar", "UsDollar", "", "", false, true},
+      {"|", "1 ", "UsCent", "UsCent", "UsCent", "", "", false, true},
+      {"US|", "1 ", "UsCent", "UsCent", "UsCent", "", "", false, true},
+      {"cent", "1 ", "CanCent", "CanCent", "CanCent", "", "", false, true},
+      {"|SCAN", "1 ", "CanCent", "CanCent", "CanCent", "", "", false, true},
+      {"OC", "1 ", "OtherCurrency", "OtherCurrency", "OtherCurrency", "", "", false, true},
+      {"OtherCurrency", "1 ", "OtherCurrency", "OtherCurrency", "OtherCurrency", "", "", false, false},
+  };
+  for (const WordCase& k : cases) expectResolution(k);
+}
+
+TEST(ResolveUnitWord, NamesTheRewritingHidesAreFoundAsTyped) {
+  const std::vector<WordCase> cases = {
+      {"stokes", "5 ", "Stokes", "Stokes", "Stokes", "", "", true, false},
+      {"stokes", "0.5 ", "Stokes", "Stokes", "Stokes", "", "", true, false},
+      {"calories", "5 ", "Calorie", "Calorie", "Calorie", "s", "s", false, false},
+      {"Calorie", "1 ", "Calorie", "Calorie", "Calorie", "", "", false, false},
+      {"BritishThermalUnits", "2 ", "BritishThermalUnit", "BritishThermalUnit", "BritishThermalUnit", "s", "s",
+       false, false},
+      {"BritishThermalUnit", "1 ", "BritishThermalUnit", "BritishThermalUnit", "BritishThermalUnit", "", "", false,
+       false},
+      {"Curie", "1 ", "Curie", "Curie", "Curie", "", "", false, false},
+      {"curies", "2 ", "Curie", "Curie", "Curie", "s", "s", false, false},
+      {"CUnit", "1 ", "CUnit", "CUnit", "CUnit", "", "", false, false},
+      {"lambda", "1 ", "Lambda", "Lambda", "Lambda", "", "", false, false},
+      {"Stilbs", "3 ", "Stilb", "Stilb", "Stilb", "s", "s", false, false},
+      {"PoundsPerSquareInch", "1 ", "PoundsPerSquareInch", "PoundsPerSquareInch", "PoundsPerSquareInch", "", "",
+       false, false},
+      {"EmuRes", "1 ", "EmuRes", "EmuRes", "EmuRes", "", "", true, false},
+      {"esures", "2 ", "EsuRes", "EsuRes", "EsuRes", "", "", true, false},
+      {"S", "1 ", "Siemens", "Siemens", "Siemens", "", "", true, false},
+      {"LBF", "2 ", "PoundForce", "PoundForce", "PoundForce", "s", "s", false, false},
+      {"|CANS", "1 ", "CanCent", "CanCent", "CanCent", "", "", false, true},
+      // Still nothing: the prefix search goes on with the rewritten word.
+      {"kilostokes", "5 ", nullptr, "kilostoke", "", "s", "s", false, false},
+  };
+  for (const WordCase& k : cases) expectResolution(k);
+}
+
+TEST(ResolveUnitWord, FlagsOfEarlierTermsStaySet) {
+  test::TestConsole t;
+  ConversionState s;
+  s.numberPartText = "2 ";
+  s.irregularSpelling = true;
+  s.currencyFlag = true;
+  for (const char* word : {"newton", "stokes", "kilofoobar"}) {
+    s.term = word;
+    resolveUnitWord(t.console, catalogue(), s);
+    EXPECT_TRUE(s.irregularSpelling) << word;
+    EXPECT_TRUE(s.currencyFlag) << word;
+  }
+}
+
+struct TargetCase {
+  const char* text;
+  double quantity;
+  bool irregularBefore;
+  const char* pendingBefore;
+  const char* textAfter;
+  const char* pendingAfter;
+  bool irregularAfter;
+};
+
+TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
+  const std::vector<TargetCase> cases = {
+      // text, quantity, irregular, pending -> text, pending, irregular
+      {"Feet", 1, false, "", "Foot", "", true},
+      {"Ft", 0.5, false, "", "Foot", "", true},
+      {"Ft", 3, false, "", "Feet", "", true},
+      {"foot", 3, false, "", "Feet", "", true},
+      {"BoardFt", 2, false, "", "BoardFeet", "", true},
+      {"BoardFeet", 1, false, "", "BoardFoot", "", true},
+      {"CubicFoot", 2, false, "", "CubicFeet", "", true},
+      {"SquareFeet", 0.5, false, "", "SquareFoot", "", true},
+      {"In", 12, false, "", "Inches", "", true},
+      {"In", 12, true, "", "In", "", true},  // no pending "s": stays
+      {"Ins", 2, true, "", "Inches", "", true},
+      {"In", 1, false, "", "Inch", "", true},
+      {"Century", 3, false, "", "Centuries", "", true},
+      {"Century", 1, false, "", "Century", "", false},
+      {"Metre", 1000, false, "", "Metre", "s", false},
+      {"Metre", 1, false, "s", "Metre", "", false},
+      {"KiloMetre", 0.5, false, "s", "KiloMetre", "", false},
+      {"Metres", 2, true, "", "Metres", "", true},
+      // Just above 1: singular in single precision, plural in double.
+      {"Metre", 1.000000000001, false, "s", "Metre", "s", false},
+      {"Ft", 1.000000000001, false, "", "Feet", "", true},
+      // Only a target of one word is respelled.
+      {"Feet PER Hour", 1, false, "", "Feet PER Hour", "", false},
+      {"KiloFeet", 1, false, "", "KiloFeet", "", false},
+  };
+  for (const TargetCase& k : cases) {
+    ConversionState s;
+    s.toUnitText = k.text;
+    s.quantity = k.quantity;
+    s.irregularSpelling = k.irregularBefore;
+    s.pendingToSuffix = k.pendingBefore;
+    applyTargetSpelling(s);
+    SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.quantity));
+    EXPECT_EQ(s.toUnitText, k.textAfter);
+    EXPECT_EQ(s.pendingToSuffix, k.pendingAfter);
+    EXPECT_EQ(s.irregularSpelling, k.irregularAfter);
+  }
+}
+
+TEST(LongPrefixSpelling, ShortSpellingsBecomeLongOnesExactly) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"k", "Kilo"},  {"Kilo", "Kilo"}, {"e", "Exa"},   {"pe", "Peta"}, {"mi", "Milli"}, {"ma", "Mega"},
+      {"u", "Micro"}, {"da", "Deca"},   {"d", "Deci"},  {"a", "Atto"},  {"K", "K"},      {"Exa", "Exa"},
+  };
+  for (const auto& [spelling, shown] : cases) EXPECT_EQ(longPrefixSpelling(spelling), shown) << spelling;
+  // Every short spelling of the table has a long form in the table.
+  const UnitCatalogue& c = catalogue();
+  for (int i = 0; i < kPrefixCount; i += 2) {
+    EXPECT_EQ(longPrefixSpelling(c.prefix(i + 1).spelling), c.prefix(i).spelling);
+  }
+}
+
+}  // namespace
+}  // namespace zx
