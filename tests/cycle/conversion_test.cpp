@@ -28,7 +28,7 @@ TEST(Conversion, TheHelpSamples) {
         "        or:  2.344 578 E+3  Watts,  (Single Precision);",
         "         x:  2344.57777777778 Watts,  (RAW answer!)."}},
       {"10 atmospheres<Enter>poundforce per foot^2<Enter>",
-       {"PoundForces PER Feet^2", " RESULT is:  21,162.166 236 739 4   PoundForces PER Feet^2;",
+       {"PoundForces PER Feet^2", " RESULT is:   21,162.166 236 739 4   PoundForces PER Feet^2;",
         "        or:  2.116 217 E+4  PoundForces PER Feet^2,  (Single Precision);",
         "         x:  21162.1662367394 PoundForces PER Feet^2,  (RAW answer!)."}},
       {"62 MILES PER HOUR<Enter>km per hour<Enter>",
@@ -79,7 +79,7 @@ TEST(Conversion, AQueryAtEachPrompt) {
 TEST(Conversion, ReuseKeysAcrossTwoCycles) {
   // "'" then Enter converts the previous WHAT line again.
   ProgramRun again("<Enter>2 km<Enter>m<Enter>'<Enter><Enter>cm<Enter>");
-  EXPECT_GT(again.findRow(" RESULT is:  200,000."), 0) << again.text();
+  EXPECT_GT(again.findRow(" RESULT is:   200,000."), 0) << again.text();
   // X then Enter converts the raw answer, X then "=" the cleaned answer.
   ProgramRun raw("<Enter>1 mile<Enter>km<Enter>X<Enter><Enter>m<Enter>");
   EXPECT_GT(raw.findRow(" RESULT is:  1,609.344"), 0) << raw.text();
@@ -94,7 +94,8 @@ TEST(Conversion, HelpAtTheToPromptComesBackWithTheWhatLine) {
   ProgramRun run("<Enter>5 m<Enter>?3<Enter>x");
   int prompt = run.findRow(" CONVERT TO?");
   ASSERT_GT(prompt, 0) << run.text();
-  EXPECT_EQ(run.row(prompt - 1), "5 Metres");
+  // The WHAT line is printed again over the start of the page's last row.
+  EXPECT_EQ(run.row(prompt - 1).rfind("5 Metres", 0), 0u);
   EXPECT_EQ(run.row(25), "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘");
 }
 

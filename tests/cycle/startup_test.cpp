@@ -30,7 +30,7 @@ TEST(StartUp, ExitInTheRateDialogShowsTheClosingScreen) {
   for (const char* key : {"/<Enter>", "\\<Enter>"}) {
     ProgramRun run(key);
     EXPECT_TRUE(run.finished) << key;
-    EXPECT_EQ(run.row(1).substr(0, 4), "╔══") << key;
+    EXPECT_EQ(run.row(1).rfind("╔══", 0), 0u) << key;
   }
 }
 
@@ -61,8 +61,15 @@ TEST(FaultTrap, AFaultRestartsTheCycleWithModeAndTextsKept) {
   ASSERT_GT(trap, 0);
   EXPECT_EQ(run.row(trap + 1), "Please, press any key to restart");
   EXPECT_EQ(run.session.run.mode, OutputMode::Verbose);
-  // After the key a new cycle starts with the Verbose prompt lines.
-  EXPECT_EQ(run.row(trap + 3), "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]│LastWhat? '│x");
+  // After the key a new cycle starts with the Verbose prompt lines; the
+  // cycle was not completed, so the hint line has no recall hints.
+  int hint = 0;
+  for (int r = trap + 2; r <= kTextRows && hint == 0; ++r) {
+    if (run.row(r).rfind("Brief│Verbose│", 0) == 0) hint = r;
+  }
+  ASSERT_GT(hint, 0) << run.text();
+  EXPECT_EQ(run.row(hint), "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]");
+  EXPECT_EQ(run.row(hint - 2).substr(0, 24), "NOTE:-  1 US_$ = 1.34400");
 }
 
 TEST(FaultTrap, ReuseRightAfterAScreenClearFallsIntoTheTrap) {

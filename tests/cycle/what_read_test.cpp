@@ -42,7 +42,7 @@ TEST(WhatLine, EachKindOfLineTakesItsOwnWay) {
       {"5x3 m", "53 Metres"},
       {"_5 m", "5 Metres"},
       {"5 cc", "5 CentiMetres^3"},
-      {"3.8 KILO_GRAMS PER FOOT^2", "3.8 KiloGrams PER Ft^2"},
+      {"3.8 KILO_GRAMS PER FOOT^2", "3.8 KiloGrams PER Feet^2"},
       {"3 FOOBARS", "Undefined prefix OR unit within last input ` ...OOBAR... '"},
   };
   for (const auto& c : cases) {
