@@ -1,0 +1,31 @@
+# Without a terminal the program refuses with one line and status 2.
+. "$(dirname "$0")/lib.sh"
+
+expect_refusal() {
+  local how=$1 status=0
+  shift
+  "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
+  [ "$status" = 2 ] || fail "$how: exit status $status, expected 2"
+  [ "$(cat "$WORK/err")" = "zephalux: needs an interactive terminal of at least 80x25" ] ||
+    fail "$how: standard error was \"$(cat "$WORK/err")\""
+  [ ! -s "$WORK/out" ] || fail "$how: wrote to standard output"
+}
+
+expect_refusal "input from /dev/null" sh -c '"$0" </dev/null' "$BIN"
+expect_refusal "input from a pipe" sh -c 'echo 62 | "$0"' "$BIN"
+# Standard output not a terminal, standard input the terminal of a pane.
+start_program_refused() {
+  SOCKETS="$SOCKETS $SOCKET"
+  zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
+    "sh -c '\"\$0\" >\"\$1/out\" 2>\"\$1/err\"; echo \$? >\"\$1/status.tmp\"; mv \"\$1/status.tmp\" \"\$1/status\"; sleep 60' '$BIN' '$WORK'"
+  local deadline=$((SECONDS + E2E_WAIT))
+  until [ -s "$WORK/status" ]; do
+    [ $SECONDS -ge $deadline ] && fail "output to a file: the program did not end"
+    sleep 0.05
+  done
+  [ "$(cat "$WORK/status")" = 2 ] || fail "output to a file: exit status $(cat "$WORK/status")"
+  [ "$(cat "$WORK/err")" = "zephalux: needs an interactive terminal of at least 80x25" ] ||
+    fail "output to a file: standard error was \"$(cat "$WORK/err")\""
+}
+start_program_refused
+echo "PASS refusal"

@@ -1,0 +1,69 @@
+# Interrupted runs: Ctrl-C at each prompt, inside help and inside a
+# question, Ctrl-\, SIGTERM and SIGHUP each end the run at once with status
+# 128 + the signal and the terminal as it was found.
+. "$(dirname "$0")/lib.sh"
+
+at_what_prompt() {
+  start_program
+  wait_for "$RATE_PROMPT"
+  send_keys Enter
+  wait_for '┌CONVERT WHAT? ┐'
+  wait_row 25 "$STATUS_BAR"
+}
+
+interrupted() {
+  wait_exit "$1"
+  check_terminal_restored
+  echo "ok $2"
+}
+
+start_program
+wait_for "$RATE_PROMPT"
+send_keys C-c
+interrupted 130 "Ctrl-C in the rate dialog"
+
+at_what_prompt
+send_text '62 MI'  # half a line typed
+send_keys C-c
+interrupted 130 "Ctrl-C at CONVERT WHAT?"
+
+at_what_prompt
+send_text '62 MILES PER HOUR'
+send_keys Enter
+wait_for 'CONVERT TO?'
+send_keys C-c
+interrupted 130 "Ctrl-C at CONVERT TO?"
+
+at_what_prompt
+send_text '?1'
+send_keys Enter
+wait_for 'DESCRIPTION OF PROGRAM'
+send_keys C-c
+interrupted 130 "Ctrl-C in help"
+
+at_what_prompt
+send_text '1 faraday'
+send_keys Enter
+wait_for 'Based on `12carbon'
+send_keys C-c
+interrupted 130 "Ctrl-C in a question"
+
+at_what_prompt
+send_keys 'C-\'
+interrupted 131 "Ctrl-\\ at CONVERT WHAT?"
+
+at_what_prompt
+kill -TERM "$PID"
+interrupted 143 "SIGTERM"
+
+at_what_prompt
+kill -HUP "$PID"
+interrupted 129 "SIGHUP"
+
+# The terminal goes away: the pane is closed under the running program,
+# which must end at once rather than spin on a dead terminal.
+at_what_prompt
+zx_tmux kill-pane -t zx
+wait_gone
+echo "ok the terminal closed"
+echo "PASS signals"
