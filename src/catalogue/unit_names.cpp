@@ -69,11 +69,14 @@ constexpr std::array<PrefixName, 16> kPrefixNames = {{
     {"n", "Nano"},   {"p", "Pico"},   {"f", "Femto"}, {"a", "Atto"},
 }};
 
+// Sets a suffix field to the plural "s".
+void setPlural(Text& suffix) { suffix.assign(1, 's'); }
+
 // Takes the plural ending off the term.
 void takeOffEnding(ConversionState& s) {
   Text& term = s.term;
   if (endsWithIgnoringCase(term, "CHES")) {
-    s.whatSuffix = "s";
+    setPlural(s.whatSuffix);
     term.resize(term.size() - 2);
   } else if (endsWithIgnoringCase(term, "IES")) {
     s.whatSuffix.clear();
@@ -85,7 +88,7 @@ void takeOffEnding(ConversionState& s) {
       term.resize(term.size() - 2);
     } else if (endsWithIgnoringCase(term, "S") && !endsWithIgnoringCase(term, "SS") &&
                !endsWithIgnoringCase(term, "US")) {
-      s.typedSuffix = "s";
+      setPlural(s.typedSuffix);
       term.pop_back();
     }
   }
@@ -99,7 +102,7 @@ void spellFoundUnit(const UnitEntry& unit, double q, ConversionState& s) {
     s.typedSuffix.clear();
   }
   if (s.whatSuffix == "s") {
-    s.typedSuffix = "s";
+    setPlural(s.typedSuffix);
     s.whatSuffix.clear();
   }
   for (const IrregularSpelling& row : kIrregularSpellings) {
@@ -160,7 +163,7 @@ std::optional<int> resolveUnitWord(Console& console, const UnitCatalogue& catalo
   const double q = textNumber(state.numberPartText);
 
   if (q > 1) {
-    state.whatSuffix = "s";
+    setPlural(state.whatSuffix);
   } else {
     state.whatSuffix.clear();
     state.typedSuffix.clear();
@@ -187,7 +190,7 @@ void applyTargetSpelling(ConversionState& state) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!state.irregularSpelling) {
-      state.pendingToSuffix = "s";
+      setPlural(state.pendingToSuffix);
       if (equalsIgnoringCase(state.toUnitText, "CENTURY")) {
         state.toUnitText = "Centuries";
         state.pendingToSuffix.clear();
