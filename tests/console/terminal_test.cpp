@@ -1,0 +1,256 @@
+// The terminal backend on a file instead of a terminal: what it sends for a
+// screen, the message of a small terminal, keys from a pipe, signals, and the
+// closing screen written for the normal screen.
+#include "console/terminal.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "console/console.h"
+#include "console/fault.h"
+
+namespace zx {
+namespace {
+
+// A terminal of type xterm-256color, fixed at 80x25, writing to a scratch
+// file and reading from a pipe the test writes to.
+struct FileTerminal {
+  std::FILE* out = std::tmpfile();
+  int pipeFds[2] = {-1, -1};
+  std::FILE* in = nullptr;
+  std::unique_ptr<Terminal> terminal;
+
+  explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false) {
+    useUtf8Locale();
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    in = ::fdopen(pipeFds[0], "r");
+    TerminalSetup setup;
+    setup.out = out;
+    setup.in = in;
+    setup.termType = type;
+    setup.catchSignals = catchSignals;
+    setup.fixedSize = std::make_pair(kRows, kColumns);
+    terminal = std::make_unique<Terminal>(setup);
+  }
+  ~FileTerminal() {
+    terminal.reset();
+    if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+    std::fclose(in);
+    std::fclose(out);
+  }
+  void type(std::string_view bytes) { ASSERT_EQ(::write(pipeFds[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void endInput() {
+    ::close(pipeFds[1]);
+    pipeFds[1] = -1;
+  }
+  // Everything sent so far, and the bytes sent since the last call.
+  std::string sent() {
+    std::fflush(out);
+    struct stat st {};
+    fstat(fileno(out), &st);
+    std::string all(static_cast<std::size_t>(st.st_size), '\0');
+    ::pread(fileno(out), all.data(), all.size(), 0);
+    std::string fresh = all.substr(seen_);
+    seen_ = all.size();
+    return fresh;
+  }
+
+ private:
+  std::size_t seen_ = 0;
+};
+
+Screen framedScreen() {
+  Screen s;
+  ScriptedKeyboard keys;
+  Console c(s, keys);
+  c.setColour(14, 1);
+  c.clearScreen();
+  c.print("╔══ ZEPHALUX ══╗"_cp);
+  c.setColour(1, 11);
+  c.locate(25, 1);
+  c.write("B│V"_cp);
+  c.setColour(14, 1);
+  c.locate(3, 1);
+  return s;
+}
+
+TEST(Terminal, PresentsCellsAsUnicodeInPcColours) {
+  FileTerminal t;
+  t.sent();
+  t.terminal->present(framedScreen());
+  std::string out = t.sent();
+  EXPECT_NE(out.find("╔══ ZEPHALUX ══╗"), std::string::npos);
+  EXPECT_NE(out.find("B│V"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[93m"), std::string::npos) << "yellow is bright colour 11";
+  EXPECT_NE(out.find("\x1b[44m"), std::string::npos) << "blue background";
+  EXPECT_NE(out.find("\x1b[46m"), std::string::npos) << "background 11 shows as cyan";
+  EXPECT_NE(out.find("\x1b[34m"), std::string::npos) << "status bar foreground blue";
+}
+
+TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
+  FileTerminal t("xterm");
+  t.sent();
+  t.terminal->present(framedScreen());
+  std::string out = t.sent();
+  EXPECT_FALSE(t.terminal->sixteenColours());
+  EXPECT_EQ(out.find("\x1b[93m"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[0;1m\x1b[33m"), std::string::npos) << "yellow as brown, bold";
+}
+
+TEST(Terminal, SendsOnlyWhatChanged) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.terminal->present(s);
+  std::size_t first = t.sent().size();
+  t.terminal->present(s);
+  EXPECT_EQ(t.sent().size(), 0u) << "an unchanged screen sends nothing";
+  s.cell(3, 1).ch = 'x';
+  s.cursor.column = 2;
+  t.terminal->present(s);
+  std::string change = t.sent();
+  EXPECT_NE(change.find('x'), std::string::npos);
+  EXPECT_LT(change.size(), 40u);
+  EXPECT_GT(first, 200u);
+}
+
+TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.terminal->present(s);
+  t.terminal->resize(20, 70);
+  t.sent();
+  t.terminal->present(s);
+  std::string small = t.sent();
+  EXPECT_NE(small.find("Zephalux needs a terminal of at least 80x25 (this one is 70x20)."), std::string::npos);
+  EXPECT_EQ(small.find("ZEPHALUX"), std::string::npos);
+  t.terminal->resize(25, 80);
+  t.terminal->present(s);
+  EXPECT_NE(t.sent().find("╔══ ZEPHALUX ══╗"), std::string::npos) << "everything drawn again";
+}
+
+TEST(Terminal, NarrowTerminalWrapsTheMessageAtBlanks) {
+  EXPECT_EQ(tooSmallMessage(24, 80), "Zephalux needs a terminal of at least 80x25 (this one is 80x24).");
+  FileTerminal t;
+  t.terminal->resize(10, 30);
+  t.sent();
+  t.terminal->present(Screen{});
+  std::string out = t.sent();
+  EXPECT_NE(out.find("Zephalux needs a terminal of"), std::string::npos);
+  EXPECT_NE(out.find("at least 80x25 (this one is"), std::string::npos);
+  EXPECT_NE(out.find("30x10)."), std::string::npos);
+}
+
+TEST(Terminal, KeysFromTheTerminalDecoded) {
+  FileTerminal t;
+  Screen s;
+  t.type("a\xC2\xB1\x1b[A\r");
+  EXPECT_EQ(t.terminal->waitKey(s), "a");
+  EXPECT_EQ(t.terminal->waitKey(s), Key(1, char(241)));
+  EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Up));
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  t.type("\x1b");  // a lone ESC is Esc once no sequence follows
+  EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
+}
+
+TEST(Terminal, KeysTypedAheadAreHandedOutBeforeDrawing) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.sent();
+  t.type("62\r\x1b");
+  EXPECT_EQ(t.terminal->waitKey(s), "6");
+  EXPECT_EQ(t.terminal->waitKey(s), "2");
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  EXPECT_EQ(t.sent(), "") << "nothing drawn while keys wait";
+  // The ESC needs a wait to tell it from a sequence: the screen is drawn
+  // before that wait.
+  EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos) << "drawn once no key was waiting";
+}
+
+TEST(Terminal, EndOfInputEndsTheRun) {
+  FileTerminal t;
+  Screen s;
+  t.type("a");
+  t.endInput();
+  EXPECT_EQ(t.terminal->waitKey(s), "a");
+  for (int i = 0; i < 2; ++i) {  // and stays ended
+    try {
+      t.terminal->waitKey(s);
+      FAIL() << "a key after the end of input";
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(e.reason, RunEnded::Reason::EndOfInput);
+    }
+  }
+}
+
+TEST(Terminal, SignalEndsTheRunAndHandlersAreRestored) {
+  struct Case {
+    int signalNumber;
+    RunEnded::Reason reason;
+  };
+  for (Case c : {Case{SIGINT, RunEnded::Reason::Interrupt}, Case{SIGTERM, RunEnded::Reason::Terminate},
+                 Case{SIGHUP, RunEnded::Reason::HangUp}, Case{SIGQUIT, RunEnded::Reason::Interrupt}}) {
+    struct sigaction before {};
+    sigaction(c.signalNumber, nullptr, &before);
+    {
+      FileTerminal t("xterm-256color", true);
+      Screen s;
+      std::raise(c.signalNumber);
+      try {
+        t.terminal->waitKey(s);
+        FAIL() << "no end after signal " << c.signalNumber;
+      } catch (const RunEnded& e) {
+        EXPECT_EQ(e.reason, c.reason);
+      }
+      EXPECT_EQ(t.terminal->endingSignal(), c.signalNumber);
+    }
+    struct sigaction now {};
+    sigaction(c.signalNumber, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, before.sa_handler) << "handler of signal " << c.signalNumber << " not restored";
+  }
+}
+
+TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
+  FileTerminal t("xterm-256color", true);
+  Screen s;
+  std::raise(SIGWINCH);
+  t.type("k");
+  EXPECT_EQ(t.terminal->waitKey(s), "k");
+}
+
+TEST(Terminal, CloseRestoresOnceAndLeavesTheAlternateScreen) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  s.cursor.visible = false;
+  t.terminal->present(s);
+  t.sent();
+  t.terminal->close();
+  std::string out = t.sent();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "normal screen back";
+  EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << "cursor visible";
+  t.terminal->close();
+  t.terminal.reset();
+  EXPECT_EQ(t.sent(), "") << "a second close sends nothing";
+}
+
+TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {
+  Screen s;  // yellow on blue everywhere
+  s.cell(1, 1).ch = 'A';
+  s.cell(1, 2) = Cell{static_cast<unsigned char>("╗"_cp[0]), 15, 1};
+  s.cell(3, 80) = Cell{'*', 30, 11};  // blinking yellow on cyan
+  std::string expected = "\x1b[0;93;44mA\x1b[0;97;44m╗\x1b[0;93;44m" + std::string(78, ' ') + "\x1b[0m\n" +
+                         "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n" + "\x1b[0;93;44m" +
+                         std::string(79, ' ') + "\x1b[0;5;93;46m*\x1b[0m\n";
+  EXPECT_EQ(ansiScreen(s), expected);
+  std::string eight = ansiScreen(s, false);
+  EXPECT_TRUE(eight.starts_with("\x1b[0;1;33;44mA")) << eight.substr(0, 20);
+  EXPECT_EQ(ansiScreen(Screen{}), "\x1b[0m\n");
+}
+
+}  // namespace
+}  // namespace zx
