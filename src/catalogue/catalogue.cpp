@@ -37,7 +37,6 @@ class RecordReader {
   double number() { return textNumber(field()); }
   std::int16_t integer() { return toInt16(textNumber(field())); }
 
-
  private:
   static std::string_view trimmed(std::string_view f) {
     while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
