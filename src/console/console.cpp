@@ -122,22 +122,18 @@ Text Console::readLine(std::string_view prompt) {
     if (key.empty() || key[0] == '\0') continue;  // special keys do not edit the line
     unsigned char ch = static_cast<unsigned char>(key[0]);
     if (ch == '\r' || ch == '\n') break;
-    if (ch == 27) {
-      while (!line.empty()) {
-        line.pop_back();
-        stepBack();
-        screen_.cell(screen_.cursor.row, screen_.cursor.column) = blankCell(screen_);
-      }
+    auto eraseLast = [&] {
+      line.pop_back();
+      stepBack();
+      screen_.cell(screen_.cursor.row, screen_.cursor.column) = blankCell(screen_);
       echoWrapped = false;
+    };
+    if (ch == 27) {
+      while (!line.empty()) eraseLast();
       continue;
     }
     if (ch == 8 || ch == 127) {
-      if (!line.empty()) {
-        line.pop_back();
-        stepBack();
-        screen_.cell(screen_.cursor.row, screen_.cursor.column) = blankCell(screen_);
-        echoWrapped = false;
-      }
+      if (!line.empty()) eraseLast();
       continue;
     }
     if (ch < 32) continue;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/cp437.h"
 
 namespace zx {
@@ -42,6 +43,21 @@ inline int helpKeyword(const Text& line) {
   if (isOneOf(line, {"?5", "? 5"})) return 5;
   if (isOneOf(line, {"?6", "? 6"})) return 6;
   return 0;
+}
+
+}  // namespace zx
+
+namespace zx {
+
+// Offers an earlier text for reuse on the row above the cursor: twelve
+// blanks and the text, then the hint in bright white on the following line.
+inline void showReuseOffer(Console& c, const Text& text, bool textEndsLine, std::string_view hint) {
+  c.locate(c.cursorRow() - 1, std::nullopt, true, 0, 7);
+  c.write(blanks(12));
+  c.print(text, textEndsLine ? Ending::NewLine : Ending::None);
+  c.setColour(15);
+  c.print(hint);
+  c.setColour(14);
 }
 
 }  // namespace zx

@@ -106,15 +106,10 @@ Step toRead(Session& s) {
     c.print(line);
   }
 
-  int r = c.cursorRow();
-  run.currentRow = r;
+  run.currentRow = c.cursorRow();
   if (line == "'") {
-    c.locate(r - 1, std::nullopt, true, 0, 7);
-    c.write(blanks(12));
-    c.print(cv.toUnitText);
-    c.setColour(15);
-    c.print("...this was previous `CONVERT TO?' input. Type new input OR  C/R  TO REUSE IT.");
-    c.setColour(14);
+    showReuseOffer(c, cv.toUnitText, true,
+                   "...this was previous `CONVERT TO?' input. Type new input OR  C/R  TO REUSE IT.");
     return Step::ToRead;
   }
 

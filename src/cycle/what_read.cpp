@@ -126,16 +126,11 @@ Step whatRead(Session& s) {
   }
 
   // Keywords.
-  int r = c.cursorRow();
   Text upper = upperCased(line);
   if (line == "'") {
     run.recalledText = cv.previousInput;
-    c.locate(r - 1, std::nullopt, true, 0, 7);
-    c.write(blanks(12));
-    c.print(cv.previousInput);
-    c.setColour(15);
-    c.print("...this was previous `CONVERT WHAT?' input. Type new input O│R ◄─┘ TO REUSE IT."_cp);
-    c.setColour(14);
+    showReuseOffer(c, cv.previousInput, true,
+                   "...this was previous `CONVERT WHAT?' input. Type new input O│R ◄─┘ TO REUSE IT."_cp);
     return Step::WhatRead;
   }
   if (upper == "V" || upper == "B") {
@@ -145,12 +140,8 @@ Step whatRead(Session& s) {
   }
   if (isOneOf(upper, {"X", "R", "A", "ANS", "ANSWER", "RESULT"})) {
     run.recalledText = run.answerText;
-    c.locate(r - 1, std::nullopt, true, 0, 7);
-    c.write(blanks(12));
-    c.write(cv.rawAnswerText);
-    c.setColour(15);
-    c.print("Type new input│ ◄─┘ To reuse this RAW answer. │ =◄─┘ To reuse (±Abs) result"_cp);
-    c.setColour(14);
+    showReuseOffer(c, cv.rawAnswerText, false,
+                   "Type new input│ ◄─┘ To reuse this RAW answer. │ =◄─┘ To reuse (±Abs) result"_cp);
     return Step::WhatRead;
   }
   if (isOneOf(upper, {"CL", "CS", "CLS"})) {
