@@ -72,6 +72,15 @@ TEST(FaultTrap, AFaultRestartsTheCycleWithModeAndTextsKept) {
   EXPECT_EQ(run.row(hint - 2).substr(0, 24), "NOTE:-  1 US_$ = 1.34400");
 }
 
+TEST(FaultTrap, TheAnswersOfEarlierCyclesSurviveTheTrap) {
+  ProgramRun run("<Enter>2 km<Enter>m<Enter>10^400 m<Enter>x");
+  EXPECT_GT(run.findRow("OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;"), 0) << run.text();
+  EXPECT_EQ(run.session.run.answerText, "2000. Metres");
+  EXPECT_EQ(run.session.conversion.rawAnswerText, "2000 Metres");
+  EXPECT_EQ(run.session.conversion.toUnitText, "Metres");
+  EXPECT_EQ(run.session.run.savedPreviousInput, "2 KiloMetres");
+}
+
 TEST(FaultTrap, ReuseRightAfterAScreenClearFallsIntoTheTrap) {
   ProgramRun run("<Enter>cls<Enter><Enter>");
   EXPECT_EQ(run.row(2), "OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;");
