@@ -124,6 +124,9 @@ wait_gone() {
   done
 }
 
+# The processor time (user + system, in clock ticks) the program has used.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$PID/stat"; }
+
 # After the program has ended: the terminal's modes are the ones it had
 # before (echo and canonical input among them), the cursor is visible, the
 # normal screen is back, and what the shell prints next has the terminal's

@@ -11,6 +11,12 @@ wait_for '┌CONVERT WHAT? ┐'
 wait_row 25 "$STATUS_BAR"
 wait_for 'DEFAULT EXCHANGE RATE!  1 US_$ = 1.34400'
 
+# Waiting for a key uses no processor time.
+before=$(cpu_ticks)
+sleep 1
+used=$(( $(cpu_ticks) - before ))
+[ "$used" -le 2 ] || fail "the program used $used ticks of processor time while waiting for a key"
+
 send_text '/'
 send_keys Enter
 wait_exit 0
