@@ -18,6 +18,11 @@
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 
+// In builds with LeakSanitizer: ncurses keeps a little memory for the life
+// of the process (and drops some when it refuses a terminal type); that is
+// the library's, not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\nleak:libncursesw.so\n"; }
+
 namespace {
 
 int exitStatus(zx::RunEnded::Reason reason, int signalNumber) {

@@ -28,4 +28,21 @@ start_program_refused() {
     fail "output to a file: standard error was \"$(cat "$WORK/err")\""
 }
 start_program_refused
+
+# A terminal whose type is unknown, or one that cannot place the cursor.
+for type in no-such-terminal dumb; do
+  SOCKET=zx-e2e-$$-$type
+  SOCKETS="$SOCKETS $SOCKET"
+  rm -f "$WORK/status"
+  zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
+    "env TERM=$type '$BIN' 2>'$WORK/err'; echo \$? >'$WORK/status.tmp'; mv '$WORK/status.tmp' '$WORK/status'; sleep 60"
+  deadline=$((SECONDS + E2E_WAIT))
+  until [ -s "$WORK/status" ]; do
+    [ $SECONDS -ge $deadline ] && fail "TERM=$type: the program did not end"
+    sleep 0.05
+  done
+  [ "$(cat "$WORK/status")" = 2 ] || fail "TERM=$type: exit status $(cat "$WORK/status"): $(cat "$WORK/err")"
+  grep -q '^zephalux: needs an interactive terminal of at least 80x25 (' "$WORK/err" ||
+    fail "TERM=$type: standard error was \"$(cat "$WORK/err")\""
+done
 echo "PASS refusal"
