@@ -24,6 +24,8 @@ pane | grep -qF 'zzz' && fail "Esc did not erase the line"
 send_text 'km per hour'
 send_keys Enter
 wait_for 'KiloMetres PER Hour'
+wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
+wait_stable
 typed=$(pane)
 echo "ok typed conversion"
 
@@ -35,7 +37,8 @@ send_keys Escape
 zx_tmux set-buffer -b paste "$(printf '62 MILES PER HOURS\177\rkm per hour\r')"
 zx_tmux paste-buffer -b paste -t zx
 wait_for 'KiloMetres PER Hour'
-sleep 0.3
+wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
+wait_stable
 [ "$(pane)" = "$typed" ] || { echo "$typed" >&2; fail "the pasted keys left another screen"; }
 echo "ok pasted conversion"
 

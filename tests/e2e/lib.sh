@@ -8,6 +8,7 @@
 #   start_program              start the program in a fresh 80x25 pane
 #   wait_for TEXT              wait until TEXT shows anywhere on the pane
 #   wait_row N TEXT            wait until row N (from 1) reads exactly TEXT
+#   wait_stable                wait until the pane stops changing
 #   send_text TEXT, send_keys KEY...   type into the pane
 #   wait_exit STATUS           wait until the program ends with STATUS
 #   check_terminal_restored    modes, cursor, screen and colours as before
@@ -88,6 +89,19 @@ wait_for() {
   done
 }
 
+# Waits until the pane stays the same for 200 ms (a screen drawn in full).
+wait_stable() {
+  local deadline=$((SECONDS + E2E_WAIT)) last now
+  last=$(pane)
+  while :; do
+    sleep 0.2
+    now=$(pane)
+    [ "$now" = "$last" ] && return 0
+    [ $SECONDS -ge $deadline ] && fail "the screen does not settle"
+    last=$now
+  done
+}
+
 # Row N of the pane without its trailing blanks.
 row() { pane | sed -n "${1}p" | sed 's/ *$//'; }
 
@@ -146,4 +160,5 @@ check_terminal_restored() {
 # The text of a row of the first screen, for the checks of several tests.
 TITLE_ROW='╔══════════════════════════════ ZEPHALUX (v 4.02) ═════════════════════════════╗'
 STATUS_BAR='B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘'
+STATUS_BAR_AFTER_CYCLE='B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '"'"'│Ans x║EXIT / ◄──┘'
 RATE_PROMPT='1 US_$ =1.344  Other_Currency'
