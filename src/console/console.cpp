@@ -1,6 +1,8 @@
 // The console operations on the screen model.
 #include "console/console.h"
 
+#include <algorithm>
+
 #include "console/fault.h"
 
 namespace zx {
@@ -11,7 +13,7 @@ Cell blankCell(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
 
 void Console::clearScreen() {
   Cell blank = blankCell(screen_);
-  for (auto& row : screen_.cells) row.fill(blank);
+  for (int r = 1; r <= kRows; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
   wrapped_ = false;
@@ -19,7 +21,7 @@ void Console::clearScreen() {
 
 void Console::clearTextArea() {
   Cell blank = blankCell(screen_);
-  for (int r = 0; r < kTextRows; ++r) screen_.cells[r].fill(blank);
+  for (int r = 1; r <= kTextRows; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
   wrapped_ = false;
@@ -48,8 +50,7 @@ void Console::setColour(int foreground, std::optional<int> background) {
 }
 
 void Console::scrollTextArea() {
-  for (int r = 0; r + 1 < kTextRows; ++r) screen_.cells[r] = screen_.cells[r + 1];
-  screen_.cells[kTextRows - 1].fill(blankCell(screen_));
+  screen_.scrollTextArea(blankCell(screen_));
 }
 
 void Console::newLine() {
@@ -65,7 +66,8 @@ void Console::newLine() {
 
 void Console::putChar(unsigned char ch) {
   Cursor& c = screen_.cursor;
-  screen_.cell(c.row, c.column) = Cell{ch, screen_.fg, screen_.bg};
+  // The cursor is always on the grid (locate refuses anything else).
+  screen_.row(c.row)[c.column - 1] = Cell{ch, screen_.fg, screen_.bg};
   if (c.column == kColumns) {
     newLine();
     wrapped_ = true;
@@ -91,7 +93,25 @@ void Console::print(std::string_view text, Ending ending) {
   int room = kColumns - c.column + 1;
   if (static_cast<int>(text.size()) > room && c.column != 1) newLine();
   wrapped_ = false;
-  for (unsigned char ch : text) putChar(ch);
+  // Whole runs of the text at a time: each fills the rest of a row at most.
+  while (!text.empty()) {
+    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
+    ScreenRow& row = screen_.row(c.row);
+    const Cell written{' ', screen_.fg, screen_.bg};
+    for (std::size_t i = 0; i < n; ++i) {
+      Cell& cell = row[static_cast<std::size_t>(c.column - 1) + i];
+      cell = written;
+      cell.ch = static_cast<unsigned char>(text[i]);
+    }
+    text.remove_prefix(n);
+    if (c.column + static_cast<int>(n) > kColumns) {
+      newLine();
+      wrapped_ = true;
+    } else {
+      c.column += static_cast<int>(n);
+      wrapped_ = false;
+    }
+  }
   switch (ending) {
     case Ending::NewLine:
       if (!wrapped_) newLine();

@@ -7,12 +7,12 @@ namespace zx {
 
 Cell& Screen::cell(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) throw Fault("position off the grid");
-  return cells[row - 1][column - 1];
+  return this->row(row)[column - 1];
 }
 
 const Cell& Screen::cell(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) throw Fault("position off the grid");
-  return cells[row - 1][column - 1];
+  return this->row(row)[column - 1];
 }
 
 std::string Screen::rowText(int row) const {

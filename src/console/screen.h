@@ -35,8 +35,9 @@ struct Cursor {
   bool operator==(const Cursor&) const = default;
 };
 
+using ScreenRow = std::array<Cell, kColumns>;
+
 struct Screen {
-  std::array<std::array<Cell, kColumns>, kRows> cells{};
   Cursor cursor{};
   std::uint8_t fg = 14;  // current colours used by all output
   std::uint8_t bg = 1;
@@ -44,6 +45,17 @@ struct Screen {
   // The cell at (row, column), both from 1; a Fault when off the grid.
   Cell& cell(int row, int column);
   const Cell& cell(int row, int column) const;
+
+  // Row r (1 to 25) as it shows; r must be on the grid.
+  ScreenRow& row(int r) { return rows_[physical(r)]; }
+  const ScreenRow& row(int r) const { return rows_[physical(r)]; }
+
+  // Moves rows 2 to 24 up by one and fills row 24 with `blank`; row 25
+  // stays. The rows of the text area form a ring, so this moves no cells.
+  void scrollTextArea(const Cell& blank) {
+    top_ = (top_ + 1) % kTextRows;
+    row(kTextRows).fill(blank);
+  }
 
   // One row's characters as UTF-8 (80 characters, trailing blanks kept).
   std::string rowText(int row) const;
@@ -53,6 +65,12 @@ struct Screen {
   // One row's colours: for each cell a letter for its foreground (0-9 then
   // A-F, lower case a-f... see colourCode) and nothing for the background.
   std::string rowColours(int row) const;
+
+ private:
+  int physical(int r) const { return r > kTextRows ? r - 1 : (top_ + r - 1) % kTextRows; }
+
+  std::array<ScreenRow, kRows> rows_{};
+  int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
 };
 
 // A compact code for a cell's colours in test fixtures: the foreground as a

@@ -114,7 +114,7 @@ std::string tooSmallMessage(int rows, int columns) {
 std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   int lastRow = 0;
   for (int r = 1; r <= kRows; ++r) {
-    for (const Cell& c : screen.cells[r - 1]) {
+    for (const Cell& c : screen.row(r)) {
       if (!blankCell(c)) {
         lastRow = r;
         break;
@@ -124,7 +124,7 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   std::string out;
   for (int r = 1; r <= lastRow; ++r) {
     int shownFg = -1, shownBg = -1;
-    for (const Cell& c : screen.cells[r - 1]) {
+    for (const Cell& c : screen.row(r)) {
       if (c.fg != shownFg || c.bg % 8 != shownBg) {
         int fg = c.fg & 15;
         out += "\x1b[0;";
@@ -226,9 +226,9 @@ void Terminal::drawGrid(const Screen& screen) {
   }
   std::array<cchar_t, kColumns> line{};
   for (int r = 0; r < kRows; ++r) {
-    if (shownValid_ && shown_.cells[r] == screen.cells[r]) continue;
+    if (shownValid_ && shown_.row(r + 1) == screen.row(r + 1)) continue;
     for (int c = 0; c < kColumns; ++c) {
-      const Cell& cell = screen.cells[r][c];
+      const Cell& cell = screen.row(r + 1)[static_cast<std::size_t>(c)];
       attr_t attributes = A_NORMAL;
       if (cell.fg >= 16) attributes |= A_BLINK;
       if ((cell.fg & 8) && colours_ < 16) attributes |= A_BOLD;
@@ -242,7 +242,7 @@ void Terminal::drawGrid(const Screen& screen) {
     // needs no wrap.
     mvwadd_wchnstr(stdscr, r, 0, line.data(), kColumns);
   }
-  shown_.cells = screen.cells;
+  shown_ = screen;
   shownValid_ = true;
 }
 

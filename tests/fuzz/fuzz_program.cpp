@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zx::Cursor& c = screen.cursor;
   bool intact = c.row >= 1 && c.row <= zx::kRows && c.column >= 1 && c.column <= zx::kColumns &&
                 screen.fg <= 31 && screen.bg <= 15;
-  for (const auto& row : screen.cells) {
-    for (const auto& cell : row) intact = intact && cell.fg <= 31 && cell.bg <= 15;
+  for (int r = 1; r <= zx::kRows; ++r) {
+    for (const auto& cell : screen.row(r)) intact = intact && cell.fg <= 31 && cell.bg <= 15;
   }
   if (!ended || !intact) std::abort();
   return 0;
