@@ -4,7 +4,9 @@
 // and compared with upper-case keys.
 #include "catalogue/aliases.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "catalogue/questions.h"
 
@@ -39,6 +41,8 @@ constexpr std::array<NationalWord, 13> kNationalWords = {{
 void replaceNationalWord(Text& word) {
   bool replaced = false;
   for (std::size_t at = 0; at < word.size() && !replaced; ++at) {
+    // Every national word begins with A, B, C, E, S or U.
+    if (std::string_view("ABCESUabcesu").find(word[at]) == std::string_view::npos) continue;
     const std::string_view rest = std::string_view(word).substr(at);
     for (const NationalWord& n : kNationalWords) {
       if (startsWithIgnoringCase(rest, n.word)) {
@@ -314,11 +318,25 @@ constexpr Alias kAliases[] = {
     {"OC", "OtherCurrency", kMoney},
 };
 
+// The alias keys in sorted order, made once: a word is looked up by binary
+// search instead of being compared with every key.
+const std::vector<const Alias*>& sortedAliases() {
+  static const std::vector<const Alias*> sorted = [] {
+    std::vector<const Alias*> v;
+    for (const Alias& alias : kAliases) v.push_back(&alias);
+    std::sort(v.begin(), v.end(), [](const Alias* a, const Alias* b) { return a->key < b->key; });
+    return v;
+  }();
+  return sorted;
+}
+
 const Alias* findAlias(std::string_view word) {
-  for (const Alias& alias : kAliases) {
-    if (equalsIgnoringCase(word, alias.key)) return &alias;
-  }
-  return nullptr;
+  const Text key = upperCased(word);
+  const auto& sorted = sortedAliases();
+  auto at = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),
+                             [](const Alias* a, std::string_view k) { return a->key < k; });
+  if (at == sorted.end() || (*at)->key != std::string_view(key)) return nullptr;
+  return *at;
 }
 
 }  // namespace

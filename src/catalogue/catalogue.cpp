@@ -2,6 +2,7 @@
 // while it loads, and the lookup of a unit by name.
 #include "catalogue/catalogue.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "catalogue/catalogue_records.h"
@@ -51,10 +52,11 @@ class RecordReader {
 }  // namespace
 
 std::optional<int> UnitCatalogue::findUnit(std::string_view name) const {
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    if (equalsIgnoringCase(units[i].name, name)) return static_cast<int>(i);
-  }
-  return std::nullopt;
+  const Text key = upperCased(name);
+  auto at = std::lower_bound(nameIndex.begin(), nameIndex.end(), key,
+                             [](const std::pair<Text, int>& entry, const Text& k) { return entry.first < k; });
+  if (at == nameIndex.end() || at->first != key) return std::nullopt;
+  return at->second;
 }
 
 UnitCatalogue buildCatalogue(double exchangeRate) {
@@ -88,6 +90,11 @@ UnitCatalogue buildCatalogue(double exchangeRate) {
     }
     catalogue.units.push_back(std::move(unit));
   }
+  catalogue.nameIndex.reserve(catalogue.units.size());
+  for (std::size_t i = 0; i < catalogue.units.size(); ++i) {
+    catalogue.nameIndex.emplace_back(upperCased(catalogue.units[i].name), static_cast<int>(i));
+  }
+  std::sort(catalogue.nameIndex.begin(), catalogue.nameIndex.end());
   return catalogue;
 }
 

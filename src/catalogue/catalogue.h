@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
@@ -49,6 +50,10 @@ struct UnitCatalogue {
 
   // The index of the unit whose name equals `name` ignoring case, if any.
   std::optional<int> findUnit(std::string_view name) const;
+
+  // The unit names upper-cased with their indices, sorted, for findUnit;
+  // made once by buildCatalogue.
+  std::vector<std::pair<Text, int>> nameIndex;
 };
 
 // Builds the catalogue from the built-in records, pricing the currency units
