@@ -187,12 +187,41 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+// |x| correctly rounded to 20 significant digits (to_chars rounds on the
+// exact value), which is cheap to make.
+Decimal nearDecimal(double x) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 19);
+  return fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+}
+
+// |x| rounded half up at 10^power on its exact value, given `d`, its
+// nearDecimal. Those 20 digits decide when the rounding place is among their first 15,
+// unless the five behind it read 50000: only then can the exact tail lie on
+// either side of the half, and the full expansion is made.
+Decimal roundedHalfUp(double x, const Decimal& d, int power) {
+  if (d.isZero()) return d;
+  if (d.lead - power + 1 <= 15) {
+    bool tie = d.digitAt(power - 1) == 5;
+    for (int p = power - 2; tie && p >= power - 5; --p) tie = d.digitAt(p) == 0;
+    if (!tie) return roundHalfUp(d, power);
+  }
+  return roundHalfUp(exactDecimal(x), power);
+}
+
+Decimal roundedHalfUp(double x, int power) { return roundedHalfUp(x, nearDecimal(x), power); }
+
+// |x| rounded half up to `digits` significant digits (at most 15).
+Decimal significantDigits(double x, int digits) {
+  const Decimal near = nearDecimal(x);
+  return roundedHalfUp(x, near, near.lead - digits + 1);
+}
+
 Text numberText(double x) {
   requireFinite(x);
   Text out(1, x < 0 ? '-' : ' ');
-  Decimal d = exactDecimal(x);
+  Decimal d = significantDigits(x, 15);
   if (d.isZero()) return out + "0";
-  d = roundHalfUp(d, d.lead - 14);
   const int n = static_cast<int>(d.digits.size());
   const int p = d.lastPower();
   if (std::abs(p) <= 15 && n + p <= 15) {
@@ -292,7 +321,7 @@ Text fixedText(double x, std::string_view picture) {
   }
   if (integerPositions + decimals > 24) throw Fault("illegal function call");
 
-  const Decimal d = roundHalfUp(exactDecimal(x), -decimals);
+  const Decimal d = roundedHalfUp(x, -decimals);
   const bool negative = x < 0 && !d.isZero();
   std::string digits = integerDigits(d);
   const bool zeroInteger = digits.empty();
@@ -314,9 +343,8 @@ Text fixedText(double x, std::string_view picture) {
 
 Text scientificText(double x) {
   requireFinite(x);
-  Decimal d = exactDecimal(x);
+  const Decimal d = significantDigits(x, 7);
   if (d.isZero()) return "0.000 000 E+0  ";
-  d = roundHalfUp(d, d.lead - 6);
   const std::string seven = digitRun(d, d.lead, d.lead - 6);
   Text out = x < 0 ? "-" : "";
   out += seven.substr(0, 1) + "." + seven.substr(1, 3) + " " + seven.substr(4, 3) + " E";
