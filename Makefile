@@ -23,6 +23,7 @@ test: deps
 	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF -DZX_BENCH=ON >/dev/null
@@ -31,13 +32,16 @@ bench: deps
 
 # The whole program under libFuzzer for FUZZ_SECONDS (clang, ASan, UBSan).
 # New inputs go to build-fuzz/corpus; the seed sessions stay in tests/fuzz/corpus.
+# A finding (crash, hang, leak, abort) stops the run with a failure and its
+# input in build-fuzz/artifacts; `make test` ends with a 30-second run.
 fuzz:
 	@ZX_NEED_FUZZ=1 ./scripts/ensure-deps.sh
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZX_FUZZ=ON -DZX_TESTS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target zx_fuzz
 	@mkdir -p build-fuzz/corpus build-fuzz/artifacts
 	@./build-fuzz/zx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
-		-artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 build-fuzz/corpus tests/fuzz/corpus
+		-dict=tests/fuzz/zephalux.dict -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 \
+		build-fuzz/corpus tests/fuzz/corpus
 
 clean:
 	rm -rf build build-test build-bench build-fuzz
