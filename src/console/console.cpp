@@ -96,13 +96,9 @@ void Console::print(std::string_view text, Ending ending) {
   // Whole runs of the text at a time: each fills the rest of a row at most.
   while (!text.empty()) {
     const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
-    ScreenRow& row = screen_.row(c.row);
-    const Cell written{' ', screen_.fg, screen_.bg};
-    for (std::size_t i = 0; i < n; ++i) {
-      Cell& cell = row[static_cast<std::size_t>(c.column - 1) + i];
-      cell = written;
-      cell.ch = static_cast<unsigned char>(text[i]);
-    }
+    Cell* cells = screen_.row(c.row).data() + (c.column - 1);
+    const std::uint8_t fg = screen_.fg, bg = screen_.bg;
+    for (std::size_t i = 0; i < n; ++i) cells[i] = Cell{static_cast<unsigned char>(text[i]), fg, bg};
     text.remove_prefix(n);
     if (c.column + static_cast<int>(n) > kColumns) {
       newLine();

@@ -18,7 +18,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "console/fault.h"
@@ -185,37 +188,106 @@ void requireFinite(double x) {
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
+// The exact decimal digits of |x|, made with 128-bit integers where that is
+// possible: for whole numbers below 2^127 (all their digits), and for values
+// below 2^53 whose binary point lies at most 127 places to the left (their
+// digits down to 10^-22, cut off there, not rounded). `exactDownTo` tells the
+// lowest power of ten whose digit is known. False for other doubles.
+bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) {
+    biased = 1;  // subnormal
+  } else {
+    mantissa |= std::uint64_t{1} << 52;
+  }
+  const int exponent = biased - 1075;  // |x| = mantissa * 2^exponent
+  __extension__ typedef unsigned __int128 Wide;
+  Wide scaled = 0;
+  int scale = 0;
+  if (exponent >= 0) {
+    if (exponent > 127 - 53) return false;
+    scaled = static_cast<Wide>(mantissa) << exponent;
+    exactDownTo = std::numeric_limits<int>::min();
+  } else {
+    if (-exponent > 127) return false;
+    // 10^22 is below 2^74 and the mantissa below 2^53: no overflow.
+    const Wide tenTo22 = static_cast<Wide>(10000000000ULL) * 1000000000000ULL;
+    scaled = (static_cast<Wide>(mantissa) * tenTo22) >> -exponent;
+    scale = 22;
+    exactDownTo = -22;
+  }
+  d = Decimal{};
+  if (scaled == 0) return true;
+  constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
+  const std::uint64_t high = static_cast<std::uint64_t>(scaled / kTenTo19);
+  const std::uint64_t low = static_cast<std::uint64_t>(scaled % kTenTo19);
+  char buffer[48];
+  char* end = buffer;
+  if (high != 0) {
+    end = std::to_chars(buffer, buffer + 20, high).ptr;
+    char lowDigits[20];
+    char* lowEnd = std::to_chars(lowDigits, lowDigits + 20, low).ptr;
+    const std::size_t n = static_cast<std::size_t>(lowEnd - lowDigits);
+    std::memset(end, '0', 19 - n);
+    std::memcpy(end + (19 - n), lowDigits, n);
+    end += 19;
+  } else {
+    end = std::to_chars(buffer, buffer + 20, low).ptr;
+  }
+  d.digits.assign(buffer, end);
+  d.lead = static_cast<int>(d.digits.size()) - 1 - scale;
+  dropTrailingZeros(d);
+  return true;
+}
 
 // |x| correctly rounded to 20 significant digits (to_chars rounds on the
-// exact value), which is cheap to make.
+// exact value).
 Decimal nearDecimal(double x) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 19);
   return fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-// |x| rounded half up at 10^power on its exact value, given `d`, its
-// nearDecimal. Those 20 digits decide when the rounding place is among their first 15,
-// unless the five behind it read 50000: only then can the exact tail lie on
-// either side of the half, and the full expansion is made.
-Decimal roundedHalfUp(double x, const Decimal& d, int power) {
-  if (d.isZero()) return d;
-  if (d.lead - power + 1 <= 15) {
-    bool tie = d.digitAt(power - 1) == 5;
-    for (int p = power - 2; tie && p >= power - 5; --p) tie = d.digitAt(p) == 0;
-    if (!tie) return roundHalfUp(d, power);
+// |x| rounded half up at 10^power from `near`, its nearDecimal: those 20
+// digits decide when the rounding place is among their first 15, unless the
+// five behind it read 50000: only then can the exact tail lie on either side
+// of the half, and the full expansion is made.
+Decimal roundedFromNear(double x, const Decimal& near, int power) {
+  if (near.isZero()) return near;
+  if (near.lead - power + 1 <= 15) {
+    bool tie = near.digitAt(power - 1) == 5;
+    for (int p = power - 2; tie && p >= power - 5; --p) tie = near.digitAt(p) == 0;
+    if (!tie) return roundHalfUp(near, power);
   }
   return roundHalfUp(exactDecimal(x), power);
 }
 
-Decimal roundedHalfUp(double x, int power) { return roundedHalfUp(x, nearDecimal(x), power); }
+// |x| rounded half up at 10^power on its exact value. Rounding half up needs
+// only the first digit dropped, so exact digits cut off below it decide;
+// integerDecimal gives them for most values.
+Decimal roundedHalfUp(double x, int power) {
+  Decimal d;
+  int exactDownTo = 0;
+  if (integerDecimal(x, d, exactDownTo) && power - 1 >= exactDownTo) return roundHalfUp(d, power);
+  return roundedFromNear(x, nearDecimal(x), power);
+}
 
 // |x| rounded half up to `digits` significant digits (at most 15).
 Decimal significantDigits(double x, int digits) {
+  Decimal d;
+  int exactDownTo = 0;
+  if (integerDecimal(x, d, exactDownTo)) {
+    if (x == 0) return d;
+    if (!d.isZero() && d.lead - digits >= exactDownTo) return roundHalfUp(d, d.lead - digits + 1);
+  }
   const Decimal near = nearDecimal(x);
-  return roundedHalfUp(x, near, near.lead - digits + 1);
+  return roundedFromNear(x, near, near.lead - digits + 1);
 }
+
+}  // namespace
 
 Text numberText(double x) {
   requireFinite(x);
@@ -249,8 +321,8 @@ Text currencyText(double x) {
 }
 
 double textNumber(std::string_view text) {
-  // Gather the number's characters with the skipped ones left out, then let
-  // strtod do the correctly rounded conversion.
+  // Gather the number's characters with the skipped ones left out, then
+  // convert them with correct rounding.
   std::string clean;
   std::size_t i = 0;
   auto skip = [&] {
@@ -294,7 +366,14 @@ double textNumber(std::string_view text) {
     }
     if (exponentDigit) clean += exponent;
   }
-  const double value = std::strtod(clean.c_str(), nullptr);
+  // from_chars rounds correctly and quickly; a value beyond the range of a
+  // double (too large, or so small that it reads as zero) is left to strtod,
+  // which tells the two apart.
+  const char* first = clean.data();
+  if (*first == '+') ++first;
+  double value = 0;
+  const auto result = std::from_chars(first, clean.data() + clean.size(), value);
+  if (result.ec != std::errc()) value = std::strtod(clean.c_str(), nullptr);
   if (std::isinf(value)) throw Fault("overflow");
   return value;
 }

@@ -19,10 +19,11 @@ inline constexpr int kTextRows = 24;  // rows 1 to 24 scroll; row 25 never does
 
 // Colours in the PC numbering: foreground 0-15, or 16-31 for the same colour
 // blinking; background 0-15 of which only the value modulo 8 shows.
-struct Cell {
+struct alignas(4) Cell {
   unsigned char ch = ' ';
   std::uint8_t fg = 14;
   std::uint8_t bg = 1;
+  std::uint8_t spare = 0;  // rounds a cell to four bytes, so rows are written a word a cell
   bool operator==(const Cell&) const = default;
 };
 
