@@ -103,7 +103,7 @@ ParseOutcome reportDimensionality(Console& console, const UnitCatalogue& catalog
       echoed = true;
     }
     Text item = catalogue.dimensionName(j);
-    if (exponent > 1) item += "^" + std::to_string(exponent);
+    if (exponent > 1) item.append("^").append(std::to_string(exponent));
     console.write(item + " ");
   }
 
@@ -118,7 +118,7 @@ ParseOutcome reportDimensionality(Console& console, const UnitCatalogue& catalog
     int exponent = state.dimensionBalance[j];
     if (exponent >= 0) continue;
     Text item = catalogue.dimensionName(j);
-    if (exponent < -1) item += "^" + std::to_string(-exponent);
+    if (exponent < -1) item.append("^").append(std::to_string(-exponent));
     console.write(item + " ");
   }
   console.print("");
