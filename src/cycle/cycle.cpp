@@ -117,8 +117,10 @@ Step runStep(Session& s, Step step) {
   return Step::Finished;
 }
 
-void runProgram(Session& s) {
-  Step step = startUp(s);
+void runProgram(Session& s) { runCycles(s, startUp(s)); }
+
+void runCycles(Session& s, Step first) {
+  Step step = first;
   while (step != Step::Finished) {
     try {
       step = runStep(s, step);

@@ -44,6 +44,10 @@ Step runStep(Session& s, Step step);
 // this function.
 void runProgram(Session& s);
 
+// The cycles from `first` (the step start-up returned) until the exit path
+// has run, with the fault trap around every step.
+void runCycles(Session& s, Step first);
+
 // Start-up: title screen, exchange-rate dialog, catalogue. Returns the first
 // step (CycleStart, or ExitPath when the dialog asked to end).
 Step startUp(Session& s);

@@ -3,9 +3,17 @@
 // run out or the exit path ends it. After every run the screen model must be
 // intact and the run must have ended one of those two ways; a run that took
 // the exit path must leave exactly the closing screen on the display.
+//
+// Start-up reads keys only in the rate dialog and then loads the catalogue,
+// which is most of a short run's time. What start-up leaves (screen, run
+// state, catalogue, next step) depends only on the dialog's keys, so it is
+// kept per run of dialog keys: an input that begins with keys seen before
+// starts from that state and runs its cycles for real.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console/fault.h"
@@ -17,7 +25,9 @@ namespace {
 
 // Byte to key: a few bytes stand for the keys a user presses most besides
 // characters, so short inputs reach every prompt and the help ring.
-std::vector<zx::Key> keysFromBytes(const std::uint8_t* data, std::size_t size) {
+// `ends`, when given, receives for each key the offset just past its bytes.
+std::vector<zx::Key> keysFromBytes(const std::uint8_t* data, std::size_t size,
+                                   std::vector<std::size_t>* ends = nullptr) {
   std::vector<zx::Key> keys;
   keys.reserve(size);
   for (std::size_t i = 0; i < size; ++i) {
@@ -36,8 +46,49 @@ std::vector<zx::Key> keysFromBytes(const std::uint8_t* data, std::size_t size) {
         break;
       default: keys.push_back(zx::Key(1, static_cast<char>(b)));
     }
+    if (ends) ends->push_back(i + 1);
   }
   return keys;
+}
+
+// What start-up leaves for the cycles.
+struct AfterStartUp {
+  zx::Screen screen;
+  zx::RunState run;
+  zx::ConversionState conversion;
+  zx::ResultParts result;
+  zx::UnitCatalogue catalogue;
+  zx::Step next = zx::Step::CycleStart;
+};
+
+// Every member of a Session is restored from AfterStartUp; a new member
+// must be added there too.
+struct SessionMembers {
+  zx::Console* console;
+  zx::RunState run;
+  zx::ConversionState conversion;
+  zx::ResultParts result;
+  zx::UnitCatalogue catalogue;
+};
+static_assert(sizeof(SessionMembers) == sizeof(zx::Session), "keep AfterStartUp in step with Session");
+
+// The state after start-up, by the bytes of the dialog keys that led to it.
+using StartUpCache = std::unordered_map<std::string, AfterStartUp>;
+constexpr std::size_t kCacheLimit = 512;
+constexpr std::size_t kFullRunEvery = 64;
+
+// The cached dialog keys this input begins with. They end in the Enter that
+// closed the dialog, so only prefixes ending in an Enter byte are looked up.
+const std::pair<const std::string, AfterStartUp>* cachedStart(const StartUpCache& cache, const std::uint8_t* data,
+                                                              std::size_t size) {
+  int enters = 0;
+  for (std::size_t i = 0; i < size && enters < 16; ++i) {
+    if (data[i] != 0x0D && data[i] != 0x0A) continue;
+    ++enters;
+    auto it = cache.find(std::string(reinterpret_cast<const char*>(data), i + 1));
+    if (it != cache.end()) return &*it;
+  }
+  return nullptr;
 }
 
 // The screen the exit path leaves: the closing screen in the run's colours.
@@ -53,9 +104,7 @@ zx::Screen closingScreen() {
 
 bool sameCells(const zx::Screen& a, const zx::Screen& b) {
   for (int r = 1; r <= zx::kRows; ++r) {
-    for (int c = 1; c <= zx::kColumns; ++c) {
-      if (!(a.cell(r, c) == b.cell(r, c))) return false;
-    }
+    if (a.row(r) != b.row(r)) return false;
   }
   return true;
 }
@@ -67,32 +116,81 @@ bool intact(const zx::Screen& screen) {
   bool ok = c.row >= 1 && c.row <= zx::kRows && c.column >= 1 && c.column <= zx::kColumns && c.startLine >= 0 &&
             c.startLine <= 31 && c.stopLine >= 0 && c.stopLine <= 31 && screen.fg <= 31 && screen.bg <= 15;
   for (int r = 1; r <= zx::kRows; ++r) {
-    for (int col = 1; col <= zx::kColumns; ++col) {
-      const zx::Cell& cell = screen.cell(r, col);
-      ok = ok && cell.fg <= 31 && cell.bg <= 15;
-    }
+    for (const zx::Cell& cell : screen.row(r)) ok = ok && cell.fg <= 31 && cell.bg <= 15;
   }
   return ok;
+}
+
+// How one input's run ended, and the screen it left.
+struct Outcome {
+  zx::Screen screen;
+  bool ended = false;   // by running out of keys or by the exit path
+  bool exited = false;  // by the exit path
+};
+
+// Runs the program on the input's keys, starting from the cached state when
+// the input begins with dialog keys seen before.
+Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache, bool& fromCache) {
+  Outcome out;
+  fromCache = false;
+  zx::Screen& screen = out.screen;
+  zx::ScriptedKeyboard keys;
+  zx::Console console(screen, keys);
+  zx::Session session(console);
+  try {
+    zx::Step first;
+    if (const auto* hit = cachedStart(cache, data, size)) {
+      const AfterStartUp& a = hit->second;
+      screen = a.screen;
+      session.run = a.run;
+      session.conversion = a.conversion;
+      session.result = a.result;
+      session.catalogue = a.catalogue;
+      first = a.next;
+      fromCache = true;
+      const std::size_t used = hit->first.size();
+      keys.reset(keysFromBytes(data + used, size - used));
+    } else {
+      std::vector<std::size_t> ends;
+      std::vector<zx::Key> all = keysFromBytes(data, size, &ends);
+      const std::size_t count = all.size();
+      keys.reset(std::move(all));
+      first = zx::startUp(session);
+      const std::size_t consumed = count - keys.remaining();
+      if (consumed > 0) {
+        if (cache.size() >= kCacheLimit) cache.clear();
+        cache.emplace(std::string(reinterpret_cast<const char*>(data), ends[consumed - 1]),
+                      AfterStartUp{screen, session.run, session.conversion, session.result, session.catalogue, first});
+      }
+    }
+    zx::runCycles(session, first);
+    out.exited = out.ended = true;
+  } catch (const zx::RunEnded& e) {
+    out.ended = (e.reason == zx::RunEnded::Reason::KeysExhausted);
+  }
+  return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const zx::Screen kClosing = closingScreen();
-
-  zx::Screen screen;
-  zx::ScriptedKeyboard keys(keysFromBytes(data, size));
-  zx::Console console(screen, keys);
-  zx::Session session(console);
-  bool exited = false;
-  bool ended = false;
-  try {
-    zx::runProgram(session);
-    exited = ended = true;  // the exit path
-  } catch (const zx::RunEnded& e) {
-    ended = (e.reason == zx::RunEnded::Reason::KeysExhausted);
+  static StartUpCache cache;
+  static std::size_t cacheHits = 0;
+  bool fromCache = false;
+  const Outcome run = runInput(data, size, cache, fromCache);
+  if (!run.ended || !intact(run.screen)) std::abort();
+  if (run.exited && !sameCells(run.screen, kClosing)) std::abort();
+  // Now and then a run that started from the cache is run again in full:
+  // both must end alike, or the cache no longer stands for start-up.
+  if (fromCache && ++cacheHits % kFullRunEvery == 0) {
+    StartUpCache none;
+    bool unused = false;
+    const Outcome full = runInput(data, size, none, unused);
+    if (full.ended != run.ended || full.exited != run.exited || !sameCells(full.screen, run.screen) ||
+        !(full.screen.cursor == run.screen.cursor)) {
+      std::abort();
+    }
   }
-  if (!ended || !intact(screen)) std::abort();
-  if (exited && !sameCells(screen, kClosing)) std::abort();
   return 0;
 }
