@@ -60,7 +60,7 @@ bool checkDimensionBalance(Console& console, const UnitCatalogue& catalogue, con
   bool compatible = true;
   for (int j = 0; j < kDimensionCount; ++j) {
     if (state.dimensionBalance[j] == 0) continue;
-    console.print(catalogue.dimensionName(j) + " Dimension incompatibility" + blanks(17));
+    console.print(withBlanks(catalogue.dimensionName(j) + " Dimension incompatibility", 17));
     compatible = false;
   }
   return compatible;

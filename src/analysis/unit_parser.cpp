@@ -85,7 +85,7 @@ class Parser {
     while (!unit) {
       const PrefixEntry* prefix = matchingPrefix(s_.term);
       if (prefix == nullptr) {
-        console_.print("Undefined prefix OR unit within last input ` ..." + s_.term + "... '" + blanks(10));
+        console_.print(withBlanks("Undefined prefix OR unit within last input ` ..." + s_.term + "... '", 10));
         return false;
       }
       std::size_t length = static_cast<std::size_t>(prefix->length);

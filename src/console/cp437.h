@@ -125,7 +125,20 @@ constexpr std::string_view operator""_cp() {
 inline Text repeatChar(std::string_view oneChar, std::size_t n) {
   return Text(n, oneChar.empty() ? ' ' : oneChar[0]);
 }
-inline Text blanks(std::size_t n) { return Text(n, ' '); }
+// A run of n blanks (n at most 255), without building a string.
+inline constexpr std::array<char, 255> kBlankRun = [] {
+  std::array<char, 255> a{};
+  a.fill(' ');
+  return a;
+}();
+constexpr std::string_view blanks(std::size_t n) { return std::string_view(kBlankRun.data(), n); }
+// The text followed by n blanks.
+inline Text withBlanks(std::string_view text, std::size_t n) {
+  Text out;
+  out.reserve(text.size() + n);
+  out.append(text).append(n, ' ');
+  return out;
+}
 
 // Upper case as the program compares names and keywords: only a to z change.
 inline Text upperCased(std::string_view s) {

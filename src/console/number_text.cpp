@@ -415,7 +415,7 @@ Text fixedText(double x, std::string_view picture) {
   if (static_cast<int>(field.size()) > room && zeroInteger) field = sign;
   if (static_cast<int>(field.size()) > room) return "%" + numberText(x);
 
-  Text out = blanks(static_cast<std::size_t>(room) - field.size()) + field;
+  Text out = withBlanks("", static_cast<std::size_t>(room) - field.size()) + field;
   if (point) out += "." + digitRun(d, -1, -decimals);
   return out;
 }

@@ -71,13 +71,15 @@ Step modeLine(Session& s) {
 
   showRateNote(c, run.exchangeRate);
   c.print(run.cycleCompletedMark ? kVerboseHintAfterCycle : kVerboseHintFirstCycle);
-  c.print(Text(kVerbosePromptLine) + blanks(17));
+  static const Text kPromptLine = withBlanks(kVerbosePromptLine, 17);
+  c.print(kPromptLine);
   c.print(kVerboseInputLine);
   return Step::WhatRead;
 }
 
 Step briefWhatPrompt(Session& s) {
-  s.console.print(Text(kBriefPrompt) + blanks(64));
+  static const Text kPromptLine = withBlanks(kBriefPrompt, 64);
+  s.console.print(kPromptLine);
   return Step::WhatRead;
 }
 

@@ -40,7 +40,8 @@ Step toStage(Session& s) {
 }
 
 Step briefToPrompt(Session& s) {
-  s.console.print(" CONVERT TO?" + blanks(68));
+  static const Text kPrompt = withBlanks(" CONVERT TO?", 68);
+  s.console.print(kPrompt);
   return Step::ToRead;
 }
 
@@ -63,12 +64,12 @@ Step toRead(Session& s) {
   }
   if (upper == "B") {
     run.mode = OutputMode::Brief;
-    c.print("BRIEF FLAG SET!" + blanks(64));
+    c.print(withBlanks("BRIEF FLAG SET!", 64));
     return Step::ToStage;
   }
   if (upper == "V") {
     run.mode = OutputMode::Verbose;
-    c.print("VERBOSE FLAG SET!" + blanks(62));
+    c.print(withBlanks("VERBOSE FLAG SET!", 62));
     return Step::ToStage;
   }
   if (isOneOf(upper, {"CL", "CS", "CLS"})) {

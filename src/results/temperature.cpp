@@ -150,7 +150,7 @@ void printBlock(Console& console, TemperatureScale scale, const Temperatures& t,
       console.print(lead + kelvin + ".");
       break;
   }
-  if (absoluteZeroFlag) console.print(blanks(32) + "THIS IS ABSOLUTE `0'");
+  if (absoluteZeroFlag) console.print(withBlanks("", 32) + "THIS IS ABSOLUTE `0'");
 }
 
 }  // namespace
