@@ -2,6 +2,8 @@
 # Missing tools and libraries are installed with apt-get when run as root;
 # otherwise the build stops with one line naming the packages to install.
 
+MAKEFLAGS += --no-print-directory
+
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
