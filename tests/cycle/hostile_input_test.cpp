@@ -83,7 +83,7 @@ TEST(HostileInput, ALongLineTypedOnTheBottomRowScrollsAndTheScreenStaysWhole) {
   EXPECT_EQ(run.row(25), kStatusBarAfterCycle);
 }
 
-TEST(HostileInput, ControlCharactersAreIgnoredByTheLineEditor) {
+TEST(HostileInput, ControlCharactersAndForeignCharactersAreIgnored) {
   // Every key byte from 1 to 31 except Backspace, Tab's neighbours that end
   // a line (line feed, carriage return) and Esc, typed between the
   // characters of each line.
@@ -92,6 +92,8 @@ TEST(HostileInput, ControlCharactersAreIgnoredByTheLineEditor) {
     if (b == 8 || b == 10 || b == 13 || b == 27) continue;
     controls += static_cast<char>(b);
   }
+  // Characters the code page lacks and broken UTF-8 never become keys.
+  controls += "€\xC3\xFF\xE2\x82";
   auto sprinkled = [&](const std::string& line) {
     std::string out;
     for (char ch : line) out += std::string(1, ch) + controls;
