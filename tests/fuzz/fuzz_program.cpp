@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,36 @@ std::vector<zx::Key> keysFromBytes(const std::uint8_t* data, std::size_t size,
   }
   return keys;
 }
+
+// The scripted keys, watching for a fault trap that catches the run for
+// good: the trap waits for a key and starts a new cycle, so a fault that
+// comes back before the cycle asks for anything else would swallow every
+// key from then on, and the user could never leave it.
+class WatchedKeys : public zx::ScriptedKeyboard {
+ public:
+  zx::Key waitKey(const zx::Screen& screen) override {
+    trapsInARow_ = trapWaiting(screen) ? trapsInARow_ + 1 : 0;
+    if (trapsInARow_ > kMaxTrapsInARow) std::abort();
+    return ScriptedKeyboard::waitKey(screen);
+  }
+
+ private:
+  static constexpr int kMaxTrapsInARow = 4;
+
+  // The trap's second line stands directly above the cursor.
+  static bool trapWaiting(const zx::Screen& screen) {
+    constexpr std::string_view kTrapLine = "Please, press any key to restart";
+    const int r = screen.cursor.row - 1;
+    if (r < 1 || screen.cursor.column != 1) return false;
+    const zx::ScreenRow& row = screen.row(r);
+    for (std::size_t i = 0; i < kTrapLine.size(); ++i) {
+      if (row[i].ch != static_cast<unsigned char>(kTrapLine[i])) return false;
+    }
+    return row[kTrapLine.size()].ch == ' ';
+  }
+
+  int trapsInARow_ = 0;
+};
 
 // What start-up leaves for the cycles.
 struct AfterStartUp {
@@ -134,7 +165,7 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
   Outcome out;
   fromCache = false;
   zx::Screen& screen = out.screen;
-  zx::ScriptedKeyboard keys;
+  WatchedKeys keys;
   zx::Console console(screen, keys);
   zx::Session session(console);
   try {
