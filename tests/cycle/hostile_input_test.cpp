@@ -226,6 +226,14 @@ TEST(HostileInput, ValuesBeyondRangeFallIntoTheTrapAndTheRunGoesOn) {
   EXPECT_EQ(kept.session.run.mode, OutputMode::Verbose);
 }
 
+TEST(HostileInput, ARateSoSmallItsInverseOverflowsFallsIntoTheTrapAtTheReminder) {
+  // The TO prompt's reminder shows 1 / rate, beyond a double for 1D-310.
+  ProgramRun run("1D-310<Enter>5 m<Enter>?E<Enter>x");
+  EXPECT_EQ(run.session.run.exchangeRate, 1e-310);
+  EXPECT_GT(run.findRow(kTrapLine), 0) << run.text();
+  expectWaitingAtWhatPrompt(run, "reminder");
+}
+
 TEST(HostileInput, AQueryOfAPowerBeyondRangeFallsIntoTheTrap) {
   ProgramRun run("<Enter>? m^40000<Enter>x");
   EXPECT_GT(run.findRow(kTrapLine), 0) << run.text();
