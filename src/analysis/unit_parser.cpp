@@ -168,7 +168,16 @@ class Parser {
   void applyTerm(const UnitEntry& unit, long double prefixScale, double power) {
     double e = power * termSign_ * side_;
     long double b = static_cast<long double>(unit.factor) / prefixScale;
-    long double q = static_cast<long double>(s_.quantity) / std::pow(b, static_cast<long double>(e));
+    // The common powers 1 and -1 need no pow: one division or product.
+    const long double quantity = static_cast<long double>(s_.quantity);
+    long double q = 0;
+    if (e == 1) {
+      q = quantity / b;
+    } else if (e == -1) {
+      q = quantity * b;
+    } else {
+      q = quantity / std::pow(b, static_cast<long double>(e));
+    }
     if (!(std::fabs(q) <= static_cast<long double>(std::numeric_limits<double>::max()))) throw Fault("overflow");
     s_.quantity = checkedValue(static_cast<double>(q));
     applyTargetSpelling(s_);
