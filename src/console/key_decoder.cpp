@@ -108,11 +108,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
       if (params_.empty() && byte == '[') {
         state_ = State::LinuxFunction;  // the Linux console's F1-F5: ESC [ [ A..E
       } else if (byte >= 0x20 && byte <= 0x3F) {
-        if (params_.size() < kMaxParams) {
-          params_.push_back(static_cast<char>(byte));
-        } else {
-          params_.assign(1, kBrokenParams);
-        }
+        keepParameter(byte);
       } else if (byte >= 0x40 && byte <= 0x7E) {
         state_ = State::Ground;
         finishCsi(byte, keys);
@@ -126,11 +122,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
 
     case State::Ss3:
       if (byte >= 0x30 && byte <= 0x3F) {
-        if (params_.size() < kMaxParams) {
-          params_.push_back(static_cast<char>(byte));
-        } else {
-          params_.assign(1, kBrokenParams);
-        }
+        keepParameter(byte);
       } else if (byte >= 0x40 && byte <= 0x7E) {
         state_ = State::Ground;
         finishSs3(byte, keys);
@@ -203,6 +195,16 @@ void KeyDecoder::ground(unsigned char byte, std::vector<Key>& keys) {
     utf8Minimum_ = 0x10000;
   }
   // Stray continuation bytes and bytes that never start UTF-8 are ignored.
+}
+
+// A parameter byte of an escape sequence; a run too long to be a key is
+// marked broken and so drops the sequence.
+void KeyDecoder::keepParameter(unsigned char byte) {
+  if (params_.size() < kMaxParams) {
+    params_.push_back(static_cast<char>(byte));
+  } else {
+    params_.assign(1, kBrokenParams);
+  }
 }
 
 void KeyDecoder::finishCsi(unsigned char final, std::vector<Key>& keys) {

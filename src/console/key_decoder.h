@@ -41,6 +41,7 @@ class KeyDecoder {
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Utf8 };
 
   void ground(unsigned char byte, std::vector<Key>& keys);
+  void keepParameter(unsigned char byte);
   void finishCsi(unsigned char final, std::vector<Key>& keys);
   void finishSs3(unsigned char final, std::vector<Key>& keys);
 
