@@ -99,7 +99,9 @@ void BM_FirstScreenBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScreenBytes)->Unit(benchmark::kMicrosecond);
 
-void BM_TypedCharacterBytes(benchmark::State& state) {
+// The bytes sent while `script` is typed at the first CONVERT WHAT? prompt,
+// the screen presented at each key as the real program does.
+long bytesForTyping(benchmark::State& state, std::string_view script) {
   useUtf8Locale();
   long bytes = 0;
   for (auto _ : state) {
@@ -108,28 +110,20 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
     run.terminal->present(run.screen);
     long before = run.sent();
     state.ResumeTiming();
-    run.type("6");
+    run.type(script);
     bytes = run.sent() - before;
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  return bytes;
 }
+
+void BM_TypedCharacterBytes(benchmark::State& state) { bytesForTyping(state, "6"); }
 BENCHMARK(BM_TypedCharacterBytes)->Unit(benchmark::kMicrosecond);
 
 void BM_ConversionCycleBytes(benchmark::State& state) {
-  useUtf8Locale();
   constexpr std::string_view kScript = "62 MILES PER HOUR<Enter>km per hour<Enter>";
-  long bytes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    BenchRun run;
-    run.terminal->present(run.screen);
-    long before = run.sent();
-    state.ResumeTiming();
-    run.type(kScript);
-    bytes = run.sent() - before;
-  }
+  const long bytes = bytesForTyping(state, kScript);
   double keys = static_cast<double>(ScriptedKeyboard::parseScript(kScript).size());
-  state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["bytes_per_key"] = static_cast<double>(bytes) / keys;
 }
 BENCHMARK(BM_ConversionCycleBytes)->Unit(benchmark::kMicrosecond);

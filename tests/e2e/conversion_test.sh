@@ -2,10 +2,7 @@
 # the pane, the status bar of the next cycle, then the exit.
 . "$(dirname "$0")/lib.sh"
 
-start_program
-wait_for "$RATE_PROMPT"
-send_keys Enter
-wait_for '┌CONVERT WHAT? ┐'
+at_what_prompt
 send_text '8000 btu per hour'
 send_keys Enter
 wait_for 'CONVERT TO?'
@@ -21,7 +18,7 @@ result=$(pane | grep -n ' RESULT is:' | head -1 | cut -d: -f1)
 echo "ok result block"
 
 # The next cycle's status bar offers the recall keys.
-wait_row 25 "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '│Ans x║EXIT / ◄──┘"
+wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
 echo "ok status bar after a cycle"
 
 send_text '/'

@@ -10,17 +10,6 @@ ends_with_closing_screen() {
   wait_for 'DISCLAIMER'
 }
 
-at_rate_dialog() {
-  start_program
-  wait_for "$RATE_PROMPT"
-}
-
-at_what_prompt() {
-  at_rate_dialog
-  send_keys Enter
-  wait_for '┌CONVERT WHAT? ┐'
-  wait_row 25 "$STATUS_BAR"
-}
 
 at_to_prompt() {
   at_what_prompt

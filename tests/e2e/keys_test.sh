@@ -3,13 +3,6 @@
 # resizing of the terminal.
 . "$(dirname "$0")/lib.sh"
 
-at_what_prompt() {
-  start_program
-  wait_for "$RATE_PROMPT"
-  send_keys Enter
-  wait_for '┌CONVERT WHAT? ┐'
-  wait_row 25 "$STATUS_BAR"
-}
 
 # Esc erases the line typed so far; Backspace (DEL) takes one character off.
 at_what_prompt

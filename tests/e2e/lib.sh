@@ -12,6 +12,7 @@
 #   send_text TEXT, send_keys KEY...   type into the pane
 #   wait_exit STATUS           wait until the program ends with STATUS
 #   check_terminal_restored    modes, cursor, screen and colours as before
+#   at_rate_dialog, at_what_prompt     a fresh program at that prompt
 #
 # Waits poll the pane every 50 ms up to a deadline (E2E_WAIT seconds, 10 by
 # default), so they are quick when all is well and patient on a busy machine.
@@ -162,3 +163,16 @@ TITLE_ROW='╔══════════════════════
 STATUS_BAR='B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘'
 STATUS_BAR_AFTER_CYCLE='B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '"'"'│Ans x║EXIT / ◄──┘'
 RATE_PROMPT='1 US_$ =1.344  Other_Currency'
+
+# A fresh program at its rate dialog, and at its first CONVERT WHAT? prompt.
+at_rate_dialog() {
+  start_program
+  wait_for "$RATE_PROMPT"
+}
+
+at_what_prompt() {
+  at_rate_dialog
+  send_keys Enter
+  wait_for '┌CONVERT WHAT? ┐'
+  wait_row 25 "$STATUS_BAR"
+}

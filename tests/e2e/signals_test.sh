@@ -3,13 +3,6 @@
 # 128 + the signal and the terminal as it was found.
 . "$(dirname "$0")/lib.sh"
 
-at_what_prompt() {
-  start_program
-  wait_for "$RATE_PROMPT"
-  send_keys Enter
-  wait_for '┌CONVERT WHAT? ┐'
-  wait_row 25 "$STATUS_BAR"
-}
 
 interrupted() {
   wait_exit "$1"
