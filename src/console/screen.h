@@ -68,7 +68,11 @@ struct Screen {
   std::string rowColours(int row) const;
 
  private:
-  int physical(int r) const { return r > kTextRows ? r - 1 : (top_ + r - 1) % kTextRows; }
+  int physical(int r) const {
+    if (r > kTextRows) return r - 1;
+    const int p = top_ + r - 1;
+    return p >= kTextRows ? p - kTextRows : p;
+  }
 
   std::array<ScreenRow, kRows> rows_{};
   int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
