@@ -13,10 +13,7 @@
 namespace zx {
 namespace {
 
-const UnitCatalogue& catalogue() {
-  static const UnitCatalogue kCatalogue = buildCatalogue(kDefaultExchangeRate);
-  return kCatalogue;
-}
+using test::defaultCatalogue;
 
 // Fills rows 1 to `rows` with "#", so that every blank written shows.
 void fillRows(test::TestConsole& t, int rows) {
@@ -33,11 +30,11 @@ TEST(CheckDimensionBalance, OneLinePerDifferingDimension) {
   ConversionState s;
   s.quantity = 5;
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "METRES", ParseSide::What), ParseOutcome::Parsed);
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "SECONDS", ParseSide::To), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "METRES", ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "SECONDS", ParseSide::To), ParseOutcome::Parsed);
   fillRows(t, 3);
   t.console.locate(1, 1);
-  EXPECT_FALSE(checkDimensionBalance(t.console, catalogue(), s));
+  EXPECT_FALSE(checkDimensionBalance(t.console, defaultCatalogue(), s));
   EXPECT_EQ(t.fullRow(1), withFill("DISTANCE Dimension incompatibility" + std::string(17, ' ')));
   EXPECT_EQ(t.fullRow(2), withFill("TIME Dimension incompatibility" + std::string(17, ' ')));
   EXPECT_EQ(t.fullRow(3), std::string(80, '#'));
@@ -47,7 +44,7 @@ TEST(CheckDimensionBalance, SignAndSizeDoNotMatterAndZeroPasses) {
   test::TestConsole t;
   ConversionState s;
   s.dimensionBalance = {0, 0, 0, 0, 0, 0, -3};
-  EXPECT_FALSE(checkDimensionBalance(t.console, catalogue(), s));
+  EXPECT_FALSE(checkDimensionBalance(t.console, defaultCatalogue(), s));
   EXPECT_EQ(t.row(1), "CURRENCY Dimension incompatibility");
   EXPECT_EQ(t.row(2), "");
 
@@ -55,11 +52,11 @@ TEST(CheckDimensionBalance, SignAndSizeDoNotMatterAndZeroPasses) {
   ConversionState zero;
   zero.quantity = 5;
   zero.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(passes.console, catalogue(), zero, "METRES PER SECOND", ParseSide::What),
+  ASSERT_EQ(parseUnitSpecification(passes.console, defaultCatalogue(), zero, "METRES PER SECOND", ParseSide::What),
             ParseOutcome::Parsed);
-  ASSERT_EQ(parseUnitSpecification(passes.console, catalogue(), zero, "METRES PER HOUR", ParseSide::To),
+  ASSERT_EQ(parseUnitSpecification(passes.console, defaultCatalogue(), zero, "METRES PER HOUR", ParseSide::To),
             ParseOutcome::Parsed);
-  EXPECT_TRUE(checkDimensionBalance(passes.console, catalogue(), zero));
+  EXPECT_TRUE(checkDimensionBalance(passes.console, defaultCatalogue(), zero));
   EXPECT_EQ(passes.row(1), "");
 }
 
@@ -154,7 +151,7 @@ TEST_P(ReportDimensionality, AtTheWhatPrompt) {
   ConversionState s;
   s.numberPartText = "? ";
   s.previousInput = c.query;
-  EXPECT_EQ(reportDimensionality(t.console, catalogue(), s, c.query), ParseOutcome::Parsed);
+  EXPECT_EQ(reportDimensionality(t.console, defaultCatalogue(), s, c.query), ParseOutcome::Parsed);
   EXPECT_EQ(t.row(1), c.inputLineAfterwards);
   EXPECT_EQ(t.fullRow(2), withFill(c.report));
   EXPECT_EQ(t.console.cursorRow(), 3);
@@ -176,9 +173,9 @@ TEST(ReportDimensionality, AtTheToPromptAddsTheWhatDimensions) {
   ConversionState s;
   s.quantity = 5;
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "METRES", ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "METRES", ParseSide::What), ParseOutcome::Parsed);
   t.console.print("? second");
-  EXPECT_EQ(reportDimensionality(t.console, catalogue(), s, "? second"), ParseOutcome::Parsed);
+  EXPECT_EQ(reportDimensionality(t.console, defaultCatalogue(), s, "? second"), ParseOutcome::Parsed);
   EXPECT_EQ(t.row(2), "DISTANCE TIME");
 }
 
@@ -187,7 +184,7 @@ TEST(ReportDimensionality, RefusedQueryPrintsOnlyTheParseMessage) {
   t.console.print("? foobar");
   ConversionState s;
   s.numberPartText = "? ";
-  EXPECT_EQ(reportDimensionality(t.console, catalogue(), s, "? foobar"), ParseOutcome::Refused);
+  EXPECT_EQ(reportDimensionality(t.console, defaultCatalogue(), s, "? foobar"), ParseOutcome::Refused);
   EXPECT_EQ(t.row(1), "? foobar");
   EXPECT_EQ(t.row(2), "Undefined prefix OR unit within last input ` ...oobar... '");
   EXPECT_EQ(t.row(3), "");

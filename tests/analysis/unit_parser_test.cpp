@@ -15,10 +15,7 @@
 namespace zx {
 namespace {
 
-const UnitCatalogue& catalogue() {
-  static const UnitCatalogue kCatalogue = buildCatalogue(kDefaultExchangeRate);
-  return kCatalogue;
-}
+using test::defaultCatalogue;
 
 // Factors as the catalogue holds them.
 const double kMile = 6.21371192237333969617434184363e-4;
@@ -49,7 +46,7 @@ TEST_P(ParsesWhat, QuantityBalanceAndTexts) {
   const WhatCase& c = GetParam();
   test::TestConsole t;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.spec, ParseSide::What), ParseOutcome::Parsed)
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.spec, ParseSide::What), ParseOutcome::Parsed)
       << c.spec << ": " << t.row(1);
   expectNear(s.quantity, c.quantity, c.spec);
   EXPECT_EQ(s.dimensionBalance, c.balance) << c.spec;
@@ -93,7 +90,7 @@ TEST(ParsesWhat, EmptySpecificationChangesNothing) {
     s.previousInput = "5 m";
     s.sourceUnitText = "m";
     s.dimensionBalance[0] = 1;
-    EXPECT_EQ(parseUnitSpecification(t.console, catalogue(), s, spec, ParseSide::What), ParseOutcome::Parsed);
+    EXPECT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, spec, ParseSide::What), ParseOutcome::Parsed);
     EXPECT_EQ(s.quantity, 5);
     EXPECT_EQ(s.dimensionBalance, (DimensionVector{1}));
     EXPECT_EQ(s.previousInput, "5 m");
@@ -104,9 +101,9 @@ TEST(ParsesWhat, EmptySpecificationChangesNothing) {
 TEST(ParsesWhat, NumeratorStartsEmptyAtEveryParse) {
   test::TestConsole t;
   ConversionState s = whatState("5 ", 5);
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "METRE", ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "METRE", ParseSide::What), ParseOutcome::Parsed);
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "per hour", ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "per hour", ParseSide::What), ParseOutcome::Parsed);
   EXPECT_EQ(s.previousInput, "5 PER Hour");
   EXPECT_EQ(s.sourceUnitText, "PER Hour");
 }
@@ -125,9 +122,9 @@ TEST_P(ParsesTo, ContinuesTheConversionAndCancelsTheBalance) {
   const ToCase& c = GetParam();
   test::TestConsole t;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.what, ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.what, ParseSide::What), ParseOutcome::Parsed);
   s.toUnitText = c.to;
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.to, ParseSide::To), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.to, ParseSide::To), ParseOutcome::Parsed);
   expectNear(s.quantity, c.quantity, c.to);
   EXPECT_EQ(s.dimensionBalance, DimensionVector{}) << c.to;
   EXPECT_EQ(s.toUnitText, c.toText) << c.to;
@@ -146,7 +143,7 @@ TEST(ParsesTo, NumeratorTextFollowsTheTerms) {
   test::TestConsole t;
   ConversionState s = whatState("5 ", 5);
   s.toNumeratorText = "left over";
-  ASSERT_EQ(parseUnitSpecification(t.console, catalogue(), s, "metre second per hour", ParseSide::To),
+  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "metre second per hour", ParseSide::To),
             ParseOutcome::Parsed);
   EXPECT_EQ(s.toNumeratorText, "Metres Seconds");
   EXPECT_EQ(s.toUnitText, "Metres Seconds PER Hour");
@@ -166,7 +163,7 @@ TEST_P(Refuses, PrintsTheMessage) {
   t.console.print(std::string(80, '#'));  // shows the blanks the message writes
   t.console.locate(1, 1);
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  EXPECT_EQ(parseUnitSpecification(t.console, catalogue(), s, c.spec, ParseSide::What), ParseOutcome::Refused);
+  EXPECT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.spec, ParseSide::What), ParseOutcome::Refused);
   std::string expected = c.message;
   EXPECT_EQ(t.fullRow(1), expected + std::string(80 - expected.size(), '#')) << c.spec;
   EXPECT_EQ(t.console.cursorRow(), 2);
@@ -187,7 +184,7 @@ TEST(Refuses, OverflowIsAFault) {
   for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400"}) {
     test::TestConsole t;
     ConversionState s = whatState("5 ", 5);
-    EXPECT_THROW(parseUnitSpecification(t.console, catalogue(), s, spec, ParseSide::What), Fault) << spec;
+    EXPECT_THROW(parseUnitSpecification(t.console, defaultCatalogue(), s, spec, ParseSide::What), Fault) << spec;
   }
 }
 

@@ -15,10 +15,7 @@
 namespace zx {
 namespace {
 
-const UnitCatalogue& defaultCatalogue() {
-  static const UnitCatalogue catalogue = buildCatalogue(kDefaultExchangeRate);
-  return catalogue;
-}
+using test::defaultCatalogue;
 
 const UnitEntry& unitNamed(const UnitCatalogue& c, std::string_view name) {
   std::optional<int> i = c.findUnit(name);

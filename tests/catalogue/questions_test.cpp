@@ -16,10 +16,7 @@
 namespace zx {
 namespace {
 
-const UnitCatalogue& catalogue() {
-  static const UnitCatalogue c = buildCatalogue(kDefaultExchangeRate);
-  return c;
-}
+using test::defaultCatalogue;
 
 // Gives one key per wait and notes how the screen stood while it waited.
 class WatchingKeyboard : public Keyboard {
@@ -48,9 +45,9 @@ struct Asked {
     console.locate(row, column, false, 6, 7);
     state.numberPartText = "1 ";
     state.term = word;
-    unit = resolveUnitWord(console, catalogue(), state);
+    unit = resolveUnitWord(console, defaultCatalogue(), state);
   }
-  std::string unitName() const { return unit ? catalogue().unit(*unit).name : "(none)"; }
+  std::string unitName() const { return unit ? defaultCatalogue().unit(*unit).name : "(none)"; }
   std::string row(int n) const { return test::rstrip(screen.rowText(n)); }
 };
 
@@ -141,8 +138,8 @@ TEST(Questions, AreAskedEveryTimeAndNotForOtherSpellings) {
   std::vector<std::string> found;
   for (const char* word : {"gamma", "Faraday12", "gammas", "GammaMagnetic"}) {
     s.term = word;
-    std::optional<int> unit = resolveUnitWord(t.console, catalogue(), s);
-    found.push_back(unit ? catalogue().unit(*unit).name + s.whatSuffix : "(none)");
+    std::optional<int> unit = resolveUnitWord(t.console, defaultCatalogue(), s);
+    found.push_back(unit ? defaultCatalogue().unit(*unit).name + s.whatSuffix : "(none)");
   }
   EXPECT_EQ(found, (std::vector<std::string>{"MagneticGammas", "Carbon12Faradays", "MassGammas", "MagneticGammas"}));
   EXPECT_EQ(t.keys.remaining(), 0u);

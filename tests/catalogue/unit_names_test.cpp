@@ -13,10 +13,7 @@
 namespace zx {
 namespace {
 
-const UnitCatalogue& catalogue() {
-  static const UnitCatalogue c = buildCatalogue(kDefaultExchangeRate);
-  return c;
-}
+using test::defaultCatalogue;
 
 struct WordCase {
   const char* typed;
@@ -36,13 +33,13 @@ void expectResolution(const WordCase& k) {
   ConversionState s;
   s.numberPartText = k.numberPart;
   s.term = k.typed;
-  std::optional<int> unit = resolveUnitWord(t.console, catalogue(), s);
+  std::optional<int> unit = resolveUnitWord(t.console, defaultCatalogue(), s);
   SCOPED_TRACE(std::string(k.typed) + " after " + k.numberPart);
   if (k.unit == nullptr) {
     EXPECT_EQ(unit, std::nullopt);
   } else {
     ASSERT_TRUE(unit.has_value());
-    EXPECT_EQ(catalogue().unit(*unit).name, k.unit);
+    EXPECT_EQ(defaultCatalogue().unit(*unit).name, k.unit);
   }
   EXPECT_EQ(s.term, k.term);
   EXPECT_EQ(s.unitSpelling, k.spelling);
@@ -170,7 +167,7 @@ TEST(ResolveUnitWord, FlagsOfEarlierTermsStaySet) {
   s.currencyFlag = true;
   for (const char* word : {"newton", "stokes", "kilofoobar"}) {
     s.term = word;
-    resolveUnitWord(t.console, catalogue(), s);
+    resolveUnitWord(t.console, defaultCatalogue(), s);
     EXPECT_TRUE(s.irregularSpelling) << word;
     EXPECT_TRUE(s.currencyFlag) << word;
   }
@@ -235,7 +232,7 @@ TEST(LongPrefixSpelling, ShortSpellingsBecomeLongOnesExactly) {
   };
   for (const auto& [spelling, shown] : cases) EXPECT_EQ(longPrefixSpelling(spelling), shown) << spelling;
   // Every short spelling of the table has a long form in the table.
-  const UnitCatalogue& c = catalogue();
+  const UnitCatalogue& c = defaultCatalogue();
   for (int i = 0; i < kPrefixCount; i += 2) {
     EXPECT_EQ(longPrefixSpelling(c.prefix(i + 1).spelling), c.prefix(i).spelling);
   }

@@ -14,12 +14,9 @@
 namespace zx {
 namespace {
 
-using test::RecordingConsole;
+using test::defaultCatalogue;
 
-const UnitCatalogue& catalogue() {
-  static const UnitCatalogue c = buildCatalogue(kDefaultExchangeRate);
-  return c;
-}
+using test::RecordingConsole;
 
 std::string enters(int n) {
   std::string s;
@@ -63,7 +60,7 @@ void expectPage(const test::PageShot& shot, int page, const std::string& context
 
 TEST(HelpRing, FifteenPagesInOrderThenTheDescriptionAgain) {
   RecordingConsole t(enters(15) + "x");
-  showHelp(t.console, catalogue(), HelpSubject::Description);
+  showHelp(t.console, defaultCatalogue(), HelpSubject::Description);
   ASSERT_EQ(t.keys.shots.size(), 16u);
   for (int i = 0; i < 15; ++i) expectPage(t.keys.shots[i], i + 1, "walk");
   // Enter on the closing screen shows the description page again.
@@ -79,7 +76,7 @@ TEST(HelpRing, EachSubjectEntersAtItsFirstPage) {
                                                  {HelpSubject::Definitions, 10}};
   for (auto [subject, page] : entries) {
     RecordingConsole t("<Esc>");
-    showHelp(t.console, catalogue(), subject);
+    showHelp(t.console, defaultCatalogue(), subject);
     ASSERT_EQ(t.keys.shots.size(), 1u);
     expectPage(t.keys.shots[0], page, "subject " + std::to_string(static_cast<int>(subject)));
   }
@@ -87,7 +84,7 @@ TEST(HelpRing, EachSubjectEntersAtItsFirstPage) {
 
 TEST(HelpRing, UnitsThenAbbreviationsThenPrefixes) {
   RecordingConsole t(enters(6) + "<Esc>");
-  showHelp(t.console, catalogue(), HelpSubject::Units);
+  showHelp(t.console, defaultCatalogue(), HelpSubject::Units);
   ASSERT_EQ(t.keys.shots.size(), 7u);
   for (int i = 0; i < 7; ++i) expectPage(t.keys.shots[i], i + 2, "from the units");
 }
@@ -98,7 +95,7 @@ TEST(HelpRing, OnlyEnterGoesOnEveryOtherKeyLeaves) {
   for (const char* key : {"<Esc>", "q", "Q", " ", "1", "<F1>", "<Up>", "<Del>"}) {
     for (int page : {3, 9, 15}) {
       RecordingConsole t(enters(page - 1) + key + "<Enter>");
-      showHelp(t.console, catalogue(), HelpSubject::Description);
+      showHelp(t.console, defaultCatalogue(), HelpSubject::Description);
       EXPECT_EQ(t.keys.shots.size(), static_cast<std::size_t>(page)) << key << " at page " << page;
       // The key after the leaving key is left for the prompt that asked.
       EXPECT_EQ(t.keys.remaining(), 1u) << key << " at page " << page;
@@ -113,7 +110,7 @@ TEST(HelpRing, LeavingMovesTheCursorByThePageRule) {
                         BlanksThenOneUp, BlanksThenTwoUp, BlanksThenTwoUp, BlanksThenOneUp, TwoUp};
   for (int page = 1; page <= 15; ++page) {
     RecordingConsole t(enters(page - 1) + "<Esc>");
-    showHelp(t.console, catalogue(), HelpSubject::Description);
+    showHelp(t.console, defaultCatalogue(), HelpSubject::Description);
     ASSERT_EQ(t.keys.shots.size(), static_cast<std::size_t>(page));
     const test::PageShot& last = t.keys.shots.back();
     int r = last.row;
@@ -141,7 +138,7 @@ TEST(HelpRing, LeavingMovesTheCursorByThePageRule) {
 TEST(HelpRing, LeavingTheSecondDefinitionsPageEndsARowLowerThanTheFirstOrThird) {
   auto leaveAt = [](int page) {
     RecordingConsole t(enters(page - 1) + "x");
-    showHelp(t.console, catalogue(), HelpSubject::Definitions);
+    showHelp(t.console, defaultCatalogue(), HelpSubject::Definitions);
     return t.screen.cursor.row - t.keys.shots.back().row;
   };
   EXPECT_EQ(leaveAt(1), -2);
@@ -151,7 +148,7 @@ TEST(HelpRing, LeavingTheSecondDefinitionsPageEndsARowLowerThanTheFirstOrThird) 
 
 TEST(HelpRing, LeavingAtTheFirstUnitPageShowsNothingOfTheOthers) {
   RecordingConsole t("<Esc>");
-  showHelp(t.console, catalogue(), HelpSubject::Units);
+  showHelp(t.console, defaultCatalogue(), HelpSubject::Units);
   EXPECT_EQ(t.row(1), "Page 1 of 3.  VALID UNITS (A - G) WITH SPELL CODING AS SHOWN!  (Subject 2 of 5)");
   EXPECT_EQ(t.text().find("Page 2 of 3."), std::string::npos);
   EXPECT_EQ(t.screen.fg, 14);
@@ -160,7 +157,7 @@ TEST(HelpRing, LeavingAtTheFirstUnitPageShowsNothingOfTheOthers) {
 
 TEST(HelpRing, TheClosingScreenInTheRingIsTheClosingScreen) {
   RecordingConsole ring(enters(14) + "x");
-  showHelp(ring.console, catalogue(), HelpSubject::Description);
+  showHelp(ring.console, defaultCatalogue(), HelpSubject::Description);
   test::TestConsole alone;
   showClosingScreen(alone.console);
   const test::PageShot& page15 = ring.keys.shots.back();
@@ -172,7 +169,7 @@ TEST(HelpRing, TheClosingScreenInTheRingIsTheClosingScreen) {
 // exactly one row, so no line ever wraps.
 TEST(HelpRing, EveryFixedLineTakesOneRow) {
   RecordingConsole t(enters(15) + "x");
-  showHelp(t.console, catalogue(), HelpSubject::Description);
+  showHelp(t.console, defaultCatalogue(), HelpSubject::Description);
   ASSERT_EQ(t.keys.shots.size(), 16u);
   const std::pair<int, std::span<const std::string_view>> pages[] = {
       {1, descriptionLines()},   {9, illustrationLines()},  {10, definitionLines(1)}, {11, definitionLines(2)},
@@ -201,7 +198,7 @@ TEST(HelpRing, WalkedRoundSeveralTimesFromEverySubject) {
   for (HelpSubject subject : {HelpSubject::Description, HelpSubject::Units, HelpSubject::Prefixes,
                               HelpSubject::Illustrations, HelpSubject::Definitions}) {
     RecordingConsole t(enters(15 * rounds) + "<Esc>");
-    showHelp(t.console, catalogue(), subject);
+    showHelp(t.console, defaultCatalogue(), subject);
     ASSERT_EQ(t.keys.shots.size(), static_cast<std::size_t>(15 * rounds + 1));
     int first = 0;
     for (int p = 1; p <= 15; ++p) {

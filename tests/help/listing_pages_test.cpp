@@ -13,12 +13,9 @@
 namespace zx {
 namespace {
 
-using test::TestConsole;
+using test::defaultCatalogue;
 
-const UnitCatalogue& catalogue() {
-  static const UnitCatalogue c = buildCatalogue(kDefaultExchangeRate);
-  return c;
-}
+using test::TestConsole;
 
 // A catalogue of a few units, enough for every page end and display change.
 UnitCatalogue fewUnits() {
@@ -133,7 +130,7 @@ TEST(UnitPages, LeavingAtTheEndOfAPageShowsNothingOfTheNext) {
   for (int leaveAt : {2, 3}) {
     TestConsole t;
     int calls = 0;
-    bool complete = showUnitPages(t.console, catalogue(), [&](int ringPage) {
+    bool complete = showUnitPages(t.console, defaultCatalogue(), [&](int ringPage) {
       ++calls;
       return ringPage != leaveAt;
     });
@@ -147,7 +144,7 @@ TEST(UnitPages, LeavingAtTheEndOfAPageShowsNothingOfTheNext) {
 
 TEST(UnitPages, FirstPageAsAWholeScreen) {
   TestConsole t;
-  showUnitPages(t.console, catalogue(), [&](int) { return false; });
+  showUnitPages(t.console, defaultCatalogue(), [&](int) { return false; });
   EXPECT_EQ(t.text(), test::fixture("help/fixtures/units_page_1.txt", t.text()));
 }
 
@@ -161,7 +158,7 @@ TEST(UnitPages, EveryUnitListedOnceOnThreePagesWithinColumn79) {
     pages.push_back(listEntries(t.screen, 4, last));
     ends.push_back(last);
   };
-  showUnitPages(t.console, catalogue(), [&](int) {
+  showUnitPages(t.console, defaultCatalogue(), [&](int) {
     notePage();
     return true;
   });
@@ -179,9 +176,9 @@ TEST(UnitPages, EveryUnitListedOnceOnThreePagesWithinColumn79) {
   // Every other name exactly as the catalogue spells it, in catalogue order.
   std::vector<std::string> listed;
   for (const auto& page : pages) listed.insert(listed.end(), page.begin(), page.end());
-  ASSERT_EQ(listed.size(), catalogue().units.size());
+  ASSERT_EQ(listed.size(), defaultCatalogue().units.size());
   for (std::size_t i = 0; i < listed.size(); ++i) {
-    std::string name = toUtf8(catalogue().units[i].name);
+    std::string name = toUtf8(defaultCatalogue().units[i].name);
     if (name == "Gunter'sChain") name += " ...";
     if (name == "Rood") name += " ...";
     if (name == "Yard") name += " ■";
@@ -235,14 +232,14 @@ TEST(AbbreviationPages, TheLastPageEndsWithItsLastItemAndOneBlankLine) {
 
 TEST(PrefixPage, AsAWholeScreen) {
   TestConsole t;
-  showPrefixPage(t.console, catalogue().prefixes);
+  showPrefixPage(t.console, defaultCatalogue().prefixes);
   EXPECT_EQ(t.text(), test::fixture("help/fixtures/prefix_page.txt", t.text()));
   EXPECT_EQ(t.row(1), "VALID METRIC PREFIXES, (Page 1 of 1)                        (Subject 3 of 5)");
 }
 
 TEST(PrefixPage, LongAndShortNamesAlternatelyEndingWithATheFullStop) {
   TestConsole t;
-  showPrefixPage(t.console, catalogue().prefixes);
+  showPrefixPage(t.console, defaultCatalogue().prefixes);
   int tableTop = 0;
   for (int row = 2; row <= 24 && tableTop == 0; ++row) {
     if (t.row(row).starts_with(" ═══")) tableTop = row;
@@ -251,7 +248,7 @@ TEST(PrefixPage, LongAndShortNamesAlternatelyEndingWithATheFullStop) {
   std::vector<std::string> entries = listEntries(t.screen, 2, tableTop - 1);
   ASSERT_EQ(entries.size(), 32u);
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-    EXPECT_EQ(entries[i], toUtf8(catalogue().prefixes[i].spelling) + ",") << i;
+    EXPECT_EQ(entries[i], toUtf8(defaultCatalogue().prefixes[i].spelling) + ",") << i;
   }
   EXPECT_EQ(entries.front(), "Exa,");
   EXPECT_EQ(entries[1], "e,");

@@ -4,7 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalogue/exchange_rate.h"
+
 namespace zx::test {
+
+const UnitCatalogue& defaultCatalogue() {
+  static const UnitCatalogue catalogue = buildCatalogue(kDefaultExchangeRate);
+  return catalogue;
+}
 
 std::string rstrip(std::string_view s) {
   std::size_t end = s.find_last_not_of(' ');

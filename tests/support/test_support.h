@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/catalogue.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -31,6 +32,9 @@ struct TestConsole {
   // Row n's foreground colour codes (see colourCode), all 80 columns.
   std::string colours(int n) const { return screen.rowColours(n); }
 };
+
+// The catalogue at the default exchange rate, built once for all tests.
+const UnitCatalogue& defaultCatalogue();
 
 // Trailing blanks removed.
 std::string rstrip(std::string_view s);
