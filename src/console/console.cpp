@@ -12,6 +12,7 @@ Cell blankCell(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
 }  // namespace
 
 void Console::clearScreen() {
+  keyboard_.clearing(screen_);
   Cell blank = blankCell(screen_);
   for (int r = 1; r <= kRows; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
@@ -20,6 +21,7 @@ void Console::clearScreen() {
 }
 
 void Console::clearTextArea() {
+  keyboard_.clearing(screen_);
   Cell blank = blankCell(screen_);
   for (int r = 1; r <= kTextRows; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
@@ -50,6 +52,7 @@ void Console::setColour(int foreground, std::optional<int> background) {
 }
 
 void Console::scrollTextArea() {
+  keyboard_.scrolling(screen_);
   screen_.scrollTextArea(blankCell(screen_));
 }
 
