@@ -85,17 +85,20 @@ constexpr std::array<RewritingRule, 14> kRewritingRules = {{
 // Each rule in turn, on the word as the rules before it left it.
 void applyRewritingRules(Text& word, bool& irregularSpelling) {
   for (const RewritingRule& rule : kRewritingRules) {
+    // The part first: most words match no rule, and then the exceptions
+    // need no look.
+    const bool matches =
+        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
+    if (!matches) continue;
     bool kept = false;
     for (std::string_view head : rule.unless) {
       if (!head.empty() && startsWithIgnoringCase(word, head)) kept = true;
     }
     if (kept) continue;
-    if (rule.at == At::Start && startsWithIgnoringCase(word, rule.part)) {
+    if (rule.at == At::Start) {
       word.replace(0, rule.part.size(), rule.replacement);
-    } else if (rule.at == At::End && endsWithIgnoringCase(word, rule.part)) {
-      word.replace(word.size() - rule.part.size(), rule.part.size(), rule.replacement);
     } else {
-      continue;
+      word.replace(word.size() - rule.part.size(), rule.part.size(), rule.replacement);
     }
     if (rule.irregular) irregularSpelling = true;
   }
