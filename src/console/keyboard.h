@@ -65,7 +65,8 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard() = default;
   explicit ScriptedKeyboard(std::vector<Key> keys) : keys_(std::move(keys)) {}
   // Keys from a readable script: plain UTF-8 characters are typed as their
-  // code-page-437 characters; <Enter>, <Esc>, <BS>, <Tab>, <Up>, <Down>,
+  // code-page-437 characters, one the code page lacks as the key without a
+  // character, broken UTF-8 not at all; <Enter>, <Esc>, <BS>, <Tab>, <Up>, <Down>,
   // <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del> and <F1> to
   // <F12> name keys; "<<" types a "<".
   static ScriptedKeyboard fromScript(std::string_view script);
