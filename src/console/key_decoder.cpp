@@ -80,7 +80,7 @@ std::optional<int> firstParameter(const std::string& params) {
 
 void KeyDecoder::feed(std::string_view read, std::vector<Key>& keys) {
   for (char ch : read) step(static_cast<unsigned char>(ch), keys);
-  afterCr_ = false;  // a line feed in a later read is a key of its own
+  endOfRead();
 }
 
 void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {

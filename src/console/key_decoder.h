@@ -36,6 +36,10 @@ class KeyDecoder {
   // Takes the bytes of one read; the keys they complete are appended to
   // `keys`.
   void feed(std::string_view read, std::vector<Key>& keys);
+  // The same one byte at a time, for a caller that needs to know which byte
+  // completed a key: each byte of a read, then `endOfRead()`.
+  void feed(unsigned char byte, std::vector<Key>& keys) { step(byte, keys); }
+  void endOfRead() { afterCr_ = false; }  // a line feed in a later read is a key of its own
 
   // True while the bytes so far may still be the start of a longer sequence
   // (an ESC, an escape sequence, a terminal string, a mouse report or a
