@@ -152,6 +152,8 @@ void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {
     case State::StringEscape:
       if (byte == '\\') {
         state_ = State::Ground;  // ST
+      } else if (byte == kEsc) {
+        // Still the string's: only the last ESC may begin its end.
       } else {
         // An ESC that is no ST cuts the string off and starts a sequence of
         // its own.

@@ -126,6 +126,7 @@ const std::vector<Case> kCases = {
     {"SOS string", "\x1BXhello\x1B\\x", "x"},
     {"controls, DEL, UTF-8 and a lone backslash inside a string", "\x1B]0;a\r\n\x7F\\\xE2\x94\x9C\x08\x1B\\x", "x"},
     {"a string cut off by another sequence", "\x1B]0;title\x1B[A", "<0:72>"},
+    {"ESC ESC before the ST of a string", "\x1B]0;t\x1B\x1B\\x", "x"},
     {"a string cut off by Alt and a letter", "\x1BPq\x1Bq", "<0:16>"},
     {"unterminated string at the wait is dropped", "\x1B]52;c;aGVs", ""},
     {"OSC introducer alone at the wait is dropped", "\x1B]", ""},
