@@ -3,9 +3,11 @@
 // puts the terminal back on every way out; with its input a pipe or a file,
 // runs the same program on the plain-text backend.
 //
-// Exit status: 0 after the exit path or at the end of input; 128 and the
-// signal's number after SIGINT (130), SIGHUP (129), SIGTERM (143) or SIGQUIT
-// (131); 2 for an argument it does not take, and with its input a terminal
+// Exit status: 0 after the exit path, and at the end of plain-text input;
+// 128 and the signal's number after SIGINT (130), SIGHUP (129), SIGTERM (143)
+// or SIGQUIT (131); 129 too when the terminal's input ends (a terminal read
+// in single keys ends only when it has hung up, whether or not a SIGHUP comes
+// first); 2 for an argument it does not take, and with its input a terminal
 // but its output not one (or a terminal it cannot use); 1 after an internal
 // error or when its plain-text output cannot be written.
 #include <unistd.h>
@@ -35,8 +37,8 @@ namespace {
 int exitStatus(zx::RunEnded::Reason reason, int signalNumber) {
   using Reason = zx::RunEnded::Reason;
   switch (reason) {
-    case Reason::KeysExhausted:
-    case Reason::EndOfInput: return 0;
+    case Reason::KeysExhausted: return 0;
+    case Reason::EndOfInput:
     case Reason::HangUp: return 128 + SIGHUP;
     case Reason::Terminate: return 128 + SIGTERM;
     case Reason::Interrupt: return 128 + (signalNumber != 0 ? signalNumber : SIGINT);
@@ -71,7 +73,8 @@ int runPlainText() {
   try {
     zx::runProgram(session);
   } catch (const zx::RunEnded& ended) {
-    status = exitStatus(ended.reason, plain.endingSignal());
+    // Input from a pipe or a file simply runs out: the run is done.
+    if (ended.reason != zx::RunEnded::Reason::EndOfInput) status = exitStatus(ended.reason, plain.endingSignal());
   }
   plain.finish(screen);
   if (plain.outputError() != 0 && plain.endingSignal() == 0) {
