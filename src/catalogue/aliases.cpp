@@ -333,7 +333,19 @@ const std::vector<const Alias*>& sortedAliases() {
   return sorted;
 }
 
+// Whether some alias key begins with an (upper-case) character: most words
+// are no alias, and most of them are told so by their first character.
+constexpr std::array<bool, 256> kKeyStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const Alias& alias : kAliases) starts[static_cast<unsigned char>(alias.key[0])] = true;
+  return starts;
+}();
+
 const Alias* findAlias(std::string_view word) {
+  if (word.empty()) return nullptr;
+  char first = word[0];
+  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+  if (!kKeyStarts[static_cast<unsigned char>(first)]) return nullptr;
   const Text key = upperCased(word);
   const auto& sorted = sortedAliases();
   auto at = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),

@@ -223,8 +223,10 @@ bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
   d = Decimal{};
   if (scaled == 0) return true;
   constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
-  const std::uint64_t high = static_cast<std::uint64_t>(scaled / kTenTo19);
-  const std::uint64_t low = static_cast<std::uint64_t>(scaled % kTenTo19);
+  // Most values fit 64 bits: no 128-bit division for them.
+  const bool wide = scaled >= kTenTo19;
+  const std::uint64_t high = wide ? static_cast<std::uint64_t>(scaled / kTenTo19) : 0;
+  const std::uint64_t low = wide ? static_cast<std::uint64_t>(scaled % kTenTo19) : static_cast<std::uint64_t>(scaled);
   char buffer[48];
   char* end = buffer;
   if (high != 0) {
@@ -238,9 +240,10 @@ bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
   } else {
     end = std::to_chars(buffer, buffer + 20, low).ptr;
   }
+  d.lead = static_cast<int>(end - buffer) - 1 - scale;
+  while (end > buffer && end[-1] == '0') --end;  // before the copy: fewer digits need no heap
   d.digits.assign(buffer, end);
-  d.lead = static_cast<int>(d.digits.size()) - 1 - scale;
-  dropTrailingZeros(d);
+  if (d.digits.empty()) d.lead = 0;
   return true;
 }
 

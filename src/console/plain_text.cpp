@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/cp437.h"
 #include "console/fault.h"
@@ -23,7 +28,7 @@ namespace {
 constexpr std::size_t kReadSize = 64 * 1024;     // one read() of input at most
 constexpr std::size_t kDecodeSize = 4 * 1024;    // bytes decoded into keys at a time
 constexpr std::size_t kOutBlock = 64 * 1024;     // output goes out when this much is held
-constexpr std::size_t kLongestRow = kColumns * 3 + 1;  // 80 characters of up to 3 bytes, '\n'
+constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
 
 // Each code-page-437 character as UTF-8 (1 to 3 bytes; none needs 4).
 struct Utf8Char {
@@ -110,12 +115,58 @@ PlainText::~PlainText() = default;
 
 // ---- output ----
 
+namespace {
+
+// The characters of a row, one byte each (a cell holds its character in
+// its first byte).
+void rowCharacters(const ScreenRow& row, unsigned char* chars) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    static_assert(sizeof(Cell) == 4 && kColumns % 16 == 0);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const char* cells = reinterpret_cast<const char*>(row.data());
+    for (std::size_t i = 0; i < kColumns; i += 16) {
+      __m128i w[4];
+      for (int k = 0; k < 4; ++k) {
+        w[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4 * (i + 4 * k))), low);
+      }
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(w[0], w[1]), _mm_packs_epi32(w[2], w[3]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i), bytes);
+    }
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < kColumns; ++i) chars[i] = row[i].ch;
+}
+
+}  // namespace
+
 void PlainText::writeRow(const ScreenRow& row) {
+  unsigned char chars[kColumns + 16];  // a block read from the last ones stays inside
+  rowCharacters(row, chars);
+  std::memset(chars + kColumns, ' ', 16);
   std::size_t end = kColumns;
-  while (end > 0 && blankCharacter(row[end - 1].ch)) --end;
+  while (end > 0 && blankCharacter(chars[end - 1])) --end;
   char* out = out_.get() + outSize_;
-  for (std::size_t i = 0; i < end; ++i) {
-    const unsigned char ch = row[i].ch;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen printable ASCII characters at a time go out as they are (the
+  // buffer has room for a row of three-byte characters, so a store past
+  // `end` is harmless).
+  const __m128i below = _mm_set1_epi8(0x20);
+  const __m128i above = _mm_set1_epi8(0x7E);
+  while (i < end) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+    const __m128i other = _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpgt_epi8(bytes, above));
+    if (_mm_movemask_epi8(other) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const std::size_t n = std::min<std::size_t>(16, end - i);
+    out += n;
+    i += n;
+  }
+#endif
+  for (; i < end; ++i) {
+    const unsigned char ch = chars[i];
     if (ch >= 0x20 && ch < 0x7F) {
       *out++ = static_cast<char>(ch);
     } else {
