@@ -146,6 +146,21 @@ void PlainText::writeRow(const ScreenRow& row) {
   rowCharacters(row, chars);
   std::memset(chars + kColumns, ' ', 16);
   std::size_t end = kColumns;
+#if defined(__SSE2__)
+  // The blanks at the end of the row, sixteen at a time.
+  while (end > 0) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + end - 16));
+    const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
+    const unsigned shown = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (shown != 0) {
+      end = end - 16 + static_cast<std::size_t>(32 - std::countl_zero(shown));
+      break;
+    }
+    end -= 16;
+  }
+#endif
   while (end > 0 && blankCharacter(chars[end - 1])) --end;
   char* out = out_.get() + outSize_;
   std::size_t i = 0;
