@@ -3,8 +3,9 @@
 // the same run: the time per conversion of each and their ratio (how many
 // times faster the program is). Each is run a few times and the best run
 // counts, so a busy moment of a shared machine weighs less. The peak
-// resident memory of the program for one conversion and for 100,000 shows
-// that a long run needs no more memory than a short one; it is read from
+// resident memory of the program for one conversion, 10,000 and 100,000
+// shows that a long run needs no more memory than a short one (beyond its
+// fixed input and output buffers, which a long run fills); it is read from
 // /proc as the program ends (stopped there by ptrace), as the rusage of a
 // child also counts the copy of this process it was before its exec.
 //
@@ -191,14 +192,14 @@ BENCHMARK(BM_PipedConversionsBesideGnuUnits)->Iterations(1)->Unit(benchmark::kMi
 void BM_PipedMemoryOneAndManyConversions(benchmark::State& state) {
   const std::string program = ZX_PROGRAM;
   for (auto _ : state) {
-    RunResult one = runPiped({program}, programSession(1), true);
-    RunResult many = runPiped({program}, programSession(100000), true);
-    if (!one.ok || !many.ok || one.peakKiB == 0 || many.peakKiB == 0) {
-      state.SkipWithError("the program failed, or its memory could not be read");
-      return;
+    for (int conversions : {1, 10000, 100000}) {
+      RunResult r = runPiped({program}, programSession(conversions), true);
+      if (!r.ok || r.peakKiB == 0) {
+        state.SkipWithError("the program failed, or its memory could not be read");
+        return;
+      }
+      state.counters["peak_KiB_" + std::to_string(conversions)] = static_cast<double>(r.peakKiB);
     }
-    state.counters["peak_KiB_1_conversion"] = static_cast<double>(one.peakKiB);
-    state.counters["peak_KiB_100000_conversions"] = static_cast<double>(many.peakKiB);
   }
 }
 BENCHMARK(BM_PipedMemoryOneAndManyConversions)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -26,7 +26,7 @@ namespace zx {
 namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;     // one read() of input at most
-constexpr std::size_t kDecodeSize = 4 * 1024;    // bytes decoded into keys at a time
+constexpr std::size_t kDecodeSize = 1024;        // bytes decoded into keys at a time
 constexpr std::size_t kOutBlock = 64 * 1024;     // output goes out when this much is held
 constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
 
