@@ -58,6 +58,8 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
       {"four-character integer text", 234.5, false, " RESULT is:   234.5  ", "2.345 000 E+2  ", "234.5 Unit"},
       {"plain form", 23.5, false, " RESULT is:  23.5  ", "2.350 000 E+1  ", "23.5 Unit"},
       {"below one", 0.5, false, " RESULT is:  0.5  ", "5.000 000 E-1  ", "0.5 Unit"},
+      {"small, below one", 5e-6, false, " RESULT is:  0.000 005  ", "5.000 000 E-6  ", "0.000005 Unit"},
+      {"closing nines rounded", 1.0999, false, " RESULT is:  1.1  ", "1.099 900 E+0  ", "1.1 Unit"},
       {"whole, grouped", 1234, false, " RESULT is:  1,234. ", "1.234 000 E+3  ", "1234. Unit"},
       {"whole, plain", 3, false, " RESULT is:  3. ", "3.000 000 E+0  ", "3. Unit"},
       {"snapped", 2.9991, false, " RESULT is:  3. ", "2.999 100 E+0  ", "3. Unit"},
