@@ -60,13 +60,16 @@ bool signOrPointOfOperand(char c) {
 }
 
 // The left-to-right evaluation of one text: its leading number with its sign,
-// then each operator applied to the value so far and the number after it,
-// up to the first blank.
+// then each operator applied to the value so far and the number after it.
+// Only the text before the first blank takes part: the numbers are read
+// from it alone (reading a number skips blanks, and would read on into the
+// unit part: "2 12Faraday" is 2, not 212), and an exponent letter at its
+// end has nothing to pass over ("2D FT^2" is 2).
 double evaluateLeftToRight(std::string_view x) {
+  x = x.substr(0, x.find(' '));
   double v = textNumber(x);
   for (std::size_t k = 1; k < x.size(); ++k) {
     char c = x[k];
-    if (c == ' ') break;
     if (c == 'D' || c == 'd' || c == 'E' || c == 'e') {
       ++k;  // the exponent's sign or first digit is never an operator
       continue;
