@@ -92,13 +92,19 @@ double evaluateLeftToRight(std::string_view x) {
   return v;
 }
 
+bool isOpeningBracket(char c) { return c == '(' || c == '[' || c == '{'; }
+
 // Finds the opening partner of the closing bracket that follows `left` (the
 // line's text before that bracket), searching from the second-last character
 // of `left` back to its first; blanks met on the way drop out of the group.
 // The character directly before the closing bracket is never compared. On a
 // match returns true with `start` the partner's index and `group` the text
-// after it; otherwise the brackets are unpaired.
+// after it; otherwise the brackets are unpaired. An opening bracket of
+// another kind met first, or standing directly before the closing bracket,
+// crosses this pair ("[2+(3]"): the two can never be matched, so the
+// brackets are unpaired too.
 bool findGroup(const Text& left, char partner, std::size_t& start, Text& group) {
+  if (isOpeningBracket(left.back()) && left.back() != partner) return false;
   // The text after the position being looked at, kept reversed so that
   // characters are added at its front in constant time.
   Text tailReversed(1, left.back());
@@ -120,6 +126,7 @@ bool findGroup(const Text& left, char partner, std::size_t& start, Text& group) 
       group.assign(tailReversed.rbegin(), tailReversed.rend());
       return true;
     }
+    if (isOpeningBracket(compared)) return false;
     tailReversed.push_back(c);
   }
   return false;

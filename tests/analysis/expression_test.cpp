@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0^0 M", 1, nullptr}));
 
 TEST(Evaluates, UnpairedBracketsPrintTheMessageAndGiveZero) {
-  for (const char* input : {"(5] M", "[2*(3]+4) M", "(5 M", "5) M", ")5 M", "() M", "(2*(3) M", "2 M^(2"}) {
+  for (const char* input : {"(5] M", "[2*(3]+4) M", "(5 M", "5) M", ")5 M", "() M", "(2*(3) M", "2 M^(2",
+                            // Brackets of different kinds that cross.
+                            "[2+(3] M", "[2*(3] M", "[(3] M", "[(] M", "{1+[2+(3}) M", "[2+( 3] M", "5 M^[(2]"}) {
     test::TestConsole t;
     Text line = input;
     EXPECT_EQ(evaluateNumberPart(t.console, line), 0) << input;
