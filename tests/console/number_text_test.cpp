@@ -113,16 +113,23 @@ struct CurrencyCase {
   const char* text;
 };
 
-TEST(CurrencyText, RoundsToFourDecimalsTiesToEven) {
+TEST(CurrencyText, RoundsToFourDecimalsOnTheExactBinaryValue) {
   const CurrencyCase cases[] = {
       {0.0, " 0"},
       {0.5, " .5"},
-      {0.12345, " .1234"},  // a tie as written: to the even 4
-      {0.12355, " .1236"},  // a tie: to the even 6
+      // Written ties are decided by the double: 0.12345 lies above the half,
+      // 0.12355 below it.
+      {0.12345, " .1235"},
+      {0.12355, " .1235"},
+      {0.72345, " .7235"},
       {0.123451, " .1235"},
-      {0.00005, " 0"},
-      {0.00015, " .0002"},
+      {0.00005, " .0001"},
+      {0.00015, " .0001"},
       {0.99995, " 1"},
+      // Exact binary ties go to the even digit.
+      {0.03125, " .0312"},
+      {1.03125, " 1.0312"},
+      {0.09375, " .0938"},
       {0.6789, " .6789"},
       {12.3, " 12.3"},
       {3.0, " 3"},

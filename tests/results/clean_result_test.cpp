@@ -91,6 +91,11 @@ const CleanCase kCases[] = {
     {"money rounded", 6.7234567, true, 6.7234567, " 6.7234567", 6, " 6", ".723 5 ", "", false, false},
     {"money rounded to four digits", 12345.6789, true, 12345.6789, " 12345.6789", 12345, " 12345", ".678 9 ", "",
      false, false},
+    // Money rounds on the value of the fraction's double: .12345 and .72345
+    // lie above the half, .03125 is an exact tie and goes to the even digit.
+    {"money above a written tie", 5.12345, true, 5.12345, " 5.12345", 5, " 5", ".123 5 ", "", true, false},
+    {"money above another written tie", 7.72345, true, 7.72345, " 7.72345", 7, " 7", ".723 5 ", "", true, false},
+    {"money on an exact tie", 0.03125, true, 0.03125, " .03125", 0, " ", ".031 2 ", "", true, false},
     {"money whole", 100, true, 100, " 100", 100, " 100", "", "", true, true},
     {"money half", 12.5000001, true, 12.5000001, " 12.5000001", 12, " 12", ".5", "", true, true},
     {"money exponent", 1.5e20, true, 1.5e20, " 1.5D+20", 1, " 1", ".5 D+20", "D+20", false, true},
