@@ -59,8 +59,10 @@ Step toRead(Session& s) {
     return Step::BriefToPrompt;
   }
   if (isOneOf(upper, {"?E", "? E"})) {
+    // The reminder stays on the screen: the one-line prompt follows it, as
+    // at the WHAT prompt (a redraw of the WHAT line would cover it).
     showRateReminder(c, run.exchangeRate, true);
-    return Step::ToStage;
+    return Step::BriefToPrompt;
   }
   if (upper == "B") {
     run.mode = OutputMode::Brief;

@@ -99,6 +99,37 @@ TEST(Conversion, HelpAtTheToPromptComesBackWithTheWhatLine) {
   EXPECT_EQ(run.row(25), "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘");
 }
 
+// What the TO prompt's keywords leave above the next TO prompt.
+TEST(Conversion, KeywordsAtTheToPromptKeepWhatTheyShow) {
+  struct Case {
+    const char* keys;
+    const char* anchor;               // the first row starting so
+    std::vector<std::string> from;    // that row and the rows below it
+  };
+  const Case cases[] = {
+      // The rate reminder stays whole, followed by the one-line prompt.
+      {"5 m<Enter>?E<Enter>", "?E",
+       {"?E", "Exchange rate:   1 CAN_$ = 0.74405", " US_$ (In this program, at this time).", " CONVERT TO?", ""}},
+      {"5 m<Enter>? e<Enter>", "? e",
+       {"? e", "Exchange rate:   1 CAN_$ = 0.74405", " US_$ (In this program, at this time).", " CONVERT TO?", ""}},
+      // After the last page of the definitions the WHAT line follows the
+      // page's prompt directly (no empty line, so no scroll): the page's
+      // last lines stay where they were.
+      {"5 m<Enter>?5<Enter>x", "        produce between",
+       {"        produce between these conductors a force equal to 2 x 10^-7 newton", "", "5 Metres",
+        " CONVERT TO?", ""}},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(std::string("<Enter>") + c.keys);
+    const int anchor = run.findRow(c.anchor);
+    ASSERT_GT(anchor, 0) << c.keys << "\n" << run.text();
+    std::vector<std::string> rows;
+    for (int r = anchor; r < anchor + static_cast<int>(c.from.size()); ++r) rows.push_back(run.row(r));
+    EXPECT_EQ(rows, c.from) << c.keys << "\n" << run.text();
+    EXPECT_EQ(run.t.console.cursorRow(), anchor + static_cast<int>(c.from.size()) - 1) << c.keys;
+  }
+}
+
 TEST(Conversion, ExitWordsAtTheToPrompt) {
   EXPECT_TRUE(ProgramRun("<Enter>5 m<Enter>END<Enter>").finished);
   EXPECT_TRUE(ProgramRun("<Enter>5 m<Enter>EXIT<Enter>").finished);
