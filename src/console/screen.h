@@ -56,7 +56,13 @@ struct Screen {
   void scrollTextArea(const Cell& blank) {
     top_ = (top_ + 1) % kTextRows;
     row(kTextRows).fill(blank);
+    ++scrolls_;
   }
+
+  // How often the text area has scrolled so far. A row noted before some
+  // output stands, after it, that many rows higher as the difference of two
+  // counts tells.
+  std::uint64_t scrollCount() const { return scrolls_; }
 
   // One row's characters as UTF-8 (80 characters, trailing blanks kept).
   std::string rowText(int row) const;
@@ -76,6 +82,7 @@ struct Screen {
 
   std::array<ScreenRow, kRows> rows_{};
   int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
+  std::uint64_t scrolls_ = 0;
 };
 
 // A compact code for a cell's colours in test fixtures: the foreground as a

@@ -60,6 +60,18 @@ TEST(Conversion, TheTargetAgreesWithTheValue) {
   }
 }
 
+// The FARADAY question fills its row; asked on row 24 it scrolls the text
+// area, and the echo still replaces the typed TO line, which has moved up.
+TEST(Conversion, TheEchoReplacesTheTypedToLineAfterAQuestionScrolled) {
+  ProgramRun run("<Enter>5 m<Enter>ft<Enter>5 coulomb<Enter>faraday<Enter>c");
+  const int echo = run.findRow("ChemicalFaraday");
+  ASSERT_GT(echo, 0) << run.text();
+  EXPECT_EQ(run.row(echo - 1), " CONVERT TO?") << run.text();
+  EXPECT_EQ(run.row(echo - 2), "5 Coulombs");
+  EXPECT_EQ(run.row(echo + 1), " RESULT is:  5.181 578 039 228 69 D-05  ChemicalFaraday;");
+  EXPECT_EQ(run.findRow("faraday"), 0) << run.text();
+}
+
 TEST(Conversion, AMismatchNamesEachDifferingDimension) {
   ProgramRun run("<Enter>5 METRES<Enter>SECONDS<Enter>");
   int distance = run.findRow("DISTANCE Dimension incompatibility");
