@@ -24,6 +24,9 @@ TEST(ConsolePrint, NextZoneMovesToTheFollowingZone) {
   const Case cases[] = {
       {1, "", 1, 15}, {15, "", 1, 29}, {1, "abc", 1, 15}, {1, "fourteen chars", 1, 29},
       {71, "", 2, 1}, {60, "x", 1, 71},
+      // A text ending in column 80 leaves the cursor in column 1 of the next
+      // row; the next zone from there is column 15.
+      {71, "ten chars!", 2, 15}, {1, std::string(80, 'z'), 2, 15},
   };
   for (const auto& c : cases) {
     TestConsole t;
