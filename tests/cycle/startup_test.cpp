@@ -16,6 +16,12 @@ TEST(StartUp, TitleRateDialogAndFirstPromptAsAWholeScreen) {
   EXPECT_EQ(run.row(25), "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘");
   EXPECT_EQ(run.t.screen.cell(25, 1).fg, 1);
   EXPECT_EQ(run.t.screen.cell(25, 1).bg, 11);
+  // The frame has no gap in its sides.
+  for (int row = 2; row <= 4; ++row) {
+    EXPECT_EQ(run.row(row).substr(0, 3), "║") << row;
+    EXPECT_TRUE(run.row(row).ends_with("║")) << row;
+    EXPECT_EQ(run.t.screen.rowText(row).size(), run.row(row).size()) << row;
+  }
   // The title frame in yellow on blue, the help keys of the title in bright white.
   EXPECT_EQ(run.t.screen.cell(1, 1).fg, 14);
   EXPECT_EQ(run.t.screen.cell(7, 14).fg, 15);
