@@ -1,8 +1,9 @@
 // The 80x25 screen model: the truth of what the user sees.
 //
-// Every Part draws here through the console operations; the terminal backend
-// only presents this model, and tests read it. Rows and columns count from 1;
-// the conversion to array indices happens only in `cell()`.
+// Every part of the program draws here through the console operations; the
+// terminal backend only presents this model, and tests read it. Rows and
+// columns count from 1; the conversion to array indices happens only in
+// `cell()`.
 #pragma once
 
 #include <array>
