@@ -99,6 +99,21 @@ TEST(ConsoleReadLine, EchoBackspaceAndEsc) {
   EXPECT_EQ(t.row(3), "z");
 }
 
+// A line whose echo ends in column 80 has already moved the cursor to the
+// next row; Enter adds no second line end, also after an erase.
+TEST(ConsoleReadLine, EchoEndingInColumn80) {
+  TestConsole t("0123456789<Enter>012345678x<BS>9<Enter>");
+  t.console.locate(5, 71);
+  EXPECT_EQ(t.console.readLine(""), "0123456789");
+  EXPECT_EQ(t.console.cursorRow(), 6);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+  t.console.locate(6, 71);
+  EXPECT_EQ(t.console.readLine(""), "0123456789");
+  EXPECT_EQ(t.console.cursorRow(), 7);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+  EXPECT_EQ(t.fullRow(6).substr(70), "0123456789");
+}
+
 TEST(ConsoleReadLine, KeepsAtMostTheMaximumLength) {
   TestConsole t(std::string(400, '7') + "<Enter>");
   Text line = t.console.readLine("");

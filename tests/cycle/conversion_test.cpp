@@ -97,6 +97,16 @@ TEST(Conversion, ReuseKeysAcrossTwoCycles) {
   EXPECT_GT(raw.findRow(" RESULT is:  1,609.344"), 0) << raw.text();
   ProgramRun clean("<Enter>1 mile<Enter>km<Enter>X<Enter>=<Enter>m<Enter>");
   EXPECT_GT(clean.findRow(" RESULT is:  1,609.344"), 0) << clean.text();
+  // "=" reuses a recalled line beginning with 0 with its first two
+  // characters made "0.": 05 Metres becomes 0. Metres, a zero quantity.
+  ProgramRun zero("<Enter>05 m<Enter>cm<Enter>'<Enter>=<Enter>");
+  EXPECT_EQ(zero.session.run.recalledText, "0. Metres");
+  const int reused = zero.findRow("0. Metres");
+  ASSERT_GT(reused, 0) << zero.text();
+  EXPECT_EQ(zero.row(reused + 1), "A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,");
+  ProgramRun point("<Enter>0.5 m<Enter>cm<Enter>'<Enter>=<Enter>cm<Enter>");
+  EXPECT_EQ(point.session.run.recalledText, "0.5 Metre");
+  EXPECT_GT(point.findRow(" RESULT is:  50. CentiMetres"), 0) << point.text();
   // An empty TO line reuses the previous target.
   ProgramRun target("<Enter>1 mile<Enter>km<Enter>3 miles<Enter><Enter>");
   EXPECT_EQ(target.session.conversion.toUnitText, "KiloMetres");

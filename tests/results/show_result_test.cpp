@@ -68,6 +68,19 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
       {"fifteen digits", 123456789012345, false, " RESULT is:   123,456,789,012,345. ", "1.234 568 E+14  ",
        "123456789012345. Unit"},
       {"eight digits", 12345678, false, " RESULT is:   12,345,678. ", "1.234 568 E+7  ", "12345678. Unit"},
+      // The field grows by one position more at each step of the table, so
+      // each integer text length on either side of a step keeps one or two
+      // leading blanks.
+      {"integer text of 6", 12345, false, " RESULT is:   12,345. ", "1.234 500 E+4  ", "12345. Unit"},
+      {"integer text of 8", 1234567, false, " RESULT is:  1,234,567. ", "1.234 567 E+6  ", "1234567. Unit"},
+      {"integer text of 11", 1234567890, false, " RESULT is:  1,234,567,890. ", "1.234 568 E+9  ",
+       "1234567890. Unit"},
+      {"integer text of 12", 12345678901, false, " RESULT is:   12,345,678,901. ", "1.234 568 E+10  ",
+       "12345678901. Unit"},
+      {"integer text of 14", 1234567890123, false, " RESULT is:  1,234,567,890,123. ", "1.234 568 E+12  ",
+       "1234567890123. Unit"},
+      {"integer text of 15", 12345678901234, false, " RESULT is:   12,345,678,901,234. ", "1.234 568 E+13  ",
+       "12345678901234. Unit"},
       {"money with fraction", 12345.6789, true, " RESULT is:   12,345.678 9   Unit;", "1.234 568 E+4  ",
        "12345.6789 Unit"},
       {"money whole, plain", 12345, true, " RESULT is:  12345. ", "1.234 500 E+4  ", "12345. Unit"},
