@@ -42,6 +42,51 @@ TEST(Conversion, TheHelpSamples) {
   }
 }
 
+// Whole conversions whose result line shows the value itself: closing nines
+// rounded, values below 1 in full, the number part read before the first
+// blank only, money rounded on the double's value, the long prefix Micro.
+TEST(Conversion, TheResultLineShowsTheValue) {
+  const std::string exact = ", (±Absolutely or effectively so);";
+  struct Case {
+    const char* keys;
+    std::string resultLine;
+  };
+  const Case cases[] = {
+      {"0.1299 m<Enter>m<Enter>", " RESULT is:  0.129 9  Metre" + exact},
+      {"0.0999 m<Enter>m<Enter>", " RESULT is:  0.099 9  Metre" + exact},
+      {"1.0999 m<Enter>m<Enter>", " RESULT is:  1.1  Metres" + exact},
+      {"7.1299999999999 m<Enter>m<Enter>", " RESULT is:  7.13  Metres" + exact},
+      {"5 um<Enter>m<Enter>", " RESULT is:  0.000 005  Metre" + exact},
+      {"0.000001234 m<Enter>m<Enter>", " RESULT is:  0.000 001 234   Metre;"},
+      {"2 12Faraday<Enter>coulomb<Enter>", " RESULT is:   192,974. Coulombs" + exact},
+      {"1 12CarbonFaraday<Enter>Carbon12Faraday<Enter>", " RESULT is:  1. Carbon12Faraday" + exact},
+      {"2D FT^2<Enter>in^2<Enter>", " RESULT is:   288. Inches^2" + exact},
+      {"5.12345 $<Enter>$<Enter>", " RESULT is:  5.123 5  UsDollars" + exact},
+      {"7.72345 $<Enter>$<Enter>", " RESULT is:  7.723 5  UsDollars" + exact},
+      {"0.03125 $<Enter>$<Enter>", " RESULT is:  0.031 2  UsDollar" + exact},
+      {"5 MicroMetres<Enter>m<Enter>", " RESULT is:  0.000 005  Metre" + exact},
+      {"5 MICRO_SECONDS<Enter>sec<Enter>", " RESULT is:  0.000 005  Second" + exact},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(std::string("<Enter>") + c.keys);
+    const int result = run.findRow(" RESULT is:");
+    ASSERT_GT(result, 0) << c.keys << "\n" << run.text();
+    EXPECT_EQ(run.row(result), c.resultLine) << c.keys << "\n" << run.text();
+  }
+}
+
+// Brackets of different kinds that cross are unpaired: the message, then
+// the zero-quantity refusal, and no result.
+TEST(Conversion, CrossedBracketsAreUnpaired) {
+  for (const char* line : {"[2+(3] m", "[2*(3] m", "[(3] m", "[2*(3]+4) m"}) {
+    ProgramRun run(std::string("<Enter>") + line + "<Enter>");
+    const int error = run.findRow("ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.");
+    ASSERT_GT(error, 0) << line << "\n" << run.text();
+    EXPECT_EQ(run.row(error + 1), "A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,");
+    EXPECT_EQ(run.findRow(" CONVERT TO?"), 0) << line;
+  }
+}
+
 TEST(Conversion, TheTargetAgreesWithTheValue) {
   struct Case {
     const char* keys;
