@@ -11,9 +11,14 @@
 // - currencyText rounds the same exact expansion to four decimals with ties
 //   to even, so only a double that lies exactly on the half is a tie
 //   (0.03125); 0.12345 lies a little above it and goes up.
+//
+// The digits and the texts are put together in buffers on the stack, so a
+// number text costs one allocation at most: that of the text it returns.
 #include "console/number_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,45 +36,60 @@ namespace {
 
 // A non-negative decimal number: the value is 0.d1 d2 d3 ... scaled so that
 // the first digit d1 stands for 10^lead. No leading zeros; no digits at all
-// for zero.
+// for zero. The digits are held in the record itself: no double has more
+// than 767 significant digits (and printf is asked for at most 781).
 struct Decimal {
-  std::string digits;
+  static constexpr int kCapacity = 800;
+  int count = 0;  // the digits held
   int lead = 0;
+  char digits[kCapacity];  // '0' to '9'; only the first `count` mean anything
 
-  bool isZero() const { return digits.empty(); }
+  bool isZero() const { return count == 0; }
   // The power of ten of the last digit held.
-  int lastPower() const { return lead - static_cast<int>(digits.size()) + 1; }
+  int lastPower() const { return lead - count + 1; }
   // The digit standing for 10^power (0 outside the digits held).
   int digitAt(int power) const {
     const int index = lead - power;
-    if (index < 0 || index >= static_cast<int>(digits.size())) return 0;
-    return digits[static_cast<std::size_t>(index)] - '0';
+    if (index < 0 || index >= count) return 0;
+    return digits[index] - '0';
+  }
+  void setZero() {
+    count = 0;
+    lead = 0;
+  }
+  // One unit of 10^power.
+  void setOne(int power) {
+    digits[0] = '1';
+    count = 1;
+    lead = power;
   }
 };
 
 void dropTrailingZeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.lead = 0;
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+  if (d.count == 0) d.lead = 0;
 }
 
-// Splits a text of the form "d.ddd...e+XX" (as printf and to_chars write it)
+// Reads a text of the form "d.ddd...e+XX" (as printf and to_chars write it)
 // into digits and the power of the first digit.
-Decimal fromScientific(std::string_view text) {
-  Decimal d;
+void fromScientific(std::string_view text, Decimal& d) {
+  d.count = 0;
   const std::size_t e = text.find('e');
   for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i]);
+    if (text[i] >= '0' && text[i] <= '9') d.digits[d.count++] = text[i];
   }
   int exponent = 0;
   std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
   d.lead = exponent;
   // Strip leading zeros (only zero itself has one).
-  while (!d.digits.empty() && d.digits.front() == '0') {
-    d.digits.erase(d.digits.begin());
-    --d.lead;
+  int first = 0;
+  while (first < d.count && d.digits[first] == '0') ++first;
+  if (first > 0) {
+    std::memmove(d.digits, d.digits + first, static_cast<std::size_t>(d.count - first));
+    d.count -= first;
+    d.lead -= first;
   }
   dropTrailingZeros(d);
-  return d;
 }
 
 // The exact decimal expansion of |x|. |x| = f * 2^e with f below 1 holds 53
@@ -78,22 +98,27 @@ Decimal fromScientific(std::string_view text) {
 // at most (53 - e) + L digits after the first. Asking printf for that many
 // (and a margin for the estimate of L) prints the expansion in full; no
 // double needs more than 767 significant digits.
-Decimal exactDecimal(double x) {
+void exactDecimal(double x, Decimal& d) {
   const double magnitude = std::fabs(x);
-  if (magnitude == 0) return Decimal{};
+  if (magnitude == 0) {
+    d.setZero();
+    return;
+  }
   int binaryExponent = 0;
   std::frexp(magnitude, &binaryExponent);
   const int lead = static_cast<int>(std::floor(std::log10(magnitude)));
   const int fractionDigits = std::max(0, 53 - binaryExponent);
   const int precision = std::clamp(fractionDigits + lead + 2, 17, 780);
   char buffer[820];
-  std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
-  return fromScientific(buffer);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
+  fromScientific(std::string_view(buffer, static_cast<std::size_t>(length)), d);
 }
 
-// Adds one unit at the last digit held (the digits are non-empty).
+// Adds one unit at the last digit held (the digits are non-empty). A carry
+// through every digit leaves one unit of the next power up (the zeros behind
+// it are dropped by the rounding that called this).
 void incrementLast(Decimal& d) {
-  std::size_t i = d.digits.size();
+  int i = d.count;
   while (i > 0) {
     --i;
     if (d.digits[i] == '9') {
@@ -103,31 +128,32 @@ void incrementLast(Decimal& d) {
       return;
     }
   }
-  d.digits.insert(d.digits.begin(), '1');
-  ++d.lead;
+  d.setOne(d.lead + 1);
 }
 
 // Keeps the digits down to 10^power, rounding half up on the magnitude.
-Decimal roundHalfUp(Decimal d, int power) {
-  if (d.isZero() || d.lastPower() >= power) return d;
+void roundHalfUp(Decimal& d, int power) {
+  if (d.isZero() || d.lastPower() >= power) return;
   const int firstDropped = d.digitAt(power - 1);
   const int keep = d.lead - power + 1;
   if (keep <= 0) {
     // Everything lies below the kept place; only a first dropped digit at
     // 10^(power-1) can round up to one unit of 10^power.
-    Decimal out;
-    if (keep == 0 && firstDropped >= 5) out = Decimal{"1", power};
-    return out;
+    if (keep == 0 && firstDropped >= 5) {
+      d.setOne(power);
+    } else {
+      d.setZero();
+    }
+    return;
   }
-  d.digits.resize(static_cast<std::size_t>(keep));
+  d.count = keep;
   if (firstDropped >= 5) incrementLast(d);
   dropTrailingZeros(d);
-  return d;
 }
 
 // Keeps the digits down to 10^power, rounding half to even.
-Decimal roundHalfEven(Decimal d, int power) {
-  if (d.isZero() || d.lastPower() >= power) return d;
+void roundHalfEven(Decimal& d, int power) {
+  if (d.isZero() || d.lastPower() >= power) return;
   const int keep = d.lead - power + 1;
   const int firstDropped = d.digitAt(power - 1);
   bool restNonZero = false;
@@ -140,39 +166,53 @@ Decimal roundHalfEven(Decimal d, int power) {
   const bool lastOdd = d.digitAt(power) % 2 == 1;
   const bool up = firstDropped > 5 || (firstDropped == 5 && (restNonZero || lastOdd));
   if (keep <= 0) {
-    Decimal out;
-    if (keep == 0 && up) out = Decimal{"1", power};
-    return out;
+    if (keep == 0 && up) {
+      d.setOne(power);
+    } else {
+      d.setZero();
+    }
+    return;
   }
-  d.digits.resize(static_cast<std::size_t>(keep));
+  d.count = keep;
   if (up) incrementLast(d);
   dropTrailingZeros(d);
-  return d;
 }
 
-// The digits for the powers from `high` down to `low` (zeros outside).
-std::string digitRun(const Decimal& d, int high, int low) {
-  std::string out;
-  for (int p = high; p >= low; --p) out.push_back(static_cast<char>('0' + d.digitAt(p)));
-  return out;
-}
-
-// The integer digits of d without leading zeros, "" for a value below 1.
-std::string integerDigits(const Decimal& d) {
-  if (d.isZero() || d.lead < 0) return "";
-  return digitRun(d, d.lead, 0);
-}
-
-// Groups a run of digits by three from the right with ",".
-std::string grouped(const std::string& digits) {
-  std::string out;
-  const std::size_t n = digits.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
+// A number text put together in a buffer of its own, then made a Text in
+// one piece. The longest text built here is the integer part of a currency
+// text (309 digits) with its sign and four decimals; a fixed text checks its
+// width before it writes.
+class TextBuilder {
+ public:
+  void add(char c) { buffer_[size_++] = c; }
+  void add(std::string_view s) {
+    std::memcpy(buffer_ + size_, s.data(), s.size());
+    size_ += s.size();
   }
-  return out;
-}
+  void addNumber(int n) { size_ = static_cast<std::size_t>(std::to_chars(buffer_ + size_, buffer_ + kCapacity, n).ptr - buffer_); }
+  // The digits of d for the powers from `high` down to `low`, zeros outside
+  // the digits held.
+  void addDigits(const Decimal& d, int high, int low) {
+    int p = high;
+    for (; p >= low && p > d.lead; --p) add('0');
+    const int first = d.lead - p;
+    const int held = std::min(p - low + 1, d.count - first);
+    if (held > 0) {
+      add(std::string_view(d.digits + first, static_cast<std::size_t>(held)));
+      p -= held;
+    }
+    for (; p >= low; --p) add('0');
+  }
+  Text text() const { return Text(buffer_, size_); }
+
+ private:
+  static constexpr std::size_t kCapacity = 400;
+  char buffer_[kCapacity];
+  std::size_t size_ = 0;
+};
+
+// The number of integer digits of d: none for a value below 1.
+int integerDigitCount(const Decimal& d) { return d.isZero() || d.lead < 0 ? 0 : d.lead + 1; }
 
 void requireFinite(double x) {
   if (!std::isfinite(x)) throw Fault("overflow");
@@ -181,12 +221,35 @@ void requireFinite(double x) {
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The exact decimal digits of |x|, made with 128-bit integers where that is
-// possible: for whole numbers below 2^127 (all their digits), and for values
-// below 2^53 whose binary point lies at most 127 places to the left (their
-// digits down to 10^-22, cut off there, not rounded). `exactDownTo` tells the
-// lowest power of ten whose digit is known. False for other doubles.
-bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
+__extension__ typedef unsigned __int128 Wide;
+
+// 10^0 to 10^38: the powers of ten below 2^128.
+constexpr std::array<Wide, 39> kWidePowersOfTen = [] {
+  std::array<Wide, 39> powers{};
+  Wide p = 1;
+  for (Wide& entry : powers) {
+    entry = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The number of decimal digits of v (v > 0). Its bit width b leaves two
+// counts, floor(b log10 2) and one more (1233 / 4096 stands for log10 2 and
+// gives the floor exactly for every b up to 128); one comparison decides.
+int decimalDigitCount(Wide v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64);
+  const int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+  const int t = (bits * 1233) >> 12;
+  return t + (v >= kWidePowersOfTen[static_cast<std::size_t>(t)] ? 1 : 0);
+}
+
+// |x| as a 128-bit integer `scaled` standing for scaled / 10^scale, where
+// that is possible: whole numbers below 2^127 exactly (scale 0), and values
+// below 2^53 whose binary point lies at most 127 places to the left with
+// their digits down to 10^-22, cut off there, not rounded (scale 22). False
+// for other doubles.
+bool scaledValue(double x, Wide& scaled, int& scale) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -197,123 +260,195 @@ bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
     mantissa |= std::uint64_t{1} << 52;
   }
   const int exponent = biased - 1075;  // |x| = mantissa * 2^exponent
-  __extension__ typedef unsigned __int128 Wide;
-  Wide scaled = 0;
-  int scale = 0;
   if (exponent >= 0) {
     if (exponent > 127 - 53) return false;
     scaled = static_cast<Wide>(mantissa) << exponent;
-    exactDownTo = std::numeric_limits<int>::min();
-  } else {
-    if (-exponent > 127) return false;
-    // 10^22 is below 2^74 and the mantissa below 2^53: no overflow.
-    const Wide tenTo22 = static_cast<Wide>(10000000000ULL) * 1000000000000ULL;
-    scaled = (static_cast<Wide>(mantissa) * tenTo22) >> -exponent;
-    scale = 22;
-    exactDownTo = -22;
+    scale = 0;
+    return true;
   }
-  d = Decimal{};
-  if (scaled == 0) return true;
-  constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
-  // Most values fit 64 bits: no 128-bit division for them.
-  const bool wide = scaled >= kTenTo19;
-  const std::uint64_t high = wide ? static_cast<std::uint64_t>(scaled / kTenTo19) : 0;
-  const std::uint64_t low = wide ? static_cast<std::uint64_t>(scaled % kTenTo19) : static_cast<std::uint64_t>(scaled);
-  char buffer[48];
-  char* end = buffer;
-  if (high != 0) {
-    end = std::to_chars(buffer, buffer + 20, high).ptr;
-    char lowDigits[20];
-    char* lowEnd = std::to_chars(lowDigits, lowDigits + 20, low).ptr;
-    const std::size_t n = static_cast<std::size_t>(lowEnd - lowDigits);
-    std::memset(end, '0', 19 - n);
-    std::memcpy(end + (19 - n), lowDigits, n);
-    end += 19;
-  } else {
-    end = std::to_chars(buffer, buffer + 20, low).ptr;
-  }
-  d.lead = static_cast<int>(end - buffer) - 1 - scale;
-  while (end > buffer && end[-1] == '0') --end;  // before the copy: fewer digits need no heap
-  d.digits.assign(buffer, end);
-  if (d.digits.empty()) d.lead = 0;
+  if (-exponent > 127) return false;
+  // 10^22 is below 2^74 and the mantissa below 2^53: no overflow.
+  scaled = (static_cast<Wide>(mantissa) * kWidePowersOfTen[22]) >> -exponent;
+  scale = 22;
   return true;
+}
+
+// Whether the digit of 10^(power-1) is exact in a scaled value: always for
+// a whole number, down to 10^-22 for the others.
+bool firstDroppedIsExact(int scale, int power) { return scale == 0 || power - 1 >= -scale; }
+
+// d = v units of 10^unitPower. A value of 64 bits loses its closing zeros
+// before its digits are written (fewer digits to write, none to drop); a
+// wider one, below 2^127, is written as two runs, the low one of exactly 19
+// digits, so 64-bit conversions do it.
+void setDigits(Wide v, int unitPower, Decimal& d) {
+  if (v == 0) {
+    d.setZero();
+    return;
+  }
+  char* const start = d.digits;
+  if (v <= std::numeric_limits<std::uint64_t>::max()) {
+    auto narrow = static_cast<std::uint64_t>(v);
+    while (narrow % 10000 == 0) {
+      narrow /= 10000;
+      unitPower += 4;
+    }
+    while (narrow % 10 == 0) {
+      narrow /= 10;
+      ++unitPower;
+    }
+    d.count = static_cast<int>(std::to_chars(start, start + 20, narrow).ptr - start);
+    d.lead = d.count - 1 + unitPower;
+    return;
+  }
+  constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
+  const auto high = static_cast<std::uint64_t>(v / kTenTo19);
+  const auto low = static_cast<std::uint64_t>(v - static_cast<Wide>(high) * kTenTo19);
+  char* end = std::to_chars(start, start + 20, high).ptr;
+  char lowDigits[20];
+  char* lowEnd = std::to_chars(lowDigits, lowDigits + 20, low).ptr;
+  const auto n = static_cast<std::size_t>(lowEnd - lowDigits);
+  std::memset(end, '0', 19 - n);
+  std::memcpy(end + (19 - n), lowDigits, n);
+  end += 19;
+  d.count = static_cast<int>(end - start);
+  d.lead = d.count - 1 + unitPower;
+  dropTrailingZeros(d);
+}
+
+// A scaled value rounded half up at 10^power, its digit at 10^(power-1)
+// being exact: only that digit decides, so the digits cut off below it do
+// not matter. Most roundings keep at most 19 digits and need no 128-bit
+// division beyond the first.
+void roundScaled(Wide scaled, int scale, int power, Decimal& d) {
+  const int strip = scale + power - 1;  // the digits below the first one dropped
+  if (strip < 0) {
+    setDigits(scaled, -scale, d);  // nothing to drop
+    return;
+  }
+  if (strip >= static_cast<int>(kWidePowersOfTen.size())) {
+    d.setZero();
+    return;
+  }
+  const Wide withDropped = scaled / kWidePowersOfTen[static_cast<std::size_t>(strip)];
+  Wide units = 0;
+  if (withDropped <= std::numeric_limits<std::uint64_t>::max()) {
+    const auto narrow = static_cast<std::uint64_t>(withDropped);
+    units = narrow / 10 + (narrow % 10 >= 5 ? 1 : 0);
+  } else {
+    units = withDropped / 10 + (withDropped % 10 >= 5 ? 1 : 0);
+  }
+  setDigits(units, power, d);
 }
 
 // |x| correctly rounded to 20 significant digits (to_chars rounds on the
 // exact value).
-Decimal nearDecimal(double x) {
+void nearDecimal(double x, Decimal& d) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 19);
-  return fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+  fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), d);
 }
 
-// |x| rounded half up at 10^power from `near`, its nearDecimal: those 20
+// |x| rounded half up at 10^power, from d holding its nearDecimal: those 20
 // digits decide when the rounding place is among their first 15, unless the
 // five behind it read 50000: only then can the exact tail lie on either side
 // of the half, and the full expansion is made.
-Decimal roundedFromNear(double x, const Decimal& near, int power) {
-  if (near.isZero()) return near;
-  if (near.lead - power + 1 <= 15) {
-    bool tie = near.digitAt(power - 1) == 5;
-    for (int p = power - 2; tie && p >= power - 5; --p) tie = near.digitAt(p) == 0;
-    if (!tie) return roundHalfUp(near, power);
+void roundFromNear(double x, Decimal& d, int power) {
+  if (d.isZero()) return;
+  if (d.lead - power + 1 <= 15) {
+    bool tie = d.digitAt(power - 1) == 5;
+    for (int p = power - 2; tie && p >= power - 5; --p) tie = d.digitAt(p) == 0;
+    if (!tie) {
+      roundHalfUp(d, power);
+      return;
+    }
   }
-  return roundHalfUp(exactDecimal(x), power);
+  exactDecimal(x, d);
+  roundHalfUp(d, power);
 }
 
 // |x| rounded half up at 10^power on its exact value. Rounding half up needs
 // only the first digit dropped, so exact digits cut off below it decide;
-// integerDecimal gives them for most values.
-Decimal roundedHalfUp(double x, int power) {
-  Decimal d;
-  int exactDownTo = 0;
-  if (integerDecimal(x, d, exactDownTo) && power - 1 >= exactDownTo) return roundHalfUp(d, power);
-  return roundedFromNear(x, nearDecimal(x), power);
+// scaledValue gives them for most values.
+void roundedHalfUp(double x, int power, Decimal& d) {
+  Wide scaled = 0;
+  int scale = 0;
+  if (scaledValue(x, scaled, scale) && firstDroppedIsExact(scale, power)) {
+    roundScaled(scaled, scale, power, d);
+    return;
+  }
+  nearDecimal(x, d);
+  roundFromNear(x, d, power);
 }
 
 // |x| rounded half up to `digits` significant digits (at most 15).
-Decimal significantDigits(double x, int digits) {
-  Decimal d;
-  int exactDownTo = 0;
-  if (integerDecimal(x, d, exactDownTo)) {
-    if (x == 0) return d;
-    if (!d.isZero() && d.lead - digits >= exactDownTo) return roundHalfUp(d, d.lead - digits + 1);
+void significantDigits(double x, int digits, Decimal& d) {
+  if (x == 0) {
+    d.setZero();
+    return;
   }
-  const Decimal near = nearDecimal(x);
-  return roundedFromNear(x, near, near.lead - digits + 1);
+  Wide scaled = 0;
+  int scale = 0;
+  if (scaledValue(x, scaled, scale) && scaled != 0) {
+    const int lead = decimalDigitCount(scaled) - 1 - scale;
+    const int power = lead - digits + 1;
+    if (firstDroppedIsExact(scale, power)) {
+      roundScaled(scaled, scale, power, d);
+      return;
+    }
+  }
+  nearDecimal(x, d);
+  roundFromNear(x, d, d.lead - digits + 1);
 }
 
 }  // namespace
 
 Text numberText(double x) {
   requireFinite(x);
-  Text out(1, x < 0 ? '-' : ' ');
-  Decimal d = significantDigits(x, 15);
-  if (d.isZero()) return out + "0";
-  const int n = static_cast<int>(d.digits.size());
+  Decimal d;
+  significantDigits(x, 15, d);
+  TextBuilder out;
+  out.add(x < 0 ? '-' : ' ');
+  if (d.isZero()) {
+    out.add('0');
+    return out.text();
+  }
+  const int n = d.count;
   const int p = d.lastPower();
   if (std::abs(p) <= 15 && n + p <= 15) {
-    if (d.lead >= 0) out += digitRun(d, d.lead, 0);
-    if (p < 0) out += "." + digitRun(d, -1, p);
-    return out;
+    if (d.lead >= 0) out.addDigits(d, d.lead, 0);
+    if (p < 0) {
+      out.add('.');
+      out.addDigits(d, -1, p);
+    }
+    return out.text();
   }
-  out.push_back(d.digits[0]);
-  if (n > 1) out += "." + d.digits.substr(1);
-  out += d.lead < 0 ? "D-" : "D+";
+  out.add(d.digits[0]);
+  if (n > 1) {
+    out.add('.');
+    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(n - 1)));
+  }
+  out.add(d.lead < 0 ? "D-" : "D+");
   const int magnitude = std::abs(d.lead);
-  if (magnitude < 10) out.push_back('0');
-  out += std::to_string(magnitude);
-  return out;
+  if (magnitude < 10) out.add('0');
+  out.addNumber(magnitude);
+  return out.text();
 }
 
 Text currencyText(double x) {
   requireFinite(x);
-  const Decimal d = roundHalfEven(exactDecimal(x), -4);
+  Decimal d;
+  exactDecimal(x, d);
+  roundHalfEven(d, -4);
   if (d.isZero()) return " 0";
-  Text out(1, x < 0 ? '-' : ' ');
-  out += integerDigits(d);
-  if (d.lastPower() < 0) out += "." + digitRun(d, -1, d.lastPower());
-  return out;
+  TextBuilder out;
+  out.add(x < 0 ? '-' : ' ');
+  if (d.lead >= 0) out.addDigits(d, d.lead, 0);
+  if (d.lastPower() < 0) {
+    out.add('.');
+    out.addDigits(d, -1, d.lastPower());
+  }
+  return out.text();
 }
 
 namespace {
@@ -466,36 +601,63 @@ Text fixedText(double x, std::string_view picture) {
   }
   if (integerPositions + decimals > 24) throw Fault("illegal function call");
 
-  const Decimal d = roundedHalfUp(x, -decimals);
+  Decimal d;
+  roundedHalfUp(x, -decimals, d);
   const bool negative = x < 0 && !d.isZero();
-  std::string digits = integerDigits(d);
-  const bool zeroInteger = digits.empty();
-  if (zeroInteger) digits = "0";
-  if (comma) digits = grouped(digits);
+  // The integer digits ("0" for a zero integer part), grouped by threes from
+  // the right with "," when the picture asks for it.
+  const int integerDigits = integerDigitCount(d);
+  const bool zeroInteger = integerDigits == 0;
+  const int digitsShown = zeroInteger ? 1 : integerDigits;
+  const int groupedWidth = digitsShown + (comma ? (digitsShown - 1) / 3 : 0);
 
   // The sign stands in the leading positions unless the picture has its own
   // place for it. A zero integer part gives up its "0" when there is no room.
-  const std::string sign = signInFront ? (negative ? "-" : "+") : (negative ? "-" : "");
+  const bool sign = signInFront || negative;
   const int room = integerPositions + (signInFront ? 1 : 0);
-  std::string field = sign + digits;
-  if (static_cast<int>(field.size()) > room && zeroInteger) field = sign;
-  if (static_cast<int>(field.size()) > room) return "%" + numberText(x);
+  int field = (sign ? 1 : 0) + groupedWidth;
+  const bool dropZero = field > room && zeroInteger;
+  if (dropZero) field = sign ? 1 : 0;
+  if (field > room) return "%" + numberText(x);
 
-  Text out = withBlanks("", static_cast<std::size_t>(room) - field.size()) + field;
-  if (point) out += "." + digitRun(d, -1, -decimals);
-  return out;
+  TextBuilder out;
+  out.add(blanks(static_cast<std::size_t>(room - field)));
+  if (sign) out.add(negative ? '-' : '+');
+  if (zeroInteger) {
+    if (!dropZero) out.add('0');
+  } else {
+    for (int i = 0; i < digitsShown; ++i) {
+      if (comma && i > 0 && (digitsShown - i) % 3 == 0) out.add(',');
+      out.add(static_cast<char>('0' + d.digitAt(d.lead - i)));
+    }
+  }
+  if (point) {
+    out.add('.');
+    out.addDigits(d, -1, -decimals);
+  }
+  return out.text();
 }
 
 Text scientificText(double x) {
   requireFinite(x);
-  const Decimal d = significantDigits(x, 7);
+  Decimal d;
+  significantDigits(x, 7, d);
   if (d.isZero()) return "0.000 000 E+0  ";
-  const std::string seven = digitRun(d, d.lead, d.lead - 6);
-  Text out = x < 0 ? "-" : "";
-  out += seven.substr(0, 1) + "." + seven.substr(1, 3) + " " + seven.substr(4, 3) + " E";
-  out += d.lead < 0 ? "-" : "+";
-  out += std::to_string(std::abs(d.lead)) + "  ";
-  return out;
+  // The seven digits from the first, in the picture's groups.
+  char seven[7];
+  for (int i = 0; i < 7; ++i) seven[i] = static_cast<char>('0' + d.digitAt(d.lead - i));
+  TextBuilder out;
+  if (x < 0) out.add('-');
+  out.add(seven[0]);
+  out.add('.');
+  out.add(std::string_view(seven + 1, 3));
+  out.add(' ');
+  out.add(std::string_view(seven + 4, 3));
+  out.add(" E");
+  out.add(d.lead < 0 ? '-' : '+');
+  out.addNumber(std::abs(d.lead));
+  out.add("  ");
+  return out.text();
 }
 
 std::int16_t toInt16(double x) {
