@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -38,7 +39,12 @@ class Console {
   void locate(std::optional<int> row = std::nullopt, std::optional<int> column = std::nullopt,
               std::optional<bool> cursorVisible = std::nullopt, std::optional<int> startLine = std::nullopt,
               std::optional<int> stopLine = std::nullopt);
+  // Positions the cursor and shows it in the given shape.
+  void locate(std::optional<int> row, std::optional<int> column, bool cursorVisible, CursorShape shape) {
+    locate(row, column, cursorVisible, shape.startLine, shape.stopLine);
+  }
   void setColour(int foreground, std::optional<int> background = std::nullopt);
+  void setColours(ColourPair colours) { setColour(colours.foreground, colours.background); }
 
   int cursorRow() const { return screen_.cursor.row; }
   int cursorColumn() const { return screen_.cursor.column; }

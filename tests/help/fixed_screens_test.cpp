@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cycle/title_screen.h"
+#include "help/title_frame.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 #include "support/test_support.h"
