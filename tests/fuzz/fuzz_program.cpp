@@ -87,18 +87,18 @@ struct AfterStartUp {
   zx::Screen screen;
   zx::RunState run;
   zx::ConversionState conversion;
-  zx::ResultParts result;
   zx::UnitCatalogue catalogue;
   zx::Step next = zx::Step::CycleStart;
 };
 
-// Every member of a Session is restored from AfterStartUp; a new member
-// must be added there too.
+// Every member of a Session is restored from AfterStartUp (the console and
+// the questions asked on it belong to the run itself); a new member must be
+// added there too.
 struct SessionMembers {
   zx::Console* console;
+  zx::ConsoleQuestions questions;
   zx::RunState run;
   zx::ConversionState conversion;
-  zx::ResultParts result;
   zx::UnitCatalogue catalogue;
 };
 static_assert(sizeof(SessionMembers) == sizeof(zx::Session), "keep AfterStartUp in step with Session");
@@ -175,7 +175,6 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
       screen = a.screen;
       session.run = a.run;
       session.conversion = a.conversion;
-      session.result = a.result;
       session.catalogue = a.catalogue;
       first = a.next;
       fromCache = true;
@@ -191,7 +190,7 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
       if (consumed > 0) {
         if (cache.size() >= kCacheLimit) cache.clear();
         cache.emplace(std::string(reinterpret_cast<const char*>(data), ends[consumed - 1]),
-                      AfterStartUp{screen, session.run, session.conversion, session.result, session.catalogue, first});
+                      AfterStartUp{screen, session.run, session.conversion, session.catalogue, first});
       }
     }
     zx::runCycles(session, first);

@@ -83,7 +83,6 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
     const bool claimed = line.size() > exact.size() && line.ends_with(exact);
     if (claimed) line = line.substr(0, line.size() - exact.size());
     EXPECT_EQ(line, c.resultLine);
-    EXPECT_FALSE(b.parts.exactFlag);
     EXPECT_EQ(b.t.row(11), std::string("        or:  ") + c.orLine + "Unit,  (Single Precision);");
     EXPECT_EQ(b.t.row(12), "         x:  " + toUtf8(conversionTo(c.value, "Unit").rawAnswerText) + ",  (RAW answer!).");
     EXPECT_EQ(b.answerText, c.answer);
