@@ -2,9 +2,11 @@
 // backend, runs the conversion program in it and puts the terminal back on
 // every way out.
 //
-// Exit status: 0 after the exit path or at the end of input; 128 and the
-// signal's number after SIGINT (130), SIGHUP (129), SIGTERM (143) or SIGQUIT
-// (131); 2 without a usable interactive terminal; 1 after an internal error.
+// Exit status: 0 after the exit path; 128 and the signal's number after
+// SIGINT (130), SIGHUP (129), SIGTERM (143) or SIGQUIT (131); 129 too when
+// the terminal's input ends (a terminal read in single keys ends only when
+// it has hung up, whether or not a SIGHUP comes first); 2 without a usable
+// interactive terminal; 1 after an internal error.
 #include <unistd.h>
 
 #include <csignal>
@@ -28,8 +30,8 @@ namespace {
 int exitStatus(zx::RunEnded::Reason reason, int signalNumber) {
   using Reason = zx::RunEnded::Reason;
   switch (reason) {
-    case Reason::KeysExhausted:
-    case Reason::EndOfInput: return 0;
+    case Reason::KeysExhausted: return 0;
+    case Reason::EndOfInput:
     case Reason::HangUp: return 128 + SIGHUP;
     case Reason::Terminate: return 128 + SIGTERM;
     case Reason::Interrupt: return 128 + (signalNumber != 0 ? signalNumber : SIGINT);

@@ -96,6 +96,14 @@ TEST(ConsoleReadLine, EchoBackspaceAndEsc) {
   EXPECT_EQ(t.row(3), "z");
 }
 
+TEST(ConsoleReadLine, KeysWithoutACharacterDoNotEditTheLine) {
+  TestConsole t("a€b");  // the euro sign: a key without a character
+  for (unsigned char code : {scan::CtrlAt, scan::ShiftTab, scan::alt('X'), scan::Up}) t.keys.addKey(specialKey(code));
+  t.keys.add("c<Enter>");
+  EXPECT_EQ(t.console.readLine("> "), "abc");
+  EXPECT_EQ(t.row(1), "> abc");
+}
+
 TEST(ConsoleReadLine, KeepsAtMostTheMaximumLength) {
   TestConsole t(std::string(400, '7') + "<Enter>");
   Text line = t.console.readLine("");
