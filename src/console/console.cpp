@@ -11,17 +11,13 @@ namespace {
 Cell blankCell(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
 }  // namespace
 
-void Console::clearScreen() {
-  Cell blank = blankCell(screen_);
-  for (int r = 1; r <= kRows; ++r) screen_.row(r).fill(blank);
-  screen_.cursor.row = 1;
-  screen_.cursor.column = 1;
-  wrapped_ = false;
-}
+void Console::clearScreen() { clearRows(kRows); }
 
-void Console::clearTextArea() {
+void Console::clearTextArea() { clearRows(kTextRows); }
+
+void Console::clearRows(int lastRow) {
   Cell blank = blankCell(screen_);
-  for (int r = 1; r <= kTextRows; ++r) screen_.row(r).fill(blank);
+  for (int r = 1; r <= lastRow; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
   wrapped_ = false;
