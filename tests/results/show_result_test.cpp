@@ -140,7 +140,8 @@ TEST(ShowResult, VerboseClosingLine) {
 // lines from the cursor's row, nothing else on the screen touched.
 TEST(ShowResult, WholeBlockOnTheScreen) {
   Block b(62, false, "Miles PER Hour", true, "Miles PER Hour");
-  EXPECT_EQ(b.t.text(), test::fixture("results/fixtures/verbose_block.txt", b.t.text()));
+  EXPECT_EQ(test::screenWithColours(b.t.screen),
+            test::fixture("results/fixtures/verbose_block.txt", test::screenWithColours(b.t.screen)));
 }
 
 }  // namespace
