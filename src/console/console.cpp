@@ -110,17 +110,18 @@ void Console::print(std::string_view text, Ending ending) {
       break;
     case Ending::None:
       break;
-    case Ending::NextZone:
-      if (!wrapped_) {
-        int next = 1;
-        while (next <= c.column) next += 14;
-        if (next > kColumns) {
-          newLine();
-        } else {
-          c.column = next;
-        }
+    case Ending::NextZone: {
+      // Only the new-line ending adds nothing after a text that ended in
+      // column 80: from column 1 of the next row this moves on to column 15.
+      int next = 1;
+      while (next <= c.column) next += 14;
+      if (next > kColumns) {
+        newLine();
+      } else {
+        c.column = next;
       }
       break;
+    }
   }
   wrapped_ = false;
 }

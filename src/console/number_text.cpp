@@ -8,10 +8,9 @@
 //   decimal expansion ends; glibc's "%.*e" with enough digits writes it in
 //   full) and round it half up on the magnitude, that is half away from
 //   zero, by hand.
-// - currencyText starts from the shortest decimal that reads back as the
-//   same double (the value as it was typed or shown), and rounds it to four
-//   decimals with ties to even on that decimal: 0.00005 and 0.12345 are
-//   ties.
+// - currencyText rounds the same exact expansion to four decimals with ties
+//   to even, so only a double that lies exactly on the half is a tie
+//   (0.03125); 0.12345 lies a little above it and goes up.
 #include "console/number_text.h"
 
 #include <algorithm>
@@ -89,13 +88,6 @@ Decimal exactDecimal(double x) {
   char buffer[820];
   std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
   return fromScientific(buffer);
-}
-
-// The shortest decimal that reads back as |x|.
-Decimal shortestDecimal(double x) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific);
-  return fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // Adds one unit at the last digit held (the digits are non-empty).
@@ -312,7 +304,7 @@ Text numberText(double x) {
 
 Text currencyText(double x) {
   requireFinite(x);
-  const Decimal d = roundHalfEven(shortestDecimal(x), -4);
+  const Decimal d = roundHalfEven(exactDecimal(x), -4);
   if (d.isZero()) return " 0";
   Text out(1, x < 0 ? '-' : ' ');
   out += integerDigits(d);

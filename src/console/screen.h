@@ -1,8 +1,9 @@
 // The 80x25 screen model: the truth of what the user sees.
 //
-// Every Part draws here through the console operations; the terminal backend
-// only presents this model, and tests read it. Rows and columns count from 1;
-// the conversion to array indices happens only in `cell()`.
+// Every part of the program draws here through the console operations; the
+// terminal backend only presents this model, and tests read it. Rows and
+// columns count from 1; the conversion to array indices happens only in
+// `cell()`.
 #pragma once
 
 #include <array>
@@ -56,7 +57,13 @@ struct Screen {
   void scrollTextArea(const Cell& blank) {
     top_ = (top_ + 1) % kTextRows;
     row(kTextRows).fill(blank);
+    ++scrolls_;
   }
+
+  // How often the text area has scrolled so far. A row noted before some
+  // output stands, after it, that many rows higher as the difference of two
+  // counts tells.
+  std::uint64_t scrollCount() const { return scrolls_; }
 
   // One row's characters as UTF-8 (80 characters, trailing blanks kept).
   std::string rowText(int row) const;
@@ -76,6 +83,7 @@ struct Screen {
 
   std::array<ScreenRow, kRows> rows_{};
   int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
+  std::uint64_t scrolls_ = 0;
 };
 
 // A compact code for a cell's colours in test fixtures: the foreground as a

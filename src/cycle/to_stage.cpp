@@ -1,6 +1,8 @@
 // The CONVERT TO? stage: its status bar and prompt, the keywords, reuse and
 // refusals of the target line, and the dispatch to the unit parser, the
 // dimension check and the result.
+#include <cstdint>
+
 #include "analysis/dimensions.h"
 #include "analysis/unit_parser.h"
 #include "cycle/line_rules.h"
@@ -28,9 +30,11 @@ Step refuseNumericPrefix(Session& s) {
   return Step::BriefToPrompt;
 }
 
+// The reminder stays on the screen: the one-line prompt follows it, as at
+// the WHAT prompt (a redraw of the WHAT line would cover it).
 Step remindRate(Session& s) {
   showRateReminder(s.console, s.run.exchangeRate, true);
-  return Step::ToStage;
+  return Step::BriefToPrompt;
 }
 
 Step setBrief(Session& s) {
@@ -106,7 +110,9 @@ void reuseTarget(Session& s) {
 }
 
 // The target parsed, checked and agreed, and the result block.
-Step convert(Session& s, std::string_view target) {
+// `scrollsAtTheToLine` is the screen's scroll count when the TO line's row
+// was noted.
+Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLine) {
   Console& c = s.console;
   RunState& run = s.run;
   ConversionState& cv = s.conversion;
@@ -124,7 +130,10 @@ Step convert(Session& s, std::string_view target) {
   cv.rawAnswerText = std::move(finished.rawAnswerText);
   cv.irregularSpelling = false;
 
-  // The agreed text replaces the typed TO line on its row.
+  // The agreed text replaces the typed TO line on its row. A question asked
+  // by the parse may have scrolled the text area; the row of the TO line has
+  // moved up with it.
+  run.currentRow -= static_cast<int>(c.screen().scrollCount() - scrollsAtTheToLine);
   const int row = run.currentRow - 1;
   c.locate(row, 1);
   c.print(blanks(80));
@@ -174,6 +183,7 @@ Step toRead(Session& s) {
   if (line.empty() || line == "=") reuseTarget(s);
 
   run.currentRow = c.cursorRow();
+  const std::uint64_t scrollsAtTheToLine = c.screen().scrollCount();
   if (line == "'") {
     showReuseOffer(c, cv.toUnitText, true,
                    "...this was previous `CONVERT TO?' input. Type new input OR  C/R  TO REUSE IT.");
@@ -190,7 +200,7 @@ Step toRead(Session& s) {
     line.replace(0, 2, "CubicCentiMetre");
   }
   if (kExitCharacter.matches(line, line) || kExitWords.matches(line, line)) return Step::ExitPath;
-  return convert(s, line);
+  return convert(s, line, scrollsAtTheToLine);
 }
 
 }  // namespace zx
