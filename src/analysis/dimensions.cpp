@@ -1,7 +1,6 @@
 // What happens between the unit parse and the result or the end of a query:
 // the dimension check of a conversion, the agreement of the target text with
-// the converted value and its echo over the typed TO line, and the
-// dimensionality report of a "?" query.
+// the converted value, and the dimensionality report of a "?" query.
 #include "analysis/dimensions.h"
 
 #include <cstdlib>
@@ -58,7 +57,8 @@ Text withoutLeadingBlanks(const Text& text) {
 Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVector& balance) {
   Refusal refusal{RefusalKind::DimensionMismatch, {}};
   for (int j = 0; j < kDimensionCount; ++j) {
-    if (balance[j] != 0) refusal.lines.push_back(withBlanks(catalogue.dimensionName(j) + " Dimension incompatibility", 17));
+    if (balance[j] == 0) continue;
+    refusal.lines.push_back(withBlanks(catalogue.dimensionName(j) + " Dimension incompatibility", 17));
   }
   if (refusal.lines.empty()) return std::nullopt;
   return refusal;
