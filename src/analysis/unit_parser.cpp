@@ -203,7 +203,8 @@ class Parser {
     }
     if (!(std::fabs(q) <= static_cast<long double>(std::numeric_limits<double>::max()))) throw Fault("overflow");
     s_.quantity = checkedValue(static_cast<double>(q));
-    TargetWord target = applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
+    TargetWord target = applyTargetSpelling(
+        {std::move(s_.toUnitText), std::move(s_.pendingToSuffix), s_.irregularSpelling}, s_.quantity);
     s_.toUnitText = std::move(target.toUnitText);
     s_.pendingToSuffix = std::move(target.pendingToSuffix);
     s_.irregularSpelling = target.irregularSpelling;
