@@ -7,7 +7,10 @@
 //
 // A keyboard is the far side of the console: `waitKey` first lets the backend
 // present the screen model (the terminal draws it; a scripted keyboard only
-// counts), then blocks until a key arrives. No keyboard busy-polls.
+// counts), then blocks until a key arrives. No keyboard busy-polls. The
+// console also tells it when rows of the text area are about to leave the
+// screen (a scroll, a clear), for a backend that writes the screen as a
+// stream of lines; backends that draw the whole grid ignore this.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +59,10 @@ class Keyboard {
   // Presents `screen`, then blocks until a key arrives. Throws RunEnded when
   // no key can come any more.
   virtual Key waitKey(const Screen& screen) = 0;
+  // Row 1 is about to scroll off the top of `screen`, which still shows it.
+  virtual void scrolling(const Screen& screen) { (void)screen; }
+  // Rows 1 to 24 are about to be blanked; `screen` still shows them.
+  virtual void clearing(const Screen& screen) { (void)screen; }
 };
 
 // Keys from a list, for tests, benchmarks and the fuzzer. When the list runs

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/fault.h"
 
@@ -207,6 +208,34 @@ TEST(TextNumber, ReadsTheLeadingNumber) {
       {"0.1000000000000000055511151231257827", 0.1},
   };
   for (const auto& c : cases) EXPECT_EQ(textNumber(c.text), c.value) << c.text;
+}
+
+TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
+  // Short and long digit runs, points anywhere and exponents either way, on
+  // both sides of 2^53 and of 10^22, where the quick reading hands over to
+  // the full one.
+  const char* const fixed[] = {"9007199254740992", "9007199254740993", "9007199254740995", "1D22", "1D23",
+                               "4.5D22",           "1D-22",            "3D-23",            "12345678901234567890",
+                               "0.000000000000000000000001"};
+  std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int length = 1 + static_cast<int>((seed >> 33) % 20);
+    std::string digits;
+    for (int k = 0; k < length; ++k) digits.push_back(static_cast<char>('0' + (seed >> (k * 3 % 60)) % 10));
+    const int point = static_cast<int>((seed >> 20) % (length + 1));
+    std::string text = digits.substr(0, point) + "." + digits.substr(point);
+    if ((seed >> 40) % 2) text += "D" + std::to_string(static_cast<int>((seed >> 44) % 61) - 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string c = text;
+    for (char& ch : c) {
+      if (ch == 'D') ch = 'e';
+    }
+    EXPECT_EQ(textNumber(text), std::strtod(c.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {
