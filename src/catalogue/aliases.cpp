@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
+#include "catalogue/name_hash.h"
 #include "catalogue/questions.h"
 
 namespace zx {
@@ -321,37 +321,19 @@ constexpr Alias kAliases[] = {
     {"OC", "OtherCurrency", kMoney},
 };
 
-// The alias keys in sorted order, made once: a word is looked up by binary
-// search instead of being compared with every key.
-const std::vector<const Alias*>& sortedAliases() {
-  static const std::vector<const Alias*> sorted = [] {
-    std::vector<const Alias*> v;
-    for (const Alias& alias : kAliases) v.push_back(&alias);
-    std::sort(v.begin(), v.end(), [](const Alias* a, const Alias* b) { return a->key < b->key; });
-    return v;
-  }();
-  return sorted;
-}
-
-// Whether some alias key begins with an (upper-case) character: most words
-// are no alias, and most of them are told so by their first character.
-constexpr std::array<bool, 256> kKeyStarts = [] {
-  std::array<bool, 256> starts{};
-  for (const Alias& alias : kAliases) starts[static_cast<unsigned char>(alias.key[0])] = true;
-  return starts;
+// The alias keys by their hash, made when the program is compiled: a word
+// is looked up by its hash instead of being compared with every key, and
+// with no upper-cased copy of it.
+constexpr NameSlots<512> kAliasSlots = [] {
+  static_assert(std::size(kAliases) <= 256, "the table stays at most half full");
+  NameSlots<512> slots;
+  for (std::size_t i = 0; i < std::size(kAliases); ++i) slots.add(kAliases[i].key, static_cast<std::int16_t>(i));
+  return slots;
 }();
 
 const Alias* findAlias(std::string_view word) {
-  if (word.empty()) return nullptr;
-  char first = word[0];
-  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
-  if (!kKeyStarts[static_cast<unsigned char>(first)]) return nullptr;
-  const Text key = upperCased(word);
-  const auto& sorted = sortedAliases();
-  auto at = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),
-                             [](const Alias* a, std::string_view k) { return a->key < k; });
-  if (at == sorted.end() || (*at)->key != std::string_view(key)) return nullptr;
-  return *at;
+  const int at = kAliasSlots.find(word, [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
+  return at < 0 ? nullptr : &kAliases[at];
 }
 
 }  // namespace

@@ -51,17 +51,10 @@ class RecordReader {
 }  // namespace
 
 std::optional<int> UnitCatalogue::findUnit(std::string_view name) const {
-  const Text key = upperCased(name);
-  // The first characters settle most steps of the search without a call to
-  // compare the whole names.
-  auto at = std::lower_bound(nameIndex.begin(), nameIndex.end(), key,
-                             [](const std::pair<Text, int>& entry, const Text& k) {
-                               const unsigned char a = entry.first.empty() ? 0 : entry.first[0];
-                               const unsigned char b = k.empty() ? 0 : k[0];
-                               return a != b ? a < b : entry.first < k;
-                             });
-  if (at == nameIndex.end() || at->first != key) return std::nullopt;
-  return at->second;
+  const int at =
+      nameSlots.find(name, [&](int i) { return equalsIgnoringCase(name, units[static_cast<std::size_t>(i)].name); });
+  if (at < 0) return std::nullopt;
+  return at;
 }
 
 UnitCatalogue buildCatalogue(double exchangeRate) {
@@ -95,11 +88,10 @@ UnitCatalogue buildCatalogue(double exchangeRate) {
     }
     catalogue.units.push_back(std::move(unit));
   }
-  catalogue.nameIndex.reserve(catalogue.units.size());
+  if (catalogue.units.size() > 512) throw std::logic_error("more units than the name slots hold");
   for (std::size_t i = 0; i < catalogue.units.size(); ++i) {
-    catalogue.nameIndex.emplace_back(upperCased(catalogue.units[i].name), static_cast<int>(i));
+    catalogue.nameSlots.add(catalogue.units[i].name, static_cast<std::int16_t>(i));
   }
-  std::sort(catalogue.nameIndex.begin(), catalogue.nameIndex.end());
   return catalogue;
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "catalogue/name_hash.h"
 #include "console/cp437.h"
 
 namespace zx {
@@ -49,9 +49,9 @@ struct UnitCatalogue {
   // The index of the unit whose name equals `name` ignoring case, if any.
   std::optional<int> findUnit(std::string_view name) const;
 
-  // The unit names upper-cased with their indices, sorted, for findUnit;
-  // made once by buildCatalogue.
-  std::vector<std::pair<Text, int>> nameIndex;
+  // The unit indices by the hash of their names, for findUnit; made once
+  // by buildCatalogue. Twice as many slots as units keep the ways short.
+  NameSlots<1024> nameSlots;
 };
 
 // Builds the catalogue from the built-in records, pricing the currency units

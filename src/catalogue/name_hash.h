@@ -1,0 +1,53 @@
+// The hash behind the catalogue's name lookups: unit names and alias keys are
+// found ignoring case, so the hash ignores it too (only a to z differ from
+// A to Z, as everywhere the program compares names).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zx {
+
+// FNV-1a over the upper-cased bytes of `name`.
+constexpr std::uint32_t caselessHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash;
+}
+
+// A table of name slots for open addressing: `Size` (a power of two) slots
+// holding the index of a name, or -1 for an empty slot. A name goes into the
+// first empty slot from its hash on, so a lookup goes through the slots from
+// the hash until it meets the name or an empty slot, and of equal names the
+// first one put in is found first.
+template <std::size_t Size>
+struct NameSlots {
+  static_assert((Size & (Size - 1)) == 0, "a power of two");
+  static constexpr std::size_t kMask = Size - 1;
+  std::int16_t slots[Size];
+
+  constexpr NameSlots() {
+    for (std::int16_t& s : slots) s = -1;
+  }
+  constexpr void add(std::string_view name, std::int16_t index) {
+    std::size_t at = caselessHash(name) & kMask;
+    while (slots[at] >= 0) at = (at + 1) & kMask;
+    slots[at] = index;
+  }
+  // The index of the first name put in for which `matches(index)` holds,
+  // among those whose slots lie on the way from the hash of `name`; -1 if
+  // none.
+  template <class Matches>
+  constexpr int find(std::string_view name, Matches matches) const {
+    for (std::size_t at = caselessHash(name) & kMask; slots[at] >= 0; at = (at + 1) & kMask) {
+      if (matches(slots[at])) return slots[at];
+    }
+    return -1;
+  }
+};
+
+}  // namespace zx
