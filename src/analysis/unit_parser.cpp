@@ -24,16 +24,27 @@ namespace {
 
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
+// The texts are written into the strings that keep them, which reuse their
+// room from one cycle to the next.
 struct SideTexts {
   Text numerator;
   Text denominator;
 
-  static Text joined(const Text& head, const Text& item) { return head.empty() ? item : head + " " + item; }
+  // Starts one more term of a list of terms separated by one blank.
+  static void startTerm(Text& list) {
+    if (!list.empty()) list += ' ';
+  }
 
-  // The whole text with `denominatorItem` as one more denominator term.
-  Text withDenominator(const Text& denominatorItem) const {
-    Text per = "PER " + joined(denominator, denominatorItem);
-    return numerator.empty() ? per : numerator + " " + per;
+  // The whole text into `out`, with `pending` (when given) as one more
+  // denominator term.
+  void writeWithDenominator(Text& out, const Text* pending) const {
+    out.clear();
+    if (!numerator.empty()) out.append(numerator).append(1, ' ');
+    out.append("PER ").append(denominator);
+    if (pending != nullptr) {
+      if (!denominator.empty()) out += ' ';
+      out += *pending;
+    }
   }
 };
 
@@ -71,22 +82,22 @@ class Parser {
   Refused parseTerm(std::string_view typed) {
     long double prefixScale = 1;
     double power = 1;
-    if (upperCased(typed) == "PER") {
+    if (equalsIgnoringCase(typed, "PER")) {
       termSign_ = -1;
       return std::nullopt;
     }
 
-    Text term(typed);
-    if (std::size_t caret = term.find('^'); caret != Text::npos) {
-      p_.powerText = term.substr(caret);
-      power = textNumber(std::string_view(term).substr(caret + 1));
+    std::string_view term = typed;
+    if (std::size_t caret = typed.find('^'); caret != std::string_view::npos) {
+      p_.powerText.assign(typed.substr(caret));
+      power = textNumber(typed.substr(caret + 1));
       if (power == 0) return refusal(RefusalKind::PowerError, "Power error in term `" + Text(typed) + "'");
-      term.resize(caret);
+      term = typed.substr(0, caret);
     } else {
       p_.powerText.clear();
     }
 
-    p_.term = term;
+    p_.term.assign(term);
     std::optional<int> unit = resolve();
     while (!unit) {
       const PrefixEntry* prefix = matchingPrefix(p_.term);
@@ -111,8 +122,7 @@ class Parser {
 
   // One try at the term as it stands; the flags it raises stay raised.
   std::optional<int> resolve() {
-    UnitWord word =
-        resolveUnitWord(catalogue_, questions_, p_.term, textNumber(s_.numberPartText), p_.typedSuffix);
+    UnitWord word = resolveUnitWord(catalogue_, questions_, p_.term, numberValue(), p_.typedSuffix);
     p_.term = std::move(word.term);
     p_.whatSuffix = std::move(word.whatSuffix);
     p_.typedSuffix = std::move(word.typedSuffix);
@@ -120,6 +130,13 @@ class Parser {
     s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
     s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
     return word.unit;
+  }
+
+  // The value of the WHAT number part, which chooses singular or plural:
+  // read once, when the first word is resolved.
+  double numberValue() {
+    if (!numberValue_) numberValue_ = textNumber(s_.numberPartText);
+    return *numberValue_;
   }
 
   // The first prefix whose spelling begins the term: the long spellings in
@@ -142,44 +159,46 @@ class Parser {
     return nullptr;
   }
 
-  // The WHAT texts: the line as shown is the number part and the unit text.
-  void showWhat(const Text& shown) {
-    s_.sourceUnitText = shown;
-    s_.previousInput = s_.numberPartText + shown;
+  // The text the side shows: on the WHAT side the unit text echoed (and
+  // with it the WHAT line), on the TO side the target text.
+  Text& shownText() { return side_ > 0 ? s_.sourceUnitText : s_.toUnitText; }
+
+  // On the WHAT side the line as shown is the number part and the unit text.
+  void showWhatLine() {
+    if (side_ > 0) s_.previousInput.assign(s_.numberPartText).append(s_.sourceUnitText);
   }
 
   // The texts shown while a prefix has been taken off and the rest of the
   // term is still being resolved.
   void showInterimTexts() {
-    const Text& prefix = p_.prefixSpelling;
-    if (side_ > 0) {
-      showWhat(termSign_ > 0
-                   ? SideTexts::joined(texts_.numerator, prefix + p_.unitSpelling + p_.whatSuffix + p_.powerText)
-                   : texts_.withDenominator(prefix));
-    } else if (termSign_ > 0) {
-      s_.toUnitText = SideTexts::joined(texts_.numerator, prefix + p_.unitSpelling + p_.typedSuffix + p_.powerText);
+    Text& shown = shownText();
+    if (termSign_ > 0) {
+      shown = texts_.numerator;
+      SideTexts::startTerm(shown);
+      shown.append(p_.prefixSpelling).append(p_.unitSpelling);
+      shown.append(side_ > 0 ? p_.whatSuffix : p_.typedSuffix).append(p_.powerText);
     } else {
-      s_.toUnitText = texts_.withDenominator(prefix);
+      texts_.writeWithDenominator(shown, &p_.prefixSpelling);
     }
+    showWhatLine();
   }
 
   // The texts of a resolved term; denominator terms carry no plural ending.
   void showResolvedTexts() {
-    const Text spelled = p_.prefixSpelling + p_.unitSpelling;
-    const Text& suffix = side_ > 0 ? p_.whatSuffix : p_.typedSuffix;
-    Text shown;
+    Text& shown = shownText();
     if (termSign_ > 0) {
-      texts_.numerator = SideTexts::joined(texts_.numerator, spelled + suffix + p_.powerText);
-      shown = texts_.numerator;
+      Text& list = texts_.numerator;
+      SideTexts::startTerm(list);
+      list.append(p_.prefixSpelling).append(p_.unitSpelling);
+      list.append(side_ > 0 ? p_.whatSuffix : p_.typedSuffix).append(p_.powerText);
+      shown = list;
     } else {
-      shown = texts_.withDenominator(spelled + p_.powerText);
-      texts_.denominator = SideTexts::joined(texts_.denominator, spelled + p_.powerText);
+      Text& list = texts_.denominator;
+      SideTexts::startTerm(list);
+      list.append(p_.prefixSpelling).append(p_.unitSpelling).append(p_.powerText);
+      texts_.writeWithDenominator(shown, nullptr);
     }
-    if (side_ > 0) {
-      showWhat(shown);
-    } else {
-      s_.toUnitText = shown;
-    }
+    showWhatLine();
     p_.prefixSpelling.clear();
     p_.unitSpelling.clear();
     p_.powerText.clear();
@@ -209,6 +228,7 @@ class Parser {
     s_.pendingToSuffix = std::move(target.pendingToSuffix);
     s_.irregularSpelling = target.irregularSpelling;
     for (int j = 0; j < kDimensionCount; ++j) {
+      if (unit.exponents[j] == 0) continue;  // adds nothing
       double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
       s_.dimensionBalance[j] = toInt16(sum);
     }
@@ -221,6 +241,7 @@ class Parser {
   int termSign_ = 1;
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
+  std::optional<double> numberValue_;
 };
 
 }  // namespace

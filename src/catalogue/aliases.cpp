@@ -44,8 +44,9 @@ void replaceNationalWord(Text& word) {
     // Every national word begins with A, B, C, E, S or U.
     if (std::string_view("ABCESUabcesu").find(word[at]) == std::string_view::npos) continue;
     const std::string_view rest = std::string_view(word).substr(at);
+    const char first = upperCasedChar(rest[0]);
     for (const NationalWord& n : kNationalWords) {
-      if (startsWithIgnoringCase(rest, n.word)) {
+      if (n.word[0] == first && startsWithIgnoringCase(rest, n.word)) {
         word.replace(at, n.word.size(), n.code);
         replaced = true;
         break;
@@ -86,9 +87,11 @@ constexpr std::array<RewritingRule, 14> kRewritingRules = {{
 void applyRewritingRules(Text& word, bool& irregularSpelling) {
   for (const RewritingRule& rule : kRewritingRules) {
     // The part first: most words match no rule, and then the exceptions
-    // need no look.
-    const bool matches =
-        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
+    // need no look. The part's outer character tells most words apart.
+    if (word.empty()) break;
+    const bool matches = rule.at == At::Start
+                             ? upperCasedChar(word.front()) == rule.part.front() && startsWithIgnoringCase(word, rule.part)
+                             : upperCasedChar(word.back()) == rule.part.back() && endsWithIgnoringCase(word, rule.part);
     if (!matches) continue;
     bool kept = false;
     for (std::string_view head : rule.unless) {

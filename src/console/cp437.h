@@ -148,13 +148,12 @@ inline Text upperCased(std::string_view s) {
   }
   return out;
 }
+inline char upperCasedChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+    // Equal characters need no case folding.
+    if (a[i] != b[i] && upperCasedChar(a[i]) != upperCasedChar(b[i])) return false;
   }
   return true;
 }
