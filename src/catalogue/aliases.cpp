@@ -36,13 +36,23 @@ constexpr std::array<NationalWord, 13> kNationalWords = {{
     {"STATES", "Us"},
 }};
 
+// The characters a national word begins with, in either case.
+constexpr std::array<bool, 256> kNationalStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const NationalWord& n : kNationalWords) {
+    const char c = n.word[0];
+    starts[static_cast<unsigned char>(c)] = true;
+    if (c >= 'A' && c <= 'Z') starts[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+  }
+  return starts;
+}();
+
 // Replaces the first national word found (scanning from the left) by its
 // code, then removes every underscore.
 void replaceNationalWord(Text& word) {
   bool replaced = false;
   for (std::size_t at = 0; at < word.size() && !replaced; ++at) {
-    // Every national word begins with A, B, C, E, S or U.
-    if (std::string_view("ABCESUabcesu").find(word[at]) == std::string_view::npos) continue;
+    if (!kNationalStarts[static_cast<unsigned char>(word[at])]) continue;
     const std::string_view rest = std::string_view(word).substr(at);
     const char first = upperCasedChar(rest[0]);
     for (const NationalWord& n : kNationalWords) {
@@ -53,7 +63,7 @@ void replaceNationalWord(Text& word) {
       }
     }
   }
-  std::erase(word, '_');
+  if (word.find('_') != Text::npos) std::erase(word, '_');
 }
 
 // One rewriting rule: a word that begins (or ends) with `part`, and not with
@@ -83,12 +93,34 @@ constexpr std::array<RewritingRule, 14> kRewritingRules = {{
     {At::Start, "SQ", "Square", {"SQUARE", {}}, false},
 }};
 
+// The characters the rules' parts begin with (for the rules at the start)
+// and end with (for those at the end), upper case: a word whose first and
+// last characters are neither meets no rule and stays as it is.
+struct RuleEdges {
+  std::array<bool, 256> first{};
+  std::array<bool, 256> last{};
+};
+constexpr RuleEdges kRuleEdges = [] {
+  RuleEdges edges;
+  for (const RewritingRule& rule : kRewritingRules) {
+    if (rule.at == At::Start) {
+      edges.first[static_cast<unsigned char>(rule.part.front())] = true;
+    } else {
+      edges.last[static_cast<unsigned char>(rule.part.back())] = true;
+    }
+  }
+  return edges;
+}();
+
 // Each rule in turn, on the word as the rules before it left it.
 void applyRewritingRules(Text& word, bool& irregularSpelling) {
+  if (word.empty() || (!kRuleEdges.first[static_cast<unsigned char>(upperCasedChar(word.front()))] &&
+                       !kRuleEdges.last[static_cast<unsigned char>(upperCasedChar(word.back()))])) {
+    return;
+  }
   for (const RewritingRule& rule : kRewritingRules) {
     // The part first: most words match no rule, and then the exceptions
     // need no look. The part's outer character tells most words apart.
-    if (word.empty()) break;
     const bool matches = rule.at == At::Start
                              ? upperCasedChar(word.front()) == rule.part.front() && startsWithIgnoringCase(word, rule.part)
                              : upperCasedChar(word.back()) == rule.part.back() && endsWithIgnoringCase(word, rule.part);
