@@ -2,6 +2,7 @@
 // removal of underscores and the reuse offer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -15,22 +16,41 @@ namespace zx {
 struct Keyword {
   enum class Compare {
     Exact,             // the line equals a form
-    UpperCased,        // the upper-cased line equals a form
+    UpperCased,        // the upper-cased line equals a form (forms are upper case)
     FirstCharacterOf,  // the line's first character is one of forms[0]
   };
   Compare compare;
   std::array<std::string_view, 6> forms;  // empty forms are not compared
 
-  // `upper` is `line` upper-cased.
-  bool matches(std::string_view line, std::string_view upper) const {
+  // An upper-case form equals the upper-cased line exactly when it equals
+  // the line ignoring case, so no upper-cased copy of the line is made.
+  bool matches(std::string_view line) const {
     if (compare == Compare::FirstCharacterOf) {
       return !line.empty() && forms[0].find(line[0]) != std::string_view::npos;
     }
-    const std::string_view compared = compare == Compare::Exact ? line : upper;
     for (std::string_view form : forms) {
-      if (!form.empty() && compared == form) return true;
+      if (form.empty() || form.size() != line.size()) continue;
+      if (compare == Compare::Exact ? line == form : equalsIgnoringCase(line, form)) return true;
     }
     return false;
+  }
+
+  constexpr std::size_t longestForm() const {
+    std::size_t longest = 0;
+    for (std::size_t f = 0; f < forms.size(); ++f) longest = std::max(longest, forms[f].size());
+    return longest;
+  }
+
+  // Whether the forms compared upper-cased are written in upper case, as
+  // matches() needs.
+  constexpr bool formsFitTheComparison() const {
+    if (compare != Compare::UpperCased) return true;
+    for (std::size_t f = 0; f < forms.size(); ++f) {
+      for (std::size_t i = 0; i < forms[f].size(); ++i) {
+        if (forms[f][i] >= 'a' && forms[f][i] <= 'z') return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -40,10 +60,12 @@ inline constexpr Keyword kVerboseKeyword{Keyword::Compare::UpperCased, {"V"}};
 inline constexpr Keyword kClearKeyword{Keyword::Compare::UpperCased, {"CL", "CS", "CLS"}};
 inline constexpr Keyword kRateKeyword{Keyword::Compare::UpperCased, {"?E", "? E"}};
 inline constexpr Keyword kExitCharacter{Keyword::Compare::FirstCharacterOf, {"\\/"}};
+static_assert(kBriefKeyword.formsFitTheComparison() && kVerboseKeyword.formsFitTheComparison() &&
+              kClearKeyword.formsFitTheComparison() && kRateKeyword.formsFitTheComparison());
 
 // The help keyword of a line at either prompt: 1 to 5 for the help subjects,
 // 6 for the closing screen, 0 for none. "?" and HELP name the unit catalogue.
-inline int helpKeyword(std::string_view line, std::string_view upper) {
+inline int helpKeyword(std::string_view line) {
   struct HelpForms {
     int page;
     Keyword exact;
@@ -58,8 +80,18 @@ inline int helpKeyword(std::string_view line, std::string_view upper) {
       {5, {C::Exact, {"?5", "? 5"}}, {C::Exact, {}}},
       {6, {C::Exact, {"?6", "? 6"}}, {C::Exact, {}}},
   }};
+  static_assert(kHelpForms[1].upperCased.formsFitTheComparison());
+  // A line longer than every form names no help page.
+  static constexpr std::size_t kLongestForm = [] {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < kHelpForms.size(); ++i) {
+      longest = std::max({longest, kHelpForms[i].exact.longestForm(), kHelpForms[i].upperCased.longestForm()});
+    }
+    return longest;
+  }();
+  if (line.size() > kLongestForm) return 0;
   for (const HelpForms& h : kHelpForms) {
-    if (h.exact.matches(line, upper) || h.upperCased.matches(line, upper)) return h.page;
+    if (h.exact.matches(line) || h.upperCased.matches(line)) return h.page;
   }
   return 0;
 }
@@ -73,11 +105,9 @@ struct KeywordAction {
 
 // The first action of `table` whose keyword the line is, in table order.
 template <typename Handler, std::size_t N>
-const KeywordAction<Handler>* findKeyword(const std::array<KeywordAction<Handler>, N>& table, std::string_view line,
-                                          std::string_view upper) {
+const KeywordAction<Handler>* findKeyword(const std::array<KeywordAction<Handler>, N>& table, std::string_view line) {
   for (const KeywordAction<Handler>& action : table) {
-    const bool named =
-        action.keyword == nullptr ? helpKeyword(line, upper) != 0 : action.keyword->matches(line, upper);
+    const bool named = action.keyword == nullptr ? helpKeyword(line) != 0 : action.keyword->matches(line);
     if (named) return &action;
   }
   return nullptr;

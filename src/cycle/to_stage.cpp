@@ -62,7 +62,7 @@ Step showHelpPages(Session& s) {
   Console& c = s.console;
   RunState& run = s.run;
   const Text& line = run.inputLine;
-  const int help = helpKeyword(line, upperCased(line));
+  const int help = helpKeyword(line);
   if (help == 6) {
     showClosingScreen(c);
   } else {
@@ -179,7 +179,7 @@ Step toRead(Session& s) {
   Text& line = run.inputLine;
 
   line = c.readField("");
-  if (const auto* keyword = findKeyword(kToKeywords, line, upperCased(line))) return keyword->handle(s);
+  if (const auto* keyword = findKeyword(kToKeywords, line)) return keyword->handle(s);
   if (line.empty() || line == "=") reuseTarget(s);
 
   run.currentRow = c.cursorRow();
@@ -199,7 +199,7 @@ Step toRead(Session& s) {
   } else if (startsWithIgnoringCase(line, "CC")) {
     line.replace(0, 2, "CubicCentiMetre");
   }
-  if (kExitCharacter.matches(line, line) || kExitWords.matches(line, line)) return Step::ExitPath;
+  if (kExitCharacter.matches(line) || kExitWords.matches(line)) return Step::ExitPath;
   return convert(s, line, scrollsAtTheToLine);
 }
 

@@ -130,7 +130,7 @@ Step remindRate(Session& s) {
 
 Step showHelpPages(Session& s) {
   const Text& line = s.run.inputLine;
-  const int help = helpKeyword(line, upperCased(line));
+  const int help = helpKeyword(line);
   if (help == 6) {
     showClosingScreen(s.console);
   } else {
@@ -146,6 +146,7 @@ using WhatHandler = Step (*)(Session&);
 
 constexpr Keyword kRecallLineKey{Keyword::Compare::Exact, {"'"}};
 constexpr Keyword kAnswerKeys{Keyword::Compare::UpperCased, {"X", "R", "A", "ANS", "ANSWER", "RESULT"}};
+static_assert(kAnswerKeys.formsFitTheComparison());
 
 // The keywords of the WHAT line, tested in this order.
 constexpr std::array<KeywordAction<WhatHandler>, 8> kWhatKeywords = {{
@@ -255,7 +256,7 @@ Step whatRead(Session& s) {
   resetWorkingValues(s.conversion);
   line = s.console.readLine("");
   if (line.empty() || line == "=") reuseEarlierText(s);
-  if (const auto* keyword = findKeyword(kWhatKeywords, line, upperCased(line))) return keyword->handle(s);
+  if (const auto* keyword = findKeyword(kWhatKeywords, line)) return keyword->handle(s);
   return analyseLine(s);
 }
 
