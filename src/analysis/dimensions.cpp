@@ -47,9 +47,9 @@ void agreeFirstWord(TargetText& s, double quantity, bool irregularSpelling) {
   }
 }
 
-Text withoutLeadingBlanks(const Text& text) {
+std::string_view withoutLeadingBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
-  return first == Text::npos ? Text() : text.substr(first);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 }  // namespace
@@ -67,8 +67,12 @@ Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVec
 TargetText finishTargetText(const ConversionState& state) {
   TargetText t{state.toUnitText, state.pendingToSuffix, {}};
   agreeFirstWord(t, state.quantity, state.irregularSpelling);
-  if (upperCased(t.toUnitText) == "OTHERCURRENCYS") t.toUnitText = "OtherCurrency";
-  t.rawAnswerText = withoutLeadingBlanks(numberText(state.quantity)) + " " + t.toUnitText;
+  if (equalsIgnoringCase(t.toUnitText, "OTHERCURRENCYS")) t.toUnitText = "OtherCurrency";
+  // The number without its leading blanks, a blank and the target text.
+  const Text number = numberText(state.quantity);
+  const std::string_view digits = withoutLeadingBlanks(number);
+  t.rawAnswerText.reserve(digits.size() + 1 + t.toUnitText.size());
+  t.rawAnswerText.append(digits).append(1, ' ').append(t.toUnitText);
   return t;
 }
 

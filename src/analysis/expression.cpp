@@ -8,6 +8,7 @@
 // evaluates the line up to its first blank.
 #include "analysis/expression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -141,6 +142,8 @@ bool findGroup(const Text& left, char partner, std::size_t& start, Text& group) 
 // before the scan position), which makes the whole reduction linear in the
 // length of the line, however deep the nesting.
 bool reduceBrackets(Text& line) {
+  // Most lines hold no bracket at all: nothing to reduce.
+  if (std::none_of(line.begin(), line.end(), isBracket)) return true;
   Text left;
   left.reserve(line.size());
   for (std::size_t p = 0; p < line.size(); ++p) {

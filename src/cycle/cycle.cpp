@@ -66,11 +66,13 @@ Step modeStatus(Session& s) {
 Step modeLine(Session& s) {
   Console& c = s.console;
   RunState& run = s.run;
+  static const Text kVerboseModeLine = repeatChar("─"_cp, 66) + "Verbose mode:";
+  static const Text kBriefModeLine = repeatChar("─"_cp, 68) + "Brief mode:";
   if (run.mode == OutputMode::Verbose) {
-    c.print(repeatChar("─"_cp, 66) + "Verbose mode:");
+    c.print(kVerboseModeLine);
   } else {
     run.mode = OutputMode::Brief;
-    c.print(repeatChar("─"_cp, 68) + "Brief mode:");
+    c.print(kBriefModeLine);
   }
   int r = c.cursorRow();
   c.locate(kRows, 1);

@@ -20,11 +20,11 @@ constexpr std::size_t kShortResultText = 18;
 
 bool isExponentLetter(char c) { return c == 'D' || c == 'd' || c == 'E' || c == 'e'; }
 
-Text trimmed(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return {};
   const std::size_t last = s.find_last_not_of(' ');
-  return Text(s.substr(first, last - first + 1));
+  return s.substr(first, last - first + 1);
 }
 
 // The whole part of a value towards zero. For the positive values the
@@ -40,13 +40,16 @@ double nextWholeAway(double v) { return v < 0 ? wholePart(v) - 1.0 : wholePart(v
 // blanks (up to position 25), trailing blanks removed, then one blank and
 // the exponent text.
 Text groupedFraction(const Text& fraction, const Text& exponent) {
-  Text out = fraction.substr(0, 4);
+  Text out;
+  out.reserve(fraction.size() + 8 + exponent.size());
+  out.append(fraction, 0, 4);
   for (std::size_t start = 5; start <= 23; start += 3) {
     out += ' ';
-    if (start - 1 < fraction.size()) out += fraction.substr(start - 1, 3);
+    if (start - 1 < fraction.size()) out.append(fraction, start - 1, 3);
   }
   out.erase(out.find_last_not_of(' ') + 1);
-  return out + " " + exponent;
+  out.append(1, ' ').append(exponent);
+  return out;
 }
 
 // Snaps a fraction that begins with runs of zeros or nines, or with .5000 or
@@ -169,7 +172,7 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
     } else if (!snap(r)) {
       trimTail(r);
       if (r.currencyFlag) {
-        r.fractionText = trimmed(currencyText(textNumber(r.fractionText)));
+        r.fractionText = Text(trimmed(currencyText(textNumber(r.fractionText))));
         r.currencyFlag = false;
       }
       r.fractionText = groupedFraction(r.fractionText, r.exponentText);

@@ -13,17 +13,16 @@
 namespace zx {
 namespace {
 
-Text withoutLeadingBlanks(std::string_view s) {
+std::string_view withoutLeadingBlanks(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? Text() : Text(s.substr(first));
+  return first == std::string_view::npos ? std::string_view() : s.substr(first);
 }
 
-Text withoutBlanks(std::string_view s) {
-  Text out;
+// Appends s without its blanks.
+void appendWithoutBlanks(Text& out, std::string_view s) {
   for (const char c : s) {
     if (c != ' ') out += c;
   }
-  return out;
 }
 
 // The result as one number: the whole part, then the fraction (with a point
@@ -31,11 +30,12 @@ Text withoutBlanks(std::string_view s) {
 // whole part of 0; its sign comes from the integer text, so -0.5 shows as
 // -0.5.
 Text plainNumber(const ResultParts& parts) {
-  Text whole = withoutBlanks(numberText(parts.integerPart));
+  Text whole;
+  appendWithoutBlanks(whole, numberText(parts.integerPart));
   if (!parts.integerText.empty() && parts.integerText[0] == '-' && whole[0] != '-') whole.insert(0, "-");
-  const Text fraction = withoutLeadingBlanks(parts.fractionText);
+  const std::string_view fraction = withoutLeadingBlanks(parts.fractionText);
   if (fraction.empty() || fraction[0] != '.') whole += '.';
-  return whole + fraction;
+  return whole.append(fraction);
 }
 
 // The grouped form's field size N for an integer text of this length (the
@@ -84,7 +84,10 @@ void showResult(Console& console, const ResultParts& parts, const ConversionStat
     if (!parts.fractionText.empty()) console.write(withoutLeadingBlanks(std::string_view(parts.fractionText).substr(1)));
   }
 
-  answerText = withoutBlanks(number) + " " + state.toUnitText;
+  // The answer kept for reuse is written into the text that keeps it.
+  answerText.clear();
+  appendWithoutBlanks(answerText, number);
+  answerText.append(1, ' ').append(state.toUnitText);
 
   if (parts.exactFlag) {
     console.write(" ");
