@@ -179,36 +179,39 @@ void Console::print(std::string_view text, Ending ending) {
 
 Text Console::readLine(std::string_view prompt) {
   print(prompt, Ending::None);
-  Text line;
+  // The line is gathered here and made a Text once, when Enter ends it.
+  char line[kMaxLineLength];
+  std::size_t length = 0;
   bool echoWrapped = false;
+  auto eraseLast = [&] {
+    --length;
+    stepBack();
+    screen_.cell(screen_.cursor.row, screen_.cursor.column) = blankCell(screen_);
+    echoWrapped = false;
+  };
   for (;;) {
-    Key key = waitKey();
+    const Key key = waitKey();
     if (key.empty() || key[0] == '\0') continue;  // special keys do not edit the line
-    unsigned char ch = static_cast<unsigned char>(key[0]);
+    const auto ch = static_cast<unsigned char>(key[0]);
+    if (ch >= 32 && ch != 127) {
+      // A character of the line; those beyond its longest length are ignored.
+      if (length >= kMaxLineLength) continue;
+      line[length++] = static_cast<char>(ch);
+      putChar(ch);
+      echoWrapped = wrapped_;
+      continue;
+    }
     if (ch == '\r' || ch == '\n') break;
-    auto eraseLast = [&] {
-      line.pop_back();
-      stepBack();
-      screen_.cell(screen_.cursor.row, screen_.cursor.column) = blankCell(screen_);
-      echoWrapped = false;
-    };
     if (ch == 27) {
-      while (!line.empty()) eraseLast();
-      continue;
+      while (length > 0) eraseLast();
+    } else if ((ch == 8 || ch == 127) && length > 0) {
+      eraseLast();
     }
-    if (ch == 8 || ch == 127) {
-      if (!line.empty()) eraseLast();
-      continue;
-    }
-    if (ch < 32) continue;
-    if (line.size() >= kMaxLineLength) continue;
-    line += static_cast<char>(ch);
-    putChar(ch);
-    echoWrapped = wrapped_;
+    // Other control characters are ignored.
   }
   if (!echoWrapped) newLine();
   wrapped_ = false;
-  return line;
+  return Text(line, length);
 }
 
 Text Console::readField(std::string_view prompt) {
