@@ -18,10 +18,10 @@
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 
-// In builds with LeakSanitizer: ncurses keeps a little memory for the life
+// In builds with LeakSanitizer: libtinfo keeps a little memory for the life
 // of the process (and drops some when it refuses a terminal type); that is
 // the library's, not a leak of this program.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\nleak:libncursesw.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\n"; }
 
 namespace {
 
@@ -65,7 +65,6 @@ int main() {
     std::fputs("zephalux: needs an interactive terminal of at least 80x25\n", stderr);
     return 2;
   }
-  zx::useUtf8Locale();
   try {
     return run();
   } catch (const zx::TerminalError& e) {

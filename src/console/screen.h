@@ -55,8 +55,13 @@ struct Screen {
   // stays. The rows of the text area form a ring, so this moves no cells.
   void scrollTextArea(const Cell& blank) {
     top_ = (top_ + 1) % kTextRows;
+    ++scrolls_;
     row(kTextRows).fill(blank);
   }
+  // How many times the text area has scrolled since the screen was made; a
+  // presenter that remembers the count learns how far rows 1 to 24 moved
+  // since it last looked (the count wraps around, so take differences).
+  std::uint32_t scrollCount() const { return scrolls_; }
 
   // One row's characters as UTF-8 (80 characters, trailing blanks kept).
   std::string rowText(int row) const;
@@ -76,6 +81,7 @@ struct Screen {
 
   std::array<ScreenRow, kRows> rows_{};
   int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
+  std::uint32_t scrolls_ = 0;
 };
 
 // A compact code for a cell's colours in test fixtures: the foreground as a

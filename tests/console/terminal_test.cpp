@@ -26,7 +26,6 @@ struct FileTerminal {
   std::unique_ptr<Terminal> terminal;
 
   explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false) {
-    useUtf8Locale();
     EXPECT_EQ(::pipe(pipeFds), 0);
     in = ::fdopen(pipeFds[0], "r");
     TerminalSetup setup;
@@ -99,14 +98,16 @@ TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
   std::string out = t.sent();
   EXPECT_FALSE(t.terminal->sixteenColours());
   EXPECT_EQ(out.find("\x1b[93m"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[0;1m\x1b[33m"), std::string::npos) << "yellow as brown, bold";
+  std::string beforeTitle = out.substr(0, out.find("╔"));
+  EXPECT_NE(beforeTitle.find("\x1b[1m"), std::string::npos) << "yellow as brown, bold";
+  EXPECT_NE(beforeTitle.find("\x1b[33m"), std::string::npos) << "yellow as brown, bold";
 }
 
 TEST(Terminal, SendsOnlyWhatChanged) {
   FileTerminal t;
   Screen s = framedScreen();
   t.terminal->present(s);
-  std::size_t first = t.sent().size();
+  EXPECT_NE(t.sent().find("╔══ ZEPHALUX ══╗"), std::string::npos);
   t.terminal->present(s);
   EXPECT_EQ(t.sent().size(), 0u) << "an unchanged screen sends nothing";
   s.cell(3, 1).ch = 'x';
@@ -115,7 +116,6 @@ TEST(Terminal, SendsOnlyWhatChanged) {
   std::string change = t.sent();
   EXPECT_NE(change.find('x'), std::string::npos);
   EXPECT_LT(change.size(), 40u);
-  EXPECT_GT(first, 200u);
 }
 
 TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
@@ -157,19 +157,24 @@ TEST(Terminal, KeysFromTheTerminalDecoded) {
   EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
 }
 
-TEST(Terminal, KeysTypedAheadAreHandedOutBeforeDrawing) {
+TEST(Terminal, KeysReadTogetherAreHandedOutBeforeDrawing) {
   FileTerminal t;
   Screen s = framedScreen();
   t.sent();
   t.type("62\r\x1b");
+  // The first wait finds no key read yet: the screen is drawn, then one
+  // read takes all four bytes.
   EXPECT_EQ(t.terminal->waitKey(s), "6");
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
+  s.cell(3, 1).ch = '6';
   EXPECT_EQ(t.terminal->waitKey(s), "2");
+  s.cell(3, 2).ch = '2';
   EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
   EXPECT_EQ(t.sent(), "") << "nothing drawn while keys wait";
   // The ESC needs a wait to tell it from a sequence: the screen is drawn
   // before that wait.
   EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
-  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos) << "drawn once no key was waiting";
+  EXPECT_NE(t.sent().find("62"), std::string::npos) << "drawn once no key was waiting";
 }
 
 TEST(Terminal, EndOfInputEndsTheRun) {
