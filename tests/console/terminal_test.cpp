@@ -257,5 +257,18 @@ TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {
   EXPECT_EQ(ansiScreen(Screen{}), "\x1b[0m\n");
 }
 
+TEST(AnsiScreen, BlankRowsAboveTheCursorStayInTheirColours) {
+  // A closing screen: text on row 1, the cursor at the start of row 20.
+  Screen s;
+  s.cell(1, 1).ch = 'A';
+  s.cursor = Cursor{20, 1};
+  const std::string blankRow = "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n";
+  std::string expected = "\x1b[0;93;44mA" + std::string(79, ' ') + "\x1b[0m\n";
+  for (int r = 2; r <= 19; ++r) expected += blankRow;
+  EXPECT_EQ(ansiScreen(s), expected);
+  s.cursor = Cursor{20, 5};  // within row 20: that row too
+  EXPECT_EQ(ansiScreen(s), expected + blankRow);
+}
+
 }  // namespace
 }  // namespace zx
