@@ -13,6 +13,11 @@ have_cmd tmux || missing+=(tmux)
 have_header gtest/gtest.h || missing+=(libgtest-dev)
 have_header ncursesw/ncurses.h || have_header ncurses.h || missing+=(libncurses-dev)
 have_header benchmark/benchmark.h || missing+=(libbenchmark-dev)
+have_header vterm.h || missing+=(libvterm-dev)
+if [ "${ZX_NEED_BENCH:-0}" = 1 ]; then
+  # GNU units: the peer the terminal benchmark measures against.
+  have_cmd units || missing+=(units)
+fi
 if [ "${ZX_NEED_FUZZ:-0}" = 1 ]; then
   have_cmd clang++ || missing+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)

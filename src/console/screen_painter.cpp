@@ -55,6 +55,15 @@ bool sameLook(const Cell& a, const Cell& b) {
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// ESC [ parameters m, the parameters digits and semicolons.
+bool plainSgr(std::string_view s) {
+  if (s.size() < 4 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') return false;
+  for (char ch : s.substr(2, s.size() - 3)) {
+    if ((ch < '0' || ch > '9') && ch != ';') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string tooSmallMessage(int rows, int columns) {
@@ -81,6 +90,7 @@ void ScreenPainter::forget() {
   cursorRow_ = cursorColumn_ = -1;
   cursorLook_ = -1;
   cursorShape_ = -1;
+  regionBottom_ = caps_.scrollRegion.present() ? -1 : rows_ - 1;
 }
 
 ScreenPainter::Pen ScreenPainter::penOf(const Cell& cell) const {
@@ -130,11 +140,26 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
     resetPen(out);
   }
-  if (want.bold && !pen_.bold) out += caps_.bold;
-  if (want.blink && !pen_.blink) out += caps_.blink;
-  if (want.reverse && !pen_.reverse) out += caps_.reverse;
-  if (want.fg >= 0 && want.fg != pen_.fg) out += caps_.foreground[static_cast<std::size_t>(want.fg)];
-  if (want.bg >= 0 && want.bg != pen_.bg) out += caps_.background[static_cast<std::size_t>(want.bg)];
+  std::array<std::string_view, 5> parts{};
+  std::size_t count = 0;
+  if (want.bold && !pen_.bold) parts[count++] = caps_.bold;
+  if (want.blink && !pen_.blink) parts[count++] = caps_.blink;
+  if (want.reverse && !pen_.reverse) parts[count++] = caps_.reverse;
+  if (want.fg >= 0 && want.fg != pen_.fg) parts[count++] = caps_.foreground[static_cast<std::size_t>(want.fg)];
+  if (want.bg >= 0 && want.bg != pen_.bg) parts[count++] = caps_.background[static_cast<std::size_t>(want.bg)];
+  // Several plain SGR sequences ("\x1b[1m", "\x1b[93m") go out as one.
+  bool merge = count > 1;
+  for (std::size_t i = 0; i < count && merge; ++i) merge = plainSgr(parts[i]);
+  if (merge) {
+    out += "\x1b[";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out += ';';
+      out += parts[i].substr(2, parts[i].size() - 3);
+    }
+    out += 'm';
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out += parts[i];
+  }
   pen_ = want;
 }
 
@@ -206,8 +231,10 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
   int bestDown = -1;
   bool bestReturn = false;
   Along bestAlong = Along::None;
+  // A line feed on the bottom row of the scroll region would scroll it.
+  const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
   if (cursorRow_ >= 0 && cursorColumn_ >= 0 && r >= cursorRow_ && r - cursorRow_ <= 2 &&
-      (r == cursorRow_ || !caps_.cursorDown.empty())) {
+      (r == cursorRow_ || (!caps_.cursorDown.empty() && !downCrossesMargin))) {
     const int down = r - cursorRow_;
     const std::size_t downCost = static_cast<std::size_t>(down) * caps_.cursorDown.size();
     for (bool withReturn : {false, true}) {
@@ -282,8 +309,12 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
     usePen(blank, out);
     comesIn = blank;
   }
-  caps_.scrollRegion.append(out, 0, kTextRows - 1);
-  cursorRow_ = cursorColumn_ = -1;
+  // The region stays set to rows 1 to 24 for the scrolls that follow.
+  if (regionBottom_ != kTextRows - 1) {
+    caps_.scrollRegion.append(out, 0, kTextRows - 1);
+    regionBottom_ = kTextRows - 1;
+    cursorRow_ = cursorColumn_ = -1;
+  }
   moveTo(kTextRows - 1, 0, nullptr, out);
   const std::size_t byLines = caps_.scrollForward.empty() ? static_cast<std::size_t>(-1)
                                                           : caps_.scrollForward.size() * static_cast<std::size_t>(d);
@@ -292,8 +323,6 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   } else {
     for (int k = 0; k < d; ++k) out += caps_.scrollForward;
   }
-  caps_.scrollRegion.append(out, 0, rows_ - 1);
-  cursorRow_ = cursorColumn_ = -1;
   for (int k = 0; k < d; ++k) shown_.scrollTextArea(comesIn);
   return true;
 }
@@ -411,6 +440,13 @@ void ScreenPainter::placeCursor(const Cursor& cursor, std::string& out) {
 }
 
 void ScreenPainter::paint(const Screen& next, std::string& out) {
+  if (regionBottom_ < 0 && caps_.scrollRegion.present()) {
+    // Where the terminal's scroll region ends is not known: the whole
+    // screen, as the moves below expect.
+    caps_.scrollRegion.append(out, 0, rows_ - 1);
+    regionBottom_ = rows_ - 1;
+    cursorRow_ = cursorColumn_ = -1;
+  }
   scrollFirst(next, out);
   clearFirst(next, out);
   for (int r = 0; r < kRows; ++r) {

@@ -5,12 +5,15 @@
 // only the difference, with the capability strings of the terminal type:
 // - when rows 1 to 24 of the model have scrolled since the last update (the
 //   screen's scroll count moved) and the scroll saves rows, they are scrolled
-//   in the terminal too (csr, then ind or indn at the bottom of the region);
+//   in the terminal too (ind or indn at the bottom of a scroll region of
+//   rows 1 to 24, set with csr once and left set);
 // - then every cell that still looks different is written, in runs: the
 //   cheapest cursor move (cup, cr, hpa, cuf, cud1, or the unchanged cells in
 //   between written again), attributes changed only where they change, a
 //   blank tail erased with el and a blank run with ech where that is shorter;
-//   a screen that changed almost everywhere starts from a cleared terminal;
+//   several attribute changes in one SGR sequence where the terminal's
+//   strings are plain SGR; a screen that changed almost everywhere starts
+//   from a cleared terminal;
 // - last the cursor: its place, visibility and shape.
 // Two cells look the same when they have the same character and colours; a
 // blank's foreground, bold and blink do not show and are not compared.
@@ -87,6 +90,7 @@ class ScreenPainter {
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;          // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;         // the Ss shape in force, -1 unknown
+  int regionBottom_ = -1;        // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
 };
 
 }  // namespace zx

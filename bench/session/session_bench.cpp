@@ -1,0 +1,382 @@
+// The real program in a pseudo-terminal of 80x25, side by side with GNU
+// units (a peer run on the same conversions in the same run):
+// - lock-step: conversions of a fixed mix, each line sent once the program
+//   waits for a key again and all its output has been read; the program's
+//   CPU per conversion (from /proc/PID/schedstat), wall time, bytes sent to
+//   the terminal per conversion and write() calls per update (from
+//   /proc/PID/io);
+// - key by key: the same lines one key at a time; CPU per key;
+// - start-up: spawn to the first prompt drawn, against GNU units to its
+//   first prompt and a process that only prints a line.
+// Prints the figures and the ratios; it asserts nothing about times.
+//
+// Usage: zx_session_bench PROGRAM [UNITS] (UNITS: the peer's path; "units"
+// on the PATH when left out; the peer's figures are skipped without it).
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Conversion {
+  const char* what;  // as Zephalux reads it
+  const char* to;
+  const char* have;  // as GNU units reads it
+  const char* want;
+};
+
+// The fixed mix: lengths, prefixes, powers, PER, several dimensions.
+constexpr std::array<Conversion, 8> kMix = {{
+    {"62 MILES PER HOUR", "km per hour", "62 miles per hour", "km per hour"},
+    {"3.8 KILO_GRAMS PER FOOT^2", "pounds per inch^2", "3.8 kilograms per foot^2", "pounds per inch^2"},
+    {"5 m", "ft", "5 m", "ft"},
+    {"100 kilowatt hours", "joules", "100 kilowatt hour", "joule"},
+    {"2 inch^2", "cm^2", "2 inch^2", "cm^2"},
+    {"45 degrees", "radians", "45 degree", "radian"},
+    {"8000 btu per hour", "watts", "8000 btu per hour", "watt"},
+    {"12 feet", "metres", "12 feet", "meter"},
+}};
+
+double now() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A program on the slave side of a pseudo-terminal.
+class Session {
+ public:
+  Session(const std::vector<std::string>& argv) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    started_ = now();
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) {
+      std::perror("forkpty");
+      std::exit(1);
+    }
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      std::vector<char*> args;
+      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~Session() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  double started() const { return started_; }
+  pid_t pid() const { return pid_; }
+
+  // Everything the program has written so far, read; true when anything came.
+  bool drain() {
+    bool any = false;
+    char buffer[65536];
+    while (true) {
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) {
+        output_.append(buffer, static_cast<std::size_t>(n));
+        bytes_ += static_cast<std::size_t>(n);
+        any = true;
+      } else {
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) ended_ = true;
+        return any;
+      }
+    }
+  }
+
+  // Waits until the program has gone to sleep again since the last send()
+  // and now blocks for input, with all its output read.
+  // The program is looked at only once its output has been quiet for
+  // kQuietNs: reading its /proc files takes locks the program's own
+  // scheduling needs, so looking all the time would slow it down.
+  void settle() {
+    constexpr long kQuietNs = 30'000;
+    while (true) {
+      pollfd p{master_, POLLIN, 0};
+      timespec quiet{0, kQuietNs};
+      ppoll(&p, 1, &quiet, nullptr);
+      if (drain()) continue;
+      if (ended_) return;
+      if (sleeps() != sleepsAtSend_ && waitingForInput() && !drain()) return;
+    }
+  }
+
+  // Waits until the program has ended, its output read.
+  void finish() {
+    while (!ended_) {
+      pollfd p{master_, POLLIN, 0};
+      poll(&p, 1, 100);
+      drain();
+    }
+  }
+
+  void send(std::string_view bytes) {
+    sleepsAtSend_ = sleeps();
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::perror("write");
+  }
+
+  std::string takeOutput() {
+    std::string out;
+    out.swap(output_);
+    return out;
+  }
+  std::size_t bytes() const { return bytes_; }
+
+  // Nanoseconds the program has run on a processor.
+  long long cpuNs() const {
+    long long ns = 0;
+    std::sscanf(readFile("/proc/" + std::to_string(pid_) + "/schedstat").c_str(), "%lld", &ns);
+    return ns;
+  }
+  // write() calls the program has made.
+  long long writeCalls() const {
+    std::string io = readFile("/proc/" + std::to_string(pid_) + "/io");
+    std::size_t at = io.find("syscw:");
+    return at == std::string::npos ? -1 : std::atoll(io.c_str() + at + 6);
+  }
+
+ private:
+  // How many times the program has gone to sleep (voluntary context
+  // switches).
+  long long sleeps() const {
+    std::string status = readFile("/proc/" + std::to_string(pid_) + "/status");
+    std::size_t at = status.find("voluntary_ctxt_switches:");
+    return at == std::string::npos ? -1 : std::atoll(status.c_str() + at + 24);
+  }
+
+  // Asleep in a call that waits for input (read, poll, select and their
+  // variants).
+  bool waitingForInput() const {
+    std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S') return false;
+    std::string call = readFile("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    if (std::sscanf(call.c_str(), "%ld", &number) != 1) return false;
+    return number == 0 || number == 7 || number == 23 || number == 270 || number == 271;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  double started_ = 0;
+  std::string output_;
+  std::size_t bytes_ = 0;
+  bool ended_ = false;
+  long long sleepsAtSend_ = -1;
+};
+
+struct Figures {
+  double cpuPerConversionUs = 0, wallPerConversionUs = 0, bytesPerConversion = 0, writesPerUpdate = 0;
+  double cpuPerKeyUs = 0, bytesPerKey = 0;
+  double startupMs = 0;
+  bool resultsSeen = true;
+};
+
+struct Peer {
+  const char* name;
+  std::vector<std::string> argv;
+  bool zephalux;
+};
+
+// The line for conversion i at step 0 (WHAT / have) or 1 (TO / want).
+std::string lineOf(const Peer& peer, int i, int step) {
+  const Conversion& c = kMix[static_cast<std::size_t>(i) % kMix.size()];
+  if (peer.zephalux) return step == 0 ? c.what : c.to;
+  return step == 0 ? c.have : c.want;
+}
+
+bool showsResult(const Peer& peer, const std::string& output) {
+  return peer.zephalux ? output.find("RESULT is:") != std::string::npos : output.find("* ") != std::string::npos;
+}
+
+// A session at its first prompt for conversions (Zephalux: past the rate
+// dialog).
+void toFirstPrompt(const Peer& peer, Session& s) {
+  s.settle();
+  if (peer.zephalux) {
+    s.send("\r");
+    s.settle();
+  }
+  s.takeOutput();
+}
+
+Figures measure(const Peer& peer, int conversions, int typedConversions) {
+  Figures f;
+  {
+    Session s(peer.argv);
+    toFirstPrompt(peer, s);
+    const long long cpu0 = s.cpuNs(), writes0 = s.writeCalls();
+    const std::size_t bytes0 = s.bytes();
+    const double t0 = now();
+    for (int i = 0; i < conversions; ++i) {
+      for (int step = 0; step < 2; ++step) {
+        s.send(lineOf(peer, i, step) + "\r");
+        s.settle();
+      }
+      std::string out = s.takeOutput();
+      if (i < static_cast<int>(kMix.size()) && !showsResult(peer, out)) {
+        std::fprintf(stderr, "%s: no result for %s -> %s\n", peer.name, lineOf(peer, i, 0).c_str(),
+                     lineOf(peer, i, 1).c_str());
+        f.resultsSeen = false;
+      }
+    }
+    const double t1 = now();
+    f.cpuPerConversionUs = static_cast<double>(s.cpuNs() - cpu0) / 1e3 / conversions;
+    f.wallPerConversionUs = (t1 - t0) * 1e6 / conversions;
+    f.bytesPerConversion = static_cast<double>(s.bytes() - bytes0) / conversions;
+    f.writesPerUpdate = static_cast<double>(s.writeCalls() - writes0) / (2.0 * conversions);
+  }
+  {
+    Session s(peer.argv);
+    toFirstPrompt(peer, s);
+    const long long cpu0 = s.cpuNs();
+    const std::size_t bytes0 = s.bytes();
+    long keys = 0;
+    for (int i = 0; i < typedConversions; ++i) {
+      for (int step = 0; step < 2; ++step) {
+        std::string line = lineOf(peer, i, step) + "\r";
+        for (char ch : line) {
+          s.send(std::string_view(&ch, 1));
+          s.settle();
+          ++keys;
+        }
+      }
+      s.takeOutput();
+    }
+    f.cpuPerKeyUs = static_cast<double>(s.cpuNs() - cpu0) / 1e3 / static_cast<double>(keys);
+    f.bytesPerKey = static_cast<double>(s.bytes() - bytes0) / static_cast<double>(keys);
+  }
+  return f;
+}
+
+// Spawn to the first prompt drawn (the program waits for its first key),
+// the median of several starts.
+double startupMs(const std::vector<std::string>& argv, bool waitsForKey) {
+  std::vector<double> times;
+  for (int i = 0; i < 41; ++i) {
+    Session s(argv);
+    if (waitsForKey) {
+      s.settle();
+    } else {
+      s.finish();
+    }
+    times.push_back((now() - s.started()) * 1e3);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::optional<std::string> onPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+void row(const char* what, double ours, std::optional<double> theirs, const char* unit, const char* target) {
+  std::printf("  %-44s %10.2f %-3s", what, ours, unit);
+  if (theirs) {
+    std::printf(" %10.2f %-3s %7.3f", *theirs, unit, *theirs != 0 ? ours / *theirs : 0.0);
+  } else {
+    std::printf(" %14s %7s", "-", "-");
+  }
+  std::printf("   %s\n", target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s PROGRAM [UNITS]\n", argv[0]);
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  const int conversions = 1000, typed = 40;
+  Peer zephalux{"Zephalux", {argv[1]}, true};
+  std::optional<std::string> unitsPath = argc >= 3 ? std::optional<std::string>(argv[2]) : onPath("units");
+  std::optional<Peer> units;
+  if (unitsPath && access(unitsPath->c_str(), X_OK) == 0) {
+    units = Peer{"GNU units", {*unitsPath}, false};
+  } else {
+    std::fprintf(stderr, "GNU units not found: its figures are left out\n");
+  }
+
+  Figures ours = measure(zephalux, conversions, typed);
+  std::optional<Figures> theirs;
+  if (units) theirs = measure(*units, conversions, typed);
+  const double ourStart = startupMs({argv[1]}, true);
+  std::optional<double> theirStart;
+  if (units) theirStart = startupMs(units->argv, true);
+  const double floorStart = startupMs({"/bin/echo", "a line"}, false);
+
+  std::printf("\nThe program in an 80x25 pseudo-terminal (TERM=xterm-256color), %d conversions in lock-step,\n"
+              "%d typed key by key; GNU units on the same conversions in the same run.\n\n",
+              conversions, typed);
+  std::printf("  %-44s %14s %14s %7s   %s\n", "", "Zephalux", "GNU units", "ratio", "target");
+  auto peer = [&](double Figures::*field) -> std::optional<double> {
+    if (!theirs) return std::nullopt;
+    return (*theirs).*field;
+  };
+  row("lock-step: CPU per conversion", ours.cpuPerConversionUs, peer(&Figures::cpuPerConversionUs), "us",
+      "ratio <= 0.25");
+  row("lock-step: wall time per conversion", ours.wallPerConversionUs, peer(&Figures::wallPerConversionUs), "us",
+      "");
+  row("lock-step: bytes to the terminal per conversion", ours.bytesPerConversion,
+      peer(&Figures::bytesPerConversion), "B", "<= 450 B");
+  row("lock-step: write() calls per update", ours.writesPerUpdate, peer(&Figures::writesPerUpdate), "",
+      "1");
+  row("key by key: CPU per key", ours.cpuPerKeyUs, peer(&Figures::cpuPerKeyUs), "us", "ratio <= 0.25");
+  row("key by key: bytes to the terminal per key", ours.bytesPerKey, peer(&Figures::bytesPerKey), "B", "");
+  row("start-up: spawn to the first prompt", ourStart, theirStart, "ms", "");
+  std::printf("  %-44s %10.2f ms   (Zephalux %+.2f ms; target within 1 ms)\n",
+              "start-up: spawn to a line printed (/bin/echo)", floorStart, ourStart - floorStart);
+  if (!ours.resultsSeen || (theirs && !theirs->resultsSeen)) {
+    std::fprintf(stderr, "some conversions showed no result\n");
+    return 1;
+  }
+  return 0;
+}
