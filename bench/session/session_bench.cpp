@@ -17,6 +17,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -209,10 +210,13 @@ struct Figures {
   bool resultsSeen = true;
 };
 
+enum class Kind { Zephalux, Units, Floor };
+
 struct Peer {
   const char* name;
   std::vector<std::string> argv;
-  bool zephalux;
+  Kind kind;
+  bool zephalux = kind == Kind::Zephalux;
 };
 
 // The line for conversion i at step 0 (WHAT / have) or 1 (TO / want).
@@ -223,6 +227,7 @@ std::string lineOf(const Peer& peer, int i, int step) {
 }
 
 bool showsResult(const Peer& peer, const std::string& output) {
+  if (peer.kind == Kind::Floor) return true;
   return peer.zephalux ? output.find("RESULT is:") != std::string::npos : output.find("* ") != std::string::npos;
 }
 
@@ -329,23 +334,51 @@ void row(const char* what, double ours, std::optional<double> theirs, const char
 
 }  // namespace
 
+// The floor of interactive work: a program that waits for input, reads what
+// came and writes a few bytes back (a cursor move and a character), with
+// nothing else to do. `withPoll` waits in poll() first, as Zephalux does;
+// otherwise it blocks in read(), as GNU units does.
+int floorProgram(bool withPoll) {
+  termios modes{};
+  tcgetattr(0, &modes);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+  tcsetattr(0, TCSANOW, &modes);
+  if (write(1, "> ", 2) != 2) return 1;
+  char buffer[4096];
+  while (true) {
+    if (withPoll) {
+      pollfd p{0, POLLIN, 0};
+      poll(&p, 1, -1);
+    }
+    if (read(0, buffer, sizeof buffer) <= 0) return 0;
+    if (write(1, "\x1b[5;10Hx", 9) != 9) return 1;
+  }
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--floor-poll") == 0) return floorProgram(true);
+  if (argc == 2 && std::strcmp(argv[1], "--floor-read") == 0) return floorProgram(false);
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s PROGRAM [UNITS]\n", argv[0]);
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
   const int conversions = 1000, typed = 40;
-  Peer zephalux{"Zephalux", {argv[1]}, true};
+  Peer zephalux{"Zephalux", {argv[1]}, Kind::Zephalux};
+  Peer floorPoll{"floor (poll)", {"/proc/self/exe", "--floor-poll"}, Kind::Floor};
+  Peer floorRead{"floor (read)", {"/proc/self/exe", "--floor-read"}, Kind::Floor};
   std::optional<std::string> unitsPath = argc >= 3 ? std::optional<std::string>(argv[2]) : onPath("units");
   std::optional<Peer> units;
   if (unitsPath && access(unitsPath->c_str(), X_OK) == 0) {
-    units = Peer{"GNU units", {*unitsPath}, false};
+    units = Peer{"GNU units", {*unitsPath}, Kind::Units};
   } else {
     std::fprintf(stderr, "GNU units not found: its figures are left out\n");
   }
 
   Figures ours = measure(zephalux, conversions, typed);
+  Figures floorPolled = measure(floorPoll, conversions, typed);
+  Figures floorBlocked = measure(floorRead, conversions, typed);
   std::optional<Figures> theirs;
   if (units) theirs = measure(*units, conversions, typed);
   const double ourStart = startupMs({argv[1]}, true);
@@ -374,6 +407,12 @@ int main(int argc, char** argv) {
   row("start-up: spawn to the first prompt", ourStart, theirStart, "ms", "");
   std::printf("  %-44s %10.2f ms   (Zephalux %+.2f ms; target within 1 ms)\n",
               "start-up: spawn to a line printed (/bin/echo)", floorStart, ourStart - floorStart);
+  std::printf("\n  The floor of the kernel's work in this run: a program that only waits, reads a line or a key\n"
+              "  and writes 9 bytes back, waiting in poll() as Zephalux does / blocking in read() as GNU units does:\n");
+  std::printf("  %-44s %10.2f us / %.2f us\n", "lock-step: CPU per conversion (two lines)", floorPolled.cpuPerConversionUs,
+              floorBlocked.cpuPerConversionUs);
+  std::printf("  %-44s %10.2f us / %.2f us\n", "key by key: CPU per key", floorPolled.cpuPerKeyUs,
+              floorBlocked.cpuPerKeyUs);
   if (!ours.resultsSeen || (theirs && !theirs->resultsSeen)) {
     std::fprintf(stderr, "some conversions showed no result\n");
     return 1;

@@ -26,6 +26,7 @@
 // The painter only builds bytes; the terminal backend writes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -65,20 +66,31 @@ class ScreenPainter {
     bool operator==(const Pen&) const = default;
   };
 
-  Pen penOf(const Cell& cell) const;
+  enum class Along { None, Cannot, Reprint, Right, Column };  // ways along a row
+
+  Pen penFor(const Cell& cell) const;
+  // The pen of a cell's colours (foreground 0 to 31, background modulo 8).
+  const Pen& penOf(const Cell& cell) const { return pens_[static_cast<std::size_t>((cell.fg & 31) * 8 + (cell.bg & 7))]; }
   bool penFits(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
   void resetPen(std::string& out);
   bool erasable(const Cell& blank) const;
 
   bool scrollFirst(const Screen& next, std::string& out);
-  bool clearFirst(const Screen& next, std::string& out);
+  bool clearFirst(const Screen& next, int rowsChanged, std::string& out);
   void paintRow(int r, const ScreenRow& want, std::string& out);
+  std::size_t cupLength(int r, int c) const;
+  void appendCup(int r, int c, std::string& out) const;
+  // The cheapest way from column `from` to `c` on row r within `budget`
+  // bytes, its cost in `cost`; Cannot when there is none.
+  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
   void moveTo(int r, int c, const ScreenRow* rowCells, std::string& out);
   void putCell(int r, int c, const Cell& cell, std::string& out);
   void placeCursor(const Cursor& cursor, std::string& out);
 
   const TerminalCaps& caps_;
+  bool ansiCup_ = false;         // cup is ESC [ row ; column H: the column may be left out
+  std::array<Pen, 32 * 8> pens_{};
   int rows_ = kRows, columns_ = kColumns;
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
