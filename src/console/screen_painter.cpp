@@ -170,6 +170,12 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
   pen_ = want;
 }
 
+void ScreenPainter::useEraserPen(const Cell& blank, std::string& out) {
+  // When the pen must change for an erase anyway, it takes the blank's
+  // foreground too: the text written next is most often in that colour.
+  if (!penFits(blank)) usePen(Cell{'x', blank.fg, blank.bg}, out);
+}
+
 bool ScreenPainter::erasable(const Cell& blank) const {
   // Erasing paints the background in force where the terminal has bce, and
   // the terminal's own background (a blank that is not reversed) where it
@@ -322,7 +328,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   const Cell blank{' ', end.fg, end.bg};
   Cell comesIn = kUnknownCell;
   if (erasable(blank)) {
-    usePen(blank, out);
+    useEraserPen(blank, out);
     comesIn = blank;
   }
   // The region stays set to rows 1 to 24 for the scrolls that follow.
@@ -362,7 +368,7 @@ bool ScreenPainter::clearFirst(const Screen& next, int rowsChanged, std::string&
     }
     if (afterClear + 2 * kColumns >= asThey) return false;
   }
-  usePen(blank, out);
+  useEraserPen(blank, out);
   out += caps_.clearScreen;
   for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(blank);
   cursorRow_ = cursorColumn_ = 0;
@@ -390,7 +396,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
       for (std::size_t k = cc; k < kColumns; ++k) differing += !sameLook(have[k], want[k]);
       if (static_cast<std::size_t>(differing) >= caps_.clearToEnd.size()) {
         moveTo(r, c, &want, out);
-        usePen(last, out);
+        useEraserPen(last, out);
         out += caps_.clearToEnd;
         break;
       }
@@ -405,7 +411,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
       // The cursor stays where ech leaves it: count a move on after it.
       if (static_cast<std::size_t>(differing) > caps_.eraseChars.length(n) + 4) {
         moveTo(r, c, &want, out);
-        usePen(want[cc], out);
+        useEraserPen(want[cc], out);
         caps_.eraseChars.append(out, n);
         for (int k = 0; k < n; ++k) have[cc + static_cast<std::size_t>(k)] = want[cc + static_cast<std::size_t>(k)];
         c += n;

@@ -74,6 +74,7 @@ class ScreenPainter {
   bool penFits(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
   void resetPen(std::string& out);
+  void useEraserPen(const Cell& blank, std::string& out);
   bool erasable(const Cell& blank) const;
 
   bool scrollFirst(const Screen& next, std::string& out);

@@ -310,11 +310,11 @@ TEST(EmulatedTerminal, ScrollIsSentAsAScrollAndTheNewRows) {
   const std::size_t writes = t.terminal->writeCount();
   std::string bytes = t.present(tc.screen);
   EXPECT_EQ(t.terminal->writeCount(), writes + 1);
-  // The blue background for the rows that come in; the scroll region set to
-  // rows 1 to 24 and scrolled by two line feeds at its bottom row; then only
-  // the two new rows (row 23 from its start in yellow, row 24 below it),
-  // which leaves the cursor in its place.
-  EXPECT_EQ(bytes, "\x1b[44m\x1b[1;24r\x1b[24H\n\n\x1b[23H\x1b[93mfresh\n\rmore") << ::testing::PrintToString(bytes);
+  // Yellow on blue (the background for the rows that come in, the colour
+  // of what follows); the scroll region set to rows 1 to 24 and scrolled by
+  // two line feeds at its bottom row; then only the two new rows (row 23
+  // from its start, row 24 below it), which leaves the cursor in its place.
+  EXPECT_EQ(bytes, "\x1b[93;44m\x1b[1;24r\x1b[24H\n\n\x1b[23Hfresh\n\rmore") << ::testing::PrintToString(bytes);
   EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
   // The next scroll: the region is still set and the cursor on its bottom
   // row.
