@@ -14,9 +14,9 @@ have_header gtest/gtest.h || missing+=(libgtest-dev)
 have_header ncursesw/ncurses.h || have_header ncurses.h || missing+=(libncurses-dev)
 have_header benchmark/benchmark.h || missing+=(libbenchmark-dev)
 have_header vterm.h || missing+=(libvterm-dev)
+have_cmd groff || missing+=(groff-base)    # checks the manual page
 if [ "${ZX_NEED_BENCH:-0}" = 1 ]; then
-  # GNU units: the peer the terminal benchmark measures against.
-  have_cmd units || missing+=(units)
+  have_cmd units || missing+=(units)       # GNU units, the peer of the piped and terminal benchmarks
 fi
 if [ "${ZX_NEED_FUZZ:-0}" = 1 ]; then
   have_cmd clang++ || missing+=(clang)
