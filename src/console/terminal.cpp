@@ -32,7 +32,7 @@ constexpr int kEscWaitMs = 100;
 // 6 brown, 7 white) to ANSI colour numbers.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::array<int, 5> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+constexpr std::array<int, 6> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP};
 
 // The write end of the self-pipe and the news that a signal has arrived. A
 // signal handler is given no context of its own, so this is the one place
@@ -97,6 +97,7 @@ class Terminal::SignalPipe {
 struct Terminal::Modes {
   int fd = -1;
   struct termios found {};
+  struct termios ours {};
 };
 
 std::string ansiScreen(const Screen& screen, bool sixteenColours) {
@@ -145,6 +146,29 @@ Terminal::Terminal(const TerminalSetup& setup)
   if (setup_.catchSignals) signals_ = std::make_unique<SignalPipe>();
   inFd_ = fileno(setup_.in);
   outFd_ = fileno(setup_.out);
+  takeSize();
+
+  // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
+  // carriage return, and a line feed that only moves down.
+  int modesFd = ::isatty(outFd_) ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
+  if (modesFd >= 0) {
+    auto modes = std::make_unique<Modes>();
+    if (::tcgetattr(modesFd, &modes->found) == 0) {
+      modes->ours = modes->found;
+      modes->ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      modes->ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+      modes->ours.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+      modes->ours.c_cc[VMIN] = 1;
+      modes->ours.c_cc[VTIME] = 0;
+      modes->fd = modesFd;
+      ::tcsetattr(modesFd, TCSADRAIN, &modes->ours);
+      modes_ = std::move(modes);
+    }
+  }
+  open_ = true;
+}
+
+void Terminal::takeSize() {
   int rows = caps_.sizeRows > 0 ? caps_.sizeRows : kRows;
   int columns = caps_.sizeColumns > 0 ? caps_.sizeColumns : kColumns;
   struct winsize size {};
@@ -156,26 +180,29 @@ Terminal::Terminal(const TerminalSetup& setup)
     columns = size.ws_col;
   }
   painter_.setSize(rows, columns);
-
-  // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
-  // carriage return, and a line feed that only moves down.
-  int modesFd = ::isatty(outFd_) ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
-  if (modesFd >= 0) {
-    auto modes = std::make_unique<Modes>();
-    if (::tcgetattr(modesFd, &modes->found) == 0) {
-      struct termios ours = modes->found;
-      ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-      ours.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-      ours.c_cc[VMIN] = 1;
-      ours.c_cc[VTIME] = 0;
-      modes->fd = modesFd;
-      ::tcsetattr(modesFd, TCSADRAIN, &ours);
-      modes_ = std::move(modes);
-    }
-  }
   reset_ = resetBytes();
-  open_ = true;
+  showingMessage_ = false;
+  redraw_ = true;
+}
+
+void Terminal::suspend() {
+  // The terminal as it was found while the program is stopped ...
+  if (entered_) {
+    std::string bytes = reset_;
+    send(bytes);
+    entered_ = false;
+  }
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->found);
+  struct sigaction stop {}, ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);  // stops here until the shell continues the program
+  sigaction(SIGTSTP, &ours, nullptr);
+  // ... and on resume the program's modes again, and everything drawn anew
+  // at the size the terminal has now.
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+  takeSize();
 }
 
 Terminal::~Terminal() { close(); }
@@ -262,6 +289,8 @@ void Terminal::takeSignals() {
         if (signalNumber == SIGWINCH) {
           struct winsize size {};
           if (!setup_.fixedSize && ::ioctl(outFd_, TIOCGWINSZ, &size) == 0) resize(size.ws_row, size.ws_col);
+        } else if (signalNumber == SIGTSTP) {
+          if (endingSignal_ == 0) suspend();
         } else if (endingSignal_ == 0) {
           endingSignal_ = signalNumber;
         }

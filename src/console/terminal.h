@@ -14,7 +14,9 @@
 //
 // Signals (when `catchSignals` is on) reach the backend through a self-pipe
 // and a flag, read only after a signal: SIGWINCH redraws everything at the
-// new size, and SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run with
+// new size; SIGTSTP (Ctrl-Z) puts the terminal back, stops the program and,
+// once it is continued, takes the terminal again and redraws everything at
+// the size it has then; SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run with
 // RunEnded. End of input (read() gives 0 or an error, the terminal hung up)
 // ends it too. While the terminal is smaller than 80x25 a message takes the
 // place of the grid.
@@ -88,6 +90,8 @@ class Terminal : public Keyboard {
   void takeSignals();              // reads the self-pipe after a signal; throws RunEnded for an ending signal
   void readInput();                // reads what the terminal has sent
   void waitForInput(int timeoutMs, bool flushOnTimeout);  // one poll(); -1 waits without a limit
+  void takeSize();                 // the terminal's size now; everything drawn at the next presentation
+  void suspend();                  // Ctrl-Z: the terminal put back, stopped, then taken again and redrawn
   void send(std::string& bytes);   // writes the buffer, in one write() unless the terminal takes only part
   std::string resetBytes() const;  // what puts the terminal's screen back
 
