@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -166,6 +167,12 @@ class Session {
     std::sscanf(readFile("/proc/" + std::to_string(pid_) + "/schedstat").c_str(), "%lld", &ns);
     return ns;
   }
+  // The program's peak resident memory in KiB.
+  long long peakResidentKiB() const {
+    std::string status = readFile("/proc/" + std::to_string(pid_) + "/status");
+    std::size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::atoll(status.c_str() + at + 6);
+  }
   // write() calls the program has made.
   long long writeCalls() const {
     std::string io = readFile("/proc/" + std::to_string(pid_) + "/io");
@@ -206,7 +213,7 @@ class Session {
 struct Figures {
   double cpuPerConversionUs = 0, wallPerConversionUs = 0, bytesPerConversion = 0, writesPerUpdate = 0;
   double cpuPerKeyUs = 0, bytesPerKey = 0;
-  double startupMs = 0;
+  double peakResidentMiB = 0;
   bool resultsSeen = true;
 };
 
@@ -242,70 +249,107 @@ void toFirstPrompt(const Peer& peer, Session& s) {
   s.takeOutput();
 }
 
-Figures measure(const Peer& peer, int conversions, int typedConversions) {
-  Figures f;
-  {
-    Session s(peer.argv);
-    toFirstPrompt(peer, s);
-    const long long cpu0 = s.cpuNs(), writes0 = s.writeCalls();
-    const std::size_t bytes0 = s.bytes();
-    const double t0 = now();
-    for (int i = 0; i < conversions; ++i) {
-      for (int step = 0; step < 2; ++step) {
-        s.send(lineOf(peer, i, step) + "\r");
-        s.settle();
-      }
-      std::string out = s.takeOutput();
-      if (i < static_cast<int>(kMix.size()) && !showsResult(peer, out)) {
-        std::fprintf(stderr, "%s: no result for %s -> %s\n", peer.name, lineOf(peer, i, 0).c_str(),
-                     lineOf(peer, i, 1).c_str());
-        f.resultsSeen = false;
-      }
-    }
-    const double t1 = now();
-    f.cpuPerConversionUs = static_cast<double>(s.cpuNs() - cpu0) / 1e3 / conversions;
-    f.wallPerConversionUs = (t1 - t0) * 1e6 / conversions;
-    f.bytesPerConversion = static_cast<double>(s.bytes() - bytes0) / conversions;
-    f.writesPerUpdate = static_cast<double>(s.writeCalls() - writes0) / (2.0 * conversions);
-  }
-  {
-    Session s(peer.argv);
-    toFirstPrompt(peer, s);
-    const long long cpu0 = s.cpuNs();
-    const std::size_t bytes0 = s.bytes();
+// The peers measured in turns of a tenth of the work each, so that a
+// machine whose speed changes during the run changes all of their figures
+// alike.
+std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversions, int typedConversions) {
+  constexpr int kRounds = 10;
+  struct Totals {
+    long long cpuNs = 0, writes = 0, typedCpuNs = 0;
+    double seconds = 0;
+    std::size_t bytes = 0, typedBytes = 0;
     long keys = 0;
-    for (int i = 0; i < typedConversions; ++i) {
-      for (int step = 0; step < 2; ++step) {
-        std::string line = lineOf(peer, i, step) + "\r";
-        for (char ch : line) {
-          s.send(std::string_view(&ch, 1));
+  };
+  std::vector<Figures> figures(peers.size());
+  std::vector<Totals> totals(peers.size());
+  std::vector<std::unique_ptr<Session>> lockStep, typed;
+  for (const Peer* peer : peers) {
+    lockStep.push_back(std::make_unique<Session>(peer->argv));
+    toFirstPrompt(*peer, *lockStep.back());
+    typed.push_back(std::make_unique<Session>(peer->argv));
+    toFirstPrompt(*peer, *typed.back());
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t p = 0; p < peers.size(); ++p) {
+      const Peer& peer = *peers[p];
+      Session& s = *lockStep[p];
+      Totals& t = totals[p];
+      const long long cpu0 = s.cpuNs(), writes0 = s.writeCalls();
+      const std::size_t bytes0 = s.bytes();
+      const double t0 = now();
+      for (int i = round * conversions / kRounds; i < (round + 1) * conversions / kRounds; ++i) {
+        for (int step = 0; step < 2; ++step) {
+          s.send(lineOf(peer, i, step) + "\r");
           s.settle();
-          ++keys;
+        }
+        std::string out = s.takeOutput();
+        if (i < static_cast<int>(kMix.size()) && !showsResult(peer, out)) {
+          std::fprintf(stderr, "%s: no result for %s -> %s\n", peer.name, lineOf(peer, i, 0).c_str(),
+                       lineOf(peer, i, 1).c_str());
+          figures[p].resultsSeen = false;
         }
       }
-      s.takeOutput();
+      t.seconds += now() - t0;
+      t.cpuNs += s.cpuNs() - cpu0;
+      t.writes += s.writeCalls() - writes0;
+      t.bytes += s.bytes() - bytes0;
     }
-    f.cpuPerKeyUs = static_cast<double>(s.cpuNs() - cpu0) / 1e3 / static_cast<double>(keys);
-    f.bytesPerKey = static_cast<double>(s.bytes() - bytes0) / static_cast<double>(keys);
+    for (std::size_t p = 0; p < peers.size(); ++p) {
+      const Peer& peer = *peers[p];
+      Session& s = *typed[p];
+      Totals& t = totals[p];
+      const long long cpu0 = s.cpuNs();
+      const std::size_t bytes0 = s.bytes();
+      for (int i = round * typedConversions / kRounds; i < (round + 1) * typedConversions / kRounds; ++i) {
+        for (int step = 0; step < 2; ++step) {
+          for (char ch : lineOf(peer, i, step) + "\r") {
+            s.send(std::string_view(&ch, 1));
+            s.settle();
+            ++t.keys;
+          }
+        }
+        s.takeOutput();
+      }
+      t.typedCpuNs += s.cpuNs() - cpu0;
+      t.typedBytes += s.bytes() - bytes0;
+    }
   }
-  return f;
+  for (std::size_t p = 0; p < peers.size(); ++p) {
+    Figures& f = figures[p];
+    const Totals& t = totals[p];
+    f.cpuPerConversionUs = static_cast<double>(t.cpuNs) / 1e3 / conversions;
+    f.wallPerConversionUs = t.seconds * 1e6 / conversions;
+    f.bytesPerConversion = static_cast<double>(t.bytes) / conversions;
+    f.writesPerUpdate = static_cast<double>(t.writes) / (2.0 * conversions);
+    f.peakResidentMiB = static_cast<double>(lockStep[p]->peakResidentKiB()) / 1024.0;
+    f.cpuPerKeyUs = static_cast<double>(t.typedCpuNs) / 1e3 / static_cast<double>(t.keys);
+    f.bytesPerKey = static_cast<double>(t.typedBytes) / static_cast<double>(t.keys);
+  }
+  return figures;
 }
 
-// Spawn to the first prompt drawn (the program waits for its first key),
-// the median of several starts.
-double startupMs(const std::vector<std::string>& argv, bool waitsForKey) {
-  std::vector<double> times;
+// Spawn to the first prompt drawn (the program waits for its first key), or
+// for a program that only prints, to its end; the median of 41 starts, the
+// programs started in turns.
+std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::string>, bool>>& programs) {
+  std::vector<std::vector<double>> times(programs.size());
   for (int i = 0; i < 41; ++i) {
-    Session s(argv);
-    if (waitsForKey) {
-      s.settle();
-    } else {
-      s.finish();
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      Session s(programs[p].first);
+      if (programs[p].second) {
+        s.settle();
+      } else {
+        s.finish();
+      }
+      times[p].push_back((now() - s.started()) * 1e3);
     }
-    times.push_back((now() - s.started()) * 1e3);
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  std::vector<double> medians;
+  for (std::vector<double>& t : times) {
+    std::sort(t.begin(), t.end());
+    medians.push_back(t[t.size() / 2]);
+  }
+  return medians;
 }
 
 std::optional<std::string> onPath(const char* name) {
@@ -376,15 +420,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "GNU units not found: its figures are left out\n");
   }
 
-  Figures ours = measure(zephalux, conversions, typed);
-  Figures floorPolled = measure(floorPoll, conversions, typed);
-  Figures floorBlocked = measure(floorRead, conversions, typed);
+  std::vector<const Peer*> peers = {&zephalux, &floorPoll, &floorRead};
+  if (units) peers.push_back(&*units);
+  const std::vector<Figures> figures = measure(peers, conversions, typed);
+  const Figures& ours = figures[0];
+  const Figures& floorPolled = figures[1];
+  const Figures& floorBlocked = figures[2];
   std::optional<Figures> theirs;
-  if (units) theirs = measure(*units, conversions, typed);
-  const double ourStart = startupMs({argv[1]}, true);
+  if (units) theirs = figures[3];
+  std::vector<std::pair<std::vector<std::string>, bool>> starting = {{{argv[1]}, true}, {{"/bin/echo", "a line"}, false}};
+  if (units) starting.push_back({units->argv, true});
+  const std::vector<double> starts = startupMs(starting);
+  const double ourStart = starts[0];
+  const double floorStart = starts[1];
   std::optional<double> theirStart;
-  if (units) theirStart = startupMs(units->argv, true);
-  const double floorStart = startupMs({"/bin/echo", "a line"}, false);
+  if (units) theirStart = starts[2];
 
   std::printf("\nThe program in an 80x25 pseudo-terminal (TERM=xterm-256color), %d conversions in lock-step,\n"
               "%d typed key by key; GNU units on the same conversions in the same run.\n\n",
@@ -404,6 +454,8 @@ int main(int argc, char** argv) {
       "1");
   row("key by key: CPU per key", ours.cpuPerKeyUs, peer(&Figures::cpuPerKeyUs), "us", "ratio <= 0.25");
   row("key by key: bytes to the terminal per key", ours.bytesPerKey, peer(&Figures::bytesPerKey), "B", "");
+  row("peak resident memory after the lock-step run", ours.peakResidentMiB, peer(&Figures::peakResidentMiB), "MiB",
+      "<= 4 MiB");
   row("start-up: spawn to the first prompt", ourStart, theirStart, "ms", "");
   std::printf("  %-44s %10.2f ms   (Zephalux %+.2f ms; target within 1 ms)\n",
               "start-up: spawn to a line printed (/bin/echo)", floorStart, ourStart - floorStart);
