@@ -2,8 +2,9 @@
 // emulator (libvterm) must show the model, cell for cell (character,
 // colours, blink and bold) with the cursor in its place, after every update
 // of long seeded random runs of prints, scrolls, clears, help pages and
-// resizes, and the closing screen once the terminal is closed; for a
-// 16-colour and an 8-colour terminal type. And the exact bytes of a scroll.
+// resizes, and the closing screen once the terminal is closed; for terminal
+// types of 16 or more and of 8 colours, with and without bce and an
+// alternate screen. And the exact bytes of a scroll.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -229,7 +230,8 @@ void randomChange(std::mt19937& rng, Console& c, const UnitCatalogue& catalogue)
 class EmulatedRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
-  const bool sixteen = std::string(GetParam()) == "xterm-256color";
+  const TerminalCaps caps = TerminalCaps::load(GetParam());
+  const bool sixteen = caps.colours >= 16;
   const UnitCatalogue& catalogue = test::defaultCatalogue();
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
@@ -270,6 +272,9 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
     ASSERT_EQ(difference(tc.screen, t.emulator, sixteen), "");
     t.terminal->close();
     t.sent();
+    // Without an alternate screen the closing screen is written from the
+    // bottom row and scrolls up: nothing to compare row for row.
+    if (caps.enterScreen.empty()) continue;
     EXPECT_FALSE(t.emulator.altScreen);
     EXPECT_TRUE(t.emulator.cursorVisible);
     std::string closing;
@@ -283,7 +288,9 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm"));
+// 256 and 8 colours with bce; 256 colours without bce, ech and cursor
+// shapes (tmux's own type); 8 colours without an alternate screen.
+INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux"));
 
 // A screen of numbered lines on rows 1 to 24 and a status bar.
 void numberedScreen(Console& c) {
