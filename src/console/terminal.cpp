@@ -193,7 +193,8 @@ void Terminal::suspend() {
     entered_ = false;
   }
   if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->found);
-  struct sigaction stop {}, ours {};
+  struct sigaction stop {};
+  struct sigaction ours {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);

@@ -100,8 +100,7 @@ std::string difference(const Screen& s, const Emulator& e, bool sixteen, int row
         what = "blink";
       }
       if (!what.empty()) {
-        return what + " at row " + std::to_string(r) + " column " + std::to_string(c) + "; model row: " +
-               s.rowText(r);
+        return what + " at row " + std::to_string(r) + " column " + std::to_string(c) + "; model row: " + s.rowText(r);
       }
     }
   }
@@ -184,8 +183,8 @@ void randomChange(std::mt19937& rng, Console& c, const UnitCatalogue& catalogue)
     c.print(randomText(rng, static_cast<int>(rng() % 90)), kEndings[rng() % 3]);
   } else if (pick < 52) {
     // Mostly the program's own colours, sometimes any.
-    static constexpr std::array<std::pair<int, int>, 5> kUsual = {
-        std::pair{14, 1}, std::pair{15, 1}, std::pair{1, 11}, std::pair{30, 1}, std::pair{31, 1}};
+    static constexpr std::array<std::pair<int, int>, 5> kUsual = {std::pair{14, 1}, std::pair{15, 1}, std::pair{1, 11},
+                                                                  std::pair{30, 1}, std::pair{31, 1}};
     if (rng() % 3 != 0) {
       auto [fg, bg] = kUsual[rng() % kUsual.size()];
       c.setColour(fg, bg);
@@ -245,8 +244,8 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
       for (int i = 0; i < changes; ++i) randomChange(rng, c, catalogue);
       if (rng() % 40 == 0) {
         // A resize: larger, too small, or back to 80x25.
-        static constexpr std::array<std::pair<int, int>, 4> kSizes = {
-            std::pair{kRows, kColumns}, std::pair{30, 100}, std::pair{20, 70}, std::pair{kRows, 79}};
+        static constexpr std::array<std::pair<int, int>, 4> kSizes = {std::pair{kRows, kColumns}, std::pair{30, 100},
+                                                                      std::pair{20, 70}, std::pair{kRows, 79}};
         std::tie(rows, columns) = kSizes[rng() % kSizes.size()];
         t.resize(rows, columns);
       }
@@ -296,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color",
 void numberedScreen(Console& c) {
   c.setColour(14, 1);
   c.clearScreen();
-  for (int r = 1; r <= kTextRows; ++r) c.print("line " + std::to_string(r), r < kTextRows ? Ending::NewLine : Ending::None);
+  for (int r = 1; r <= kTextRows; ++r)
+    c.print("line " + std::to_string(r), r < kTextRows ? Ending::NewLine : Ending::None);
   c.setColour(1, 11);
   c.locate(25, 1);
   c.write("status");
