@@ -88,7 +88,6 @@ struct BenchRun {
 };
 
 void BM_FirstScreenBytes(benchmark::State& state) {
-  useUtf8Locale();
   long bytes = 0;
   for (auto _ : state) {
     BenchRun run;
@@ -102,7 +101,6 @@ BENCHMARK(BM_FirstScreenBytes)->Unit(benchmark::kMicrosecond);
 // The bytes sent while `script` is typed at the first CONVERT WHAT? prompt,
 // the screen presented at each key as the real program does.
 long bytesForTyping(benchmark::State& state, std::string_view script) {
-  useUtf8Locale();
   long bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -27,10 +27,10 @@
 #include "cycle/steps.h"
 #include "cycle/version.h"
 
-// In builds with LeakSanitizer: ncurses keeps a little memory for the life
+// In builds with LeakSanitizer: libtinfo keeps a little memory for the life
 // of the process (and drops some when it refuses a terminal type); that is
 // the library's, not a leak of this program.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\nleak:libncursesw.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\n"; }
 
 namespace {
 
@@ -132,7 +132,6 @@ int main(int argc, char** argv) {
       std::fputs("zephalux: needs an interactive terminal of at least 80x25\n", stderr);
       return 2;
     }
-    zx::useUtf8Locale();
     return runTerminal();
   } catch (const zx::TerminalError& e) {
     std::fprintf(stderr, "zephalux: needs an interactive terminal of at least 80x25 (%s)\n", e.what());

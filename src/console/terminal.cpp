@@ -1,29 +1,22 @@
-// The terminal backend on ncursesw: presenting the screen model, reading and
-// decoding keys, signals through a self-pipe, resizing, and putting the
-// terminal back as it was found.
+// The terminal backend: presenting the screen model through the painter in
+// one write() an update, reading and decoding keys, signals through a
+// self-pipe, resizing, and putting the terminal back as it was found.
 #include "console/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
 #include "console/fault.h"
-
-// ncurses last: its macros (erase, clear, move, refresh, timeout...) would
-// otherwise reach into the headers above.
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 
 namespace zx {
 
@@ -36,19 +29,23 @@ namespace {
 constexpr int kEscWaitMs = 100;
 
 // PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 white) to ANSI / curses colour numbers.
+// 6 brown, 7 white) to ANSI colour numbers.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::array<int, 5> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH};
+constexpr std::array<int, 6> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP};
 
-// The write end of the self-pipe. A signal handler is given no context of its
-// own, so this is the one place where it can find the pipe: it holds the
-// descriptor while a SignalPipe exists and -1 otherwise. The handler does
-// nothing but write the signal's number into the pipe.
+// The write end of the self-pipe and the news that a signal has arrived. A
+// signal handler is given no context of its own, so this is the one place
+// where it can find them: the descriptor while a SignalPipe exists and -1
+// otherwise. The handler only sets the flag and writes the signal's number
+// into the pipe (which wakes a poll()); the pipe is read only once the flag
+// is set.
 volatile std::sig_atomic_t signalPipeWriteEnd = -1;
+volatile std::sig_atomic_t signalArrived = 0;
 
 extern "C" void onSignal(int signalNumber) {
   int savedErrno = errno;
+  signalArrived = 1;
   int fd = signalPipeWriteEnd;
   if (fd >= 0) {
     unsigned char byte = static_cast<unsigned char>(signalNumber);
@@ -56,13 +53,6 @@ extern "C" void onSignal(int signalNumber) {
     (void)written;
   }
   errno = savedErrno;
-}
-
-// A terminfo string capability, or nullptr when the terminal has none.
-const char* capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return nullptr;
-  return s;
 }
 
 std::string utf8Of(unsigned char ch) { return toUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1)); }
@@ -78,6 +68,7 @@ class Terminal::SignalPipe {
   SignalPipe() {
     if (signalPipeWriteEnd != -1) throw TerminalError("the signals are already caught by another terminal");
     if (::pipe2(fds_.data(), O_NONBLOCK | O_CLOEXEC) != 0) throw TerminalError(std::strerror(errno));
+    signalArrived = 0;
     signalPipeWriteEnd = fds_[1];
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -88,6 +79,7 @@ class Terminal::SignalPipe {
   ~SignalPipe() {
     for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
     signalPipeWriteEnd = -1;
+    signalArrived = 0;
     ::close(fds_[0]);
     ::close(fds_[1]);
   }
@@ -101,18 +93,12 @@ class Terminal::SignalPipe {
   std::array<struct sigaction, kCaughtSignals.size()> previous_{};
 };
 
-void useUtf8Locale() {
-  std::setlocale(LC_ALL, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || (std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "utf8") != 0)) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
-}
-
-std::string tooSmallMessage(int rows, int columns) {
-  return "Zephalux needs a terminal of at least 80x25 (this one is " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ").";
-}
+// The terminal's modes as they were found, and where they were set.
+struct Terminal::Modes {
+  int fd = -1;
+  struct termios found {};
+  struct termios ours {};
+};
 
 std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   int lastRow = 0;
@@ -124,6 +110,9 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
       }
     }
   }
+  // The rows above the cursor belong to the screen even when they are blank.
+  lastRow = std::max(lastRow, screen.cursor.column == 1 ? screen.cursor.row - 1 : screen.cursor.row);
+  lastRow = std::clamp(lastRow, 0, kRows);
   std::string out;
   for (int r = 1; r <= lastRow; ++r) {
     int shownFg = -1, shownBg = -1;
@@ -152,180 +141,162 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   return out;
 }
 
-Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), pairs_(16 * 8, 0) {
-  // The handlers come first: ncurses then leaves SIGINT, SIGTERM and
-  // SIGWINCH to us instead of installing its own.
+Terminal::Terminal(const TerminalSetup& setup)
+    : setup_(setup), caps_(TerminalCaps::load(setup.termType)), painter_(caps_) {
   if (setup_.catchSignals) signals_ = std::make_unique<SignalPipe>();
   inFd_ = fileno(setup_.in);
-  ncurses_ = newterm(setup_.termType, setup_.out, setup_.in);
-  if (ncurses_ == nullptr) {
-    const char* type = setup_.termType ? setup_.termType : std::getenv("TERM");
-    throw TerminalError(std::string("cannot use the terminal type \"") + (type ? type : "") + "\"");
+  outFd_ = fileno(setup_.out);
+  takeSize();
+
+  // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
+  // carriage return, and a line feed that only moves down.
+  int modesFd = ::isatty(outFd_) ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
+  if (modesFd >= 0) {
+    auto modes = std::make_unique<Modes>();
+    if (::tcgetattr(modesFd, &modes->found) == 0) {
+      modes->ours = modes->found;
+      modes->ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      modes->ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+      modes->ours.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+      modes->ours.c_cc[VMIN] = 1;
+      modes->ours.c_cc[VTIME] = 0;
+      modes->fd = modesFd;
+      ::tcsetattr(modesFd, TCSADRAIN, &modes->ours);
+      modes_ = std::move(modes);
+    }
   }
-  set_term(ncurses_);
-  if (capability("cup") == nullptr) {
-    endwin();
-    delscreen(ncurses_);
-    ncurses_ = nullptr;
-    throw TerminalError("the terminal cannot place the cursor");
+  open_ = true;
+}
+
+void Terminal::takeSize() {
+  int rows = caps_.sizeRows > 0 ? caps_.sizeRows : kRows;
+  int columns = caps_.sizeColumns > 0 ? caps_.sizeColumns : kColumns;
+  struct winsize size {};
+  if (setup_.fixedSize) {
+    rows = setup_.fixedSize->first;
+    columns = setup_.fixedSize->second;
+  } else if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
   }
-  cbreak();     // keys one at a time; Ctrl-C still interrupts
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 1) colours_ = COLORS;
-  setShape_ = capability("Ss");
-  resetShape_ = capability("Se");
-  if (setShape_ == nullptr || resetShape_ == nullptr) setShape_ = resetShape_ = nullptr;
-  if (setup_.fixedSize) resize(setup_.fixedSize->first, setup_.fixedSize->second);
+  painter_.setSize(rows, columns);
+  reset_ = resetBytes();
+  showingMessage_ = false;
+  redraw_ = true;
+}
+
+void Terminal::suspend() {
+  // The terminal as it was found while the program is stopped ...
+  if (entered_) {
+    std::string bytes = reset_;
+    send(bytes);
+    entered_ = false;
+  }
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->found);
+  struct sigaction stop {};
+  struct sigaction ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);  // stops here until the shell continues the program
+  sigaction(SIGTSTP, &ours, nullptr);
+  // ... and on resume the program's modes again, and everything drawn anew
+  // at the size the terminal has now.
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+  takeSize();
 }
 
 Terminal::~Terminal() { close(); }
 
+std::string Terminal::resetBytes() const {
+  std::string bytes = caps_.resetAttributes;
+  caps_.scrollRegion.append(bytes, 0, painter_.rows() - 1);  // the whole screen scrolls again
+  // Without an alternate screen, what follows starts on the bottom row.
+  if (caps_.leaveScreen.empty()) caps_.cursorAddress.append(bytes, painter_.rows() - 1, 0);
+  bytes += caps_.resetShape;
+  bytes += caps_.normalCursor.empty() ? caps_.visibleCursor : caps_.normalCursor;
+  bytes += caps_.leaveScreen;
+  return bytes;
+}
+
 void Terminal::close() {
-  if (ncurses_ != nullptr) {
-    set_term(ncurses_);
-    if (cursorShape_ >= 0) {
-      std::fputs(resetShape_, setup_.out);
-      std::fflush(setup_.out);
+  if (open_) {
+    open_ = false;
+    if (entered_) {
+      std::string bytes = reset_;
+      send(bytes);
     }
-    endwin();
-    delscreen(ncurses_);
-    ncurses_ = nullptr;
-    std::fflush(setup_.out);
+    if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->found);
+    modes_.reset();
   }
   signals_.reset();
 }
 
+void Terminal::send(std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+    ++writes_;
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      // A signal arrived before anything was written; its news waits for
+      // the next look at the flag. The update goes on.
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd ready{outFd_, POLLOUT, 0};
+      ::poll(&ready, 1, -1);
+    } else {
+      inputEnded_ = true;  // the terminal has gone: the run ends at the next wait
+      break;
+    }
+  }
+  bytes.clear();
+}
+
 void Terminal::resize(int rows, int columns) {
-  if (ncurses_ == nullptr) return;
-  set_term(ncurses_);
-  resizeterm(rows, columns);
-  werase(stdscr);
-  clearok(curscr, TRUE);  // what the terminal shows after a resize is not known
-  shownValid_ = false;
+  if (!open_) return;
+  painter_.setSize(rows, columns);
+  reset_ = resetBytes();
   showingMessage_ = false;
-}
-
-int Terminal::colourPair(int fg, int bg) {
-  if (colours_ == 0) return 0;
-  int index = (fg & 15) * 8 + (bg & 7);
-  if (pairs_[index] == 0) {
-    if (nextPair_ >= COLOR_PAIRS) return 0;
-    auto colour = [this](int pc) { return kPcToAnsi[pc & 7] + ((pc & 8) && colours_ >= 16 ? 8 : 0); };
-    init_pair(nextPair_, static_cast<short>(colour(fg & 15)), static_cast<short>(colour(bg & 7)));
-    pairs_[index] = nextPair_++;
-  }
-  return pairs_[index];
-}
-
-void Terminal::drawGrid(const Screen& screen) {
-  if (showingMessage_) {
-    werase(stdscr);
-    showingMessage_ = false;
-    shownValid_ = false;
-  }
-  std::array<cchar_t, kColumns> line{};
-  for (int r = 0; r < kRows; ++r) {
-    if (shownValid_ && shown_.row(r + 1) == screen.row(r + 1)) continue;
-    for (int c = 0; c < kColumns; ++c) {
-      const Cell& cell = screen.row(r + 1)[static_cast<std::size_t>(c)];
-      attr_t attributes = A_NORMAL;
-      if (cell.fg >= 16) attributes |= A_BLINK;
-      if ((cell.fg & 8) && colours_ < 16) attributes |= A_BOLD;
-      if (colours_ == 0 && (cell.bg & 7) != 0 && (cell.bg & 7) != 1 && (cell.bg & 7) != 4 && (cell.bg & 7) != 5) {
-        attributes |= A_REVERSE;  // without colours a light background shows reversed
-      }
-      wchar_t wide[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.ch]), L'\0'};
-      setcchar(&line[c], wide, attributes, static_cast<short>(colourPair(cell.fg, cell.bg)), nullptr);
-    }
-    // Writing a whole row without moving the cursor: the bottom-right cell
-    // needs no wrap.
-    mvwadd_wchnstr(stdscr, r, 0, line.data(), kColumns);
-  }
-  shown_ = screen;
-  shownValid_ = true;
-}
-
-void Terminal::drawTooSmall(int rows, int columns) {
-  werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
-  // The message word-wrapped to the width there is.
-  std::string message = tooSmallMessage(rows, columns);
-  int row = 0;
-  std::size_t start = 0;
-  while (start < message.size() && row < rows && columns > 0) {
-    std::size_t width = static_cast<std::size_t>(columns);
-    std::size_t end = std::min(message.size(), start + width);
-    if (end < message.size()) {
-      std::size_t blank = message.rfind(' ', end);
-      if (blank != std::string::npos && blank > start) end = blank;
-    }
-    mvwaddnstr(stdscr, row++, 0, message.c_str() + start, static_cast<int>(end - start));
-    start = end;
-    while (start < message.size() && message[start] == ' ') ++start;
-  }
-  curs_set(0);
-  showingMessage_ = true;
-  shownValid_ = false;
-}
-
-void Terminal::placeCursor(const Cursor& cursor) {
-  int row = std::clamp(cursor.row, 1, kRows);
-  int column = std::clamp(cursor.column, 1, kColumns);
-  bool underline = cursor.startLine >= 5;
-  if (!cursor.visible) {
-    curs_set(0);
-  } else if (setShape_ != nullptr) {
-    curs_set(1);  // the shape itself is sent after the refresh
-  } else {
-    curs_set(underline ? 1 : 2);
-  }
-  wmove(stdscr, row - 1, column - 1);
+  redraw_ = true;
 }
 
 void Terminal::present(const Screen& screen) {
-  if (ncurses_ == nullptr) return;
-  set_term(ncurses_);
-  int rows = 0, columns = 0;
-  getmaxyx(stdscr, rows, columns);
-  if (rows < kRows || columns < kColumns) {
-    if (!showingMessage_) drawTooSmall(rows, columns);
-    wrefresh(stdscr);
-    return;
+  if (!open_) return;
+  if (!entered_) {
+    update_ += caps_.enterScreen;
+    entered_ = true;
   }
-  drawGrid(screen);
-  placeCursor(screen.cursor);
-  wrefresh(stdscr);
-  if (setShape_ != nullptr && screen.cursor.visible) {
-    int shape = screen.cursor.startLine >= 5 ? 4 : 2;  // steady underline or steady block
-    if (shape != cursorShape_) {
-      std::fputs(tiparm(setShape_, shape), setup_.out);
-      std::fflush(setup_.out);
-      cursorShape_ = shape;
-    }
+  if (!painter_.fits()) {
+    if (!showingMessage_) painter_.paintTooSmall(update_);
+    showingMessage_ = true;
+  } else {
+    showingMessage_ = false;
+    painter_.paint(screen, update_);
   }
+  redraw_ = false;
+  if (!update_.empty()) send(update_);
 }
 
 void Terminal::takeSignals() {
-  if (signals_ != nullptr) {
+  if (signals_ != nullptr && signalArrived) {
+    signalArrived = 0;
     unsigned char news[64];
     ssize_t n;
-    while ((n = ::read(signals_->readEnd(), news, sizeof news)) > 0) {
+    do {
+      n = ::read(signals_->readEnd(), news, sizeof news);
       for (ssize_t i = 0; i < n; ++i) {
         int signalNumber = news[i];
         if (signalNumber == SIGWINCH) {
           struct winsize size {};
-          if (!setup_.fixedSize && ::ioctl(fileno(setup_.out), TIOCGWINSZ, &size) == 0) {
-            resize(size.ws_row, size.ws_col);
-          }
+          if (!setup_.fixedSize && ::ioctl(outFd_, TIOCGWINSZ, &size) == 0) resize(size.ws_row, size.ws_col);
+        } else if (signalNumber == SIGTSTP) {
+          if (endingSignal_ == 0) suspend();
         } else if (endingSignal_ == 0) {
           endingSignal_ = signalNumber;
         }
       }
-    }
+    } while (n == static_cast<ssize_t>(sizeof news));
   }
   switch (endingSignal_) {
     case 0: return;
@@ -375,12 +346,12 @@ void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
 
 Key Terminal::waitKey(const Screen& screen) {
   takeSignals();
-  // Keys already typed go out before anything is drawn.
-  if (keys_.empty() && !inputEnded_) waitForInput(0, false);
+  // Keys already read go out before anything is drawn; when none is left
+  // the screen is presented and one poll() waits for more.
   bool presented = false;
   while (keys_.empty()) {
     if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
-    if (!presented || !shownValid_) {
+    if (!presented || redraw_) {
       present(screen);
       presented = true;
     }

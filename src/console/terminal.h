@@ -1,43 +1,45 @@
-// The terminal backend: the screen model drawn in a real terminal with
-// ncursesw, and keys read from it.
+// The terminal backend: the screen model presented in a real terminal, and
+// keys read from it.
 //
-// `waitKey` presents the model (the changed cells go to ncurses as wide
-// characters in colour pairs, the cursor is placed, shown or hidden and
-// shaped, and ncurses' own virtual screen sends only what changed), then
-// blocks in poll() until a key, a signal or the end of input. Keys already
-// typed are handed out before anything is drawn, so a pasted block of lines
-// is drawn once.
+// `waitKey` hands out keys already read; when there are none it presents
+// the model (the painter's update: only what changed, a scroll of rows 1 to
+// 24 sent as a scroll) in one write(), then blocks in one poll() until a
+// key, a signal or the end of input. All bytes that have arrived are read at
+// once, so a pasted block of lines is drawn once, after its last key.
 //
-// Signals (when `catchSignals` is on) reach the backend through a self-pipe:
-// SIGWINCH redraws everything at the new size, and SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT end the run with RunEnded. End of input (read() gives 0 or an
-// error, the terminal hung up) ends it too. While the terminal is smaller
-// than 80x25 a message takes the place of the grid.
+// What the terminal can do comes from terminfo (libtinfo); the terminal's
+// modes (keys one at a time, no echo, Enter as a carriage return, line feeds
+// that keep the column) are set with termios while the backend is open. The
+// screen is drawn on the terminal's alternate screen.
+//
+// Signals (when `catchSignals` is on) reach the backend through a self-pipe
+// and a flag, read only after a signal: SIGWINCH redraws everything at the
+// new size; SIGTSTP (Ctrl-Z) puts the terminal back, stops the program and,
+// once it is continued, takes the terminal again and redraws everything at
+// the size it has then; SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run with
+// RunEnded. End of input (read() gives 0 or an error, the terminal hung up)
+// ends it too. While the terminal is smaller than 80x25 a message takes the
+// place of the grid.
 //
 // The terminal is put back as it was found exactly once, by `close()` or the
-// destructor, whichever comes first.
+// destructor, whichever comes first: attributes reset, cursor visible in its
+// own shape, the normal screen, the modes as they were.
 #pragma once
 
 #include <cstdio>
 #include <deque>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console/key_decoder.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-
-struct screen;  // ncurses' SCREEN
+#include "console/screen_painter.h"
+#include "console/terminal_caps.h"
 
 namespace zx {
-
-// The terminal cannot be used (unknown type, no cursor addressing).
-struct TerminalError : std::runtime_error {
-  explicit TerminalError(const std::string& what) : std::runtime_error(what) {}
-};
 
 struct TerminalSetup {
   std::FILE* out = stdout;
@@ -49,17 +51,13 @@ struct TerminalSetup {
   std::optional<std::pair<int, int>> fixedSize;
 };
 
-// Selects the user's locale; when it is not UTF-8, UTF-8 for the character
-// type, so the code-page-437 characters can be drawn as Unicode.
-void useUtf8Locale();
-
-// The message shown instead of the grid on a terminal of rows x columns.
-std::string tooSmallMessage(int rows, int columns);
-
 // The screen as text for the normal screen once the terminal is closed: each
-// row up to the last row that is not blank, in its colours as SGR sequences
-// and its characters in UTF-8, the colours reset before each line end.
-// `sixteenColours` chooses bright SGR colours (90-97) over bold (1).
+// row in its colours as SGR sequences and its characters in UTF-8, the
+// colours reset before each line end. The rows go down to the last row that
+// is not blank, or to the row above the cursor when that is further down (a
+// closing screen that ends in empty rows keeps them), so what the shell
+// writes next comes below them. `sixteenColours` chooses bright SGR colours
+// (90-97) over bold (1).
 std::string ansiScreen(const Screen& screen, bool sixteenColours = true);
 
 class Terminal : public Keyboard {
@@ -71,7 +69,7 @@ class Terminal : public Keyboard {
 
   Key waitKey(const Screen& screen) override;
 
-  // Draws the model in the terminal (only what changed goes out).
+  // Draws the model in the terminal: what changed goes out in one write().
   void present(const Screen& screen);
   // The terminal now has this size: everything is drawn again at the next
   // presentation.
@@ -79,40 +77,43 @@ class Terminal : public Keyboard {
   // Puts the terminal back as it was found. Safe to call more than once.
   void close();
 
-  bool sixteenColours() const { return colours_ >= 16; }
+  bool sixteenColours() const { return caps_.colours >= 16; }
   // The signal that ended the run, or 0.
   int endingSignal() const { return endingSignal_; }
+  // The write() calls made so far (one an update).
+  std::size_t writeCount() const { return writes_; }
 
  private:
   class SignalPipe;
+  struct Modes;
 
-  void takeSignals();              // reads the self-pipe; throws RunEnded for an ending signal
+  void takeSignals();              // reads the self-pipe after a signal; throws RunEnded for an ending signal
   void readInput();                // reads what the terminal has sent
   void waitForInput(int timeoutMs, bool flushOnTimeout);  // one poll(); -1 waits without a limit
-  void drawGrid(const Screen& screen);
-  void drawTooSmall(int rows, int columns);
-  void placeCursor(const Cursor& cursor);
-  int colourPair(int fg, int bg);
+  void takeSize();                 // the terminal's size now; everything drawn at the next presentation
+  void suspend();                  // Ctrl-Z: the terminal put back, stopped, then taken again and redrawn
+  void send(std::string& bytes);   // writes the buffer, in one write() unless the terminal takes only part
+  std::string resetBytes() const;  // what puts the terminal's screen back
 
   TerminalSetup setup_;
-  std::unique_ptr<SignalPipe> signals_;  // before ncurses starts, after it ends
-  ::screen* ncurses_ = nullptr;
+  std::unique_ptr<SignalPipe> signals_;
+  TerminalCaps caps_;
+  ScreenPainter painter_;
+  std::unique_ptr<Modes> modes_;   // the modes found, while ours are set
   int inFd_ = -1;
-  int colours_ = 0;
-  std::vector<short> pairs_;   // colour pair of each (foreground, background), 0 = none yet
-  short nextPair_ = 1;
+  int outFd_ = -1;
+  bool open_ = false;
+  bool entered_ = false;           // the alternate screen has been entered
+  bool showingMessage_ = false;
+  bool redraw_ = false;            // resized since the last presentation
+  std::string update_;             // the bytes of the update being built
+  std::string reset_;              // made ahead, for any way out
+  std::size_t writes_ = 0;
 
   KeyDecoder decoder_;
-  std::deque<Key> keys_;       // keys decoded and not yet handed out
+  std::deque<Key> keys_;           // keys decoded and not yet handed out
   bool inputEnded_ = false;
   int endingSignal_ = 0;
-
-  Screen shown_;               // the model as last copied into ncurses
-  bool shownValid_ = false;    // false: copy every cell next time
-  bool showingMessage_ = false;
-  int cursorShape_ = -1;       // the DECSCUSR shape last sent, -1 none
-  const char* setShape_ = nullptr;    // the terminal's cursor-shape strings, if any
-  const char* resetShape_ = nullptr;
 };
 
 }  // namespace zx

@@ -28,7 +28,6 @@ struct FileTerminal {
   std::unique_ptr<Terminal> terminal;
 
   explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false) {
-    useUtf8Locale();
     EXPECT_EQ(::pipe(pipeFds), 0);
     in = ::fdopen(pipeFds[0], "r");
     TerminalSetup setup;
@@ -88,10 +87,9 @@ TEST(Terminal, PresentsCellsAsUnicodeInPcColours) {
   std::string out = t.sent();
   EXPECT_NE(out.find("╔══ ZEPHALUX ══╗"), std::string::npos);
   EXPECT_NE(out.find("B│V"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[93m"), std::string::npos) << "yellow is bright colour 11";
-  EXPECT_NE(out.find("\x1b[44m"), std::string::npos) << "blue background";
-  EXPECT_NE(out.find("\x1b[46m"), std::string::npos) << "background 11 shows as cyan";
-  EXPECT_NE(out.find("\x1b[34m"), std::string::npos) << "status bar foreground blue";
+  // Foreground and background in one SGR sequence.
+  EXPECT_NE(out.find("\x1b[93;44m"), std::string::npos) << "yellow is bright colour 11, on blue";
+  EXPECT_NE(out.find("\x1b[34;46m"), std::string::npos) << "status bar blue, background 11 shows as cyan";
 }
 
 TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
@@ -101,14 +99,14 @@ TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
   std::string out = t.sent();
   EXPECT_FALSE(t.terminal->sixteenColours());
   EXPECT_EQ(out.find("\x1b[93m"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[0;1m\x1b[33m"), std::string::npos) << "yellow as brown, bold";
+  EXPECT_LT(out.find("\x1b[1;33;44m"), out.find("╔")) << "yellow as brown, bold, before the title";
 }
 
 TEST(Terminal, SendsOnlyWhatChanged) {
   FileTerminal t;
   Screen s = framedScreen();
   t.terminal->present(s);
-  std::size_t first = t.sent().size();
+  EXPECT_NE(t.sent().find("╔══ ZEPHALUX ══╗"), std::string::npos);
   t.terminal->present(s);
   EXPECT_EQ(t.sent().size(), 0u) << "an unchanged screen sends nothing";
   s.cell(3, 1).ch = 'x';
@@ -117,7 +115,6 @@ TEST(Terminal, SendsOnlyWhatChanged) {
   std::string change = t.sent();
   EXPECT_NE(change.find('x'), std::string::npos);
   EXPECT_LT(change.size(), 40u);
-  EXPECT_GT(first, 200u);
 }
 
 TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
@@ -186,19 +183,24 @@ TEST(Terminal, ASequenceWhoseBytesComeApartIsStillOneKey) {
   rest.join();
 }
 
-TEST(Terminal, KeysTypedAheadAreHandedOutBeforeDrawing) {
+TEST(Terminal, KeysReadTogetherAreHandedOutBeforeDrawing) {
   FileTerminal t;
   Screen s = framedScreen();
   t.sent();
   t.type("62\r\x1b");
+  // The first wait finds no key read yet: the screen is drawn, then one
+  // read takes all four bytes.
   EXPECT_EQ(t.terminal->waitKey(s), "6");
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
+  s.cell(3, 1).ch = '6';
   EXPECT_EQ(t.terminal->waitKey(s), "2");
+  s.cell(3, 2).ch = '2';
   EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
   EXPECT_EQ(t.sent(), "") << "nothing drawn while keys wait";
   // The ESC needs a wait to tell it from a sequence: the screen is drawn
   // before that wait.
   EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
-  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos) << "drawn once no key was waiting";
+  EXPECT_NE(t.sent().find("62"), std::string::npos) << "drawn once no key was waiting";
 }
 
 TEST(Terminal, EndOfInputEndsTheRun) {
@@ -279,6 +281,19 @@ TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {
   std::string eight = ansiScreen(s, false);
   EXPECT_TRUE(eight.starts_with("\x1b[0;1;33;44mA")) << eight.substr(0, 20);
   EXPECT_EQ(ansiScreen(Screen{}), "\x1b[0m\n");
+}
+
+TEST(AnsiScreen, BlankRowsAboveTheCursorStayInTheirColours) {
+  // A closing screen: text on row 1, the cursor at the start of row 20.
+  Screen s;
+  s.cell(1, 1).ch = 'A';
+  s.cursor = Cursor{20, 1};
+  const std::string blankRow = "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n";
+  std::string expected = "\x1b[0;93;44mA" + std::string(79, ' ') + "\x1b[0m\n";
+  for (int r = 2; r <= 19; ++r) expected += blankRow;
+  EXPECT_EQ(ansiScreen(s), expected);
+  s.cursor = Cursor{20, 5};  // within row 20: that row too
+  EXPECT_EQ(ansiScreen(s), expected + blankRow);
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// What a terminal type can do, read once from the terminfo database
+// (libtinfo: setupterm, tigetstr, tigetnum, tigetflag, tiparm).
+//
+// The strings are copied out when the description is loaded, so nothing here
+// depends on libtinfo's current terminal afterwards. A string the terminal
+// lacks is empty. Strings with parameters are `ParamString`s: the common
+// decimal forms ("\x1b[%i%p1%d;%p2%dH") are recognised when loaded and filled
+// in without the terminfo interpreter; any other form goes through tiparm.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+// The terminal cannot be used (unknown type, no cursor addressing).
+struct TerminalError : std::runtime_error {
+  explicit TerminalError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A terminfo string with one or two numeric parameters.
+class ParamString {
+ public:
+  ParamString() = default;
+  ParamString(std::string raw, int parameters);
+
+  bool present() const { return !raw_.empty(); }
+  // Appends the string for the parameters (a second one is ignored by a
+  // string of one).
+  void append(std::string& out, int a, int b = 0) const;
+  std::string of(int a, int b = 0) const {
+    std::string s;
+    append(s, a, b);
+    return s;
+  }
+  // The number of bytes `append` would add.
+  std::size_t length(int a, int b = 0) const;
+  // True when the string is prefix, a + offset, middle, b + offset, suffix
+  // with these parts.
+  bool isDecimal(std::string_view prefix, std::string_view middle, std::string_view suffix, int offset) const {
+    return decimal_ && prefix_ == prefix && middle_ == middle && suffix_ == suffix && offset_ == offset;
+  }
+
+ private:
+  std::string raw_;
+  int parameters_ = 0;
+  bool decimal_ = false;  // filled in here, without tiparm
+  std::string prefix_, middle_, suffix_;
+  int offset_ = 0;
+};
+
+struct TerminalCaps {
+  // The description of `type` (nullptr: the TERM of the environment). Throws
+  // TerminalError for an unknown type and for one that cannot place the
+  // cursor.
+  static TerminalCaps load(const char* type);
+
+  std::string name;
+  int colours = 0;                    // 0 when the terminal shows no colours
+  bool backColourErase = false;       // bce: erasing paints the current background
+  bool autoMargins = false;           // am
+  bool newlineGlitch = false;         // xenl: the last column can be written without a wrap
+  int sizeRows = 0, sizeColumns = 0;  // the size in the description (lines, cols), 0 if none
+
+  std::string enterScreen, leaveScreen;                 // smcup, rmcup
+  std::string resetAttributes;                          // sgr0
+  std::string bold, blink, reverse;                     // bold, blink, rev
+  std::array<std::string, 16> foreground;               // setaf 0 to 15 (only 0 to 7 below 16 colours)
+  std::array<std::string, 8> background;                // setab 0 to 7
+  std::string hideCursor, normalCursor, visibleCursor;  // civis, cnorm, cvvis
+  std::array<std::string, 2> cursorShape;               // Ss 2 (steady block) and 4 (steady underline)
+  std::string resetShape;                               // Se
+  std::string clearScreen;                              // clear: blanks everything and homes the cursor
+  std::string clearToEnd;                               // el
+  std::string carriageReturn, cursorDown;               // cr, cud1
+  std::string scrollForward;                            // ind
+  std::string marginsOff, marginsOn;                    // rmam, smam
+  ParamString cursorAddress;                            // cup (row, column from 0)
+  ParamString scrollRegion;                             // csr (top, bottom from 0)
+  ParamString scrollForwardBy;                          // indn
+  ParamString eraseChars;                               // ech
+  ParamString columnAddress;                            // hpa
+  ParamString cursorRight;                              // cuf
+};
+
+}  // namespace zx
