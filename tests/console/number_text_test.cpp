@@ -103,11 +103,11 @@ ShownDigits readShown(const Text& text) {
   return d;
 }
 
-// |x| rounded half up to 15 significant digits from its exact decimal
+// |x| rounded half up to `significant` digits from its exact decimal
 // expansion, which the C library prints in full when asked for enough
 // digits: at most 53 - e behind the point (|x| = f * 2^e, f below 1), and
 // here never more than 45 before it.
-ShownDigits exactlyRounded(double x) {
+ShownDigits exactlyRounded(double x, int significant = 15) {
   ShownDigits d;
   d.negative = x < 0;
   int binaryExponent = 0;
@@ -118,8 +118,9 @@ ShownDigits exactlyRounded(double x) {
   const char* e = std::strchr(text, 'e');
   d.lead = std::atoi(e + 1);
   std::string all(1, text[0]);
-  all.append(text + 2, 14);
-  if (text[2 + 14] >= '5') {
+  const std::size_t after = static_cast<std::size_t>(significant - 1);
+  all.append(text + 2, after);
+  if (text[2 + after] >= '5') {
     std::size_t i = all.size();
     while (i > 0 && all[i - 1] == '9') all[--i] = '0';
     if (i == 0) {
@@ -351,6 +352,48 @@ TEST(ScientificText, SevenDigitsInThePicture) {
   };
   for (const auto& c : cases) EXPECT_EQ(scientificText(c.value), c.text) << c.value;
   EXPECT_THROW(scientificText(kInf), Fault);
+}
+
+// The digits and the power of the first digit in "d.ddd ddd E+p  ".
+ShownDigits readScientific(const Text& text) {
+  ShownDigits d;
+  d.negative = text[0] == '-';
+  const std::size_t e = text.find('E');
+  for (std::size_t i = d.negative ? 1 : 0; i < e; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') d.digits.push_back(text[i]);
+  }
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  d.lead = std::stoi(text.substr(e + 1));
+  return d;
+}
+
+// Seven digits rounded half up on the exact value, for any bits and for
+// doubles next to a written seven-digit tie.
+TEST(ScientificText, AgreesWithTheExactExpansion) {
+  std::mt19937_64 random(20240612);
+  std::uniform_int_distribution<int> decimalExponent(-40, 40);
+  std::uniform_int_distribution<std::uint64_t> sixDigits(100000, 999999);
+  int failures = 0;
+  for (int i = 0; i < 200000 && failures < 10; ++i) {
+    double x = 0;
+    if (i % 4 == 0) {
+      const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
+      x = std::ldexp(mantissa, decimalExponent(random) * 10 / 3);
+    } else {
+      char tie[40];
+      std::snprintf(tie, sizeof tie, "%llu5e%d", static_cast<unsigned long long>(sixDigits(random)),
+                    decimalExponent(random));
+      x = std::strtod(tie, nullptr);
+      if (i % 4 == 2) x = std::nextafter(x, 0.0);
+      if (i % 4 == 3) x = std::nextafter(x, 1e300);
+    }
+    if (random() & 1) x = -x;
+    const Text shown = scientificText(x);
+    if (readScientific(shown) != exactlyRounded(x, 7)) {
+      ADD_FAILURE() << std::hexfloat << x << " shows " << shown;
+      ++failures;
+    }
+  }
 }
 
 TEST(ToInt16, RoundsToNearestTiesToEven) {
