@@ -7,7 +7,14 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test bench fuzz deps clean
+.PHONY: all build run test bench fuzz deps clean install uninstall
+
+# Where `make install` puts the program and its manual page, and `make
+# uninstall` takes exactly those two files away again.
+PREFIX ?= /usr/local
+DESTDIR ?=
+BINDIR = $(DESTDIR)$(PREFIX)/bin
+MAN1DIR = $(DESTDIR)$(PREFIX)/share/man/man1
 
 all: build
 
@@ -28,6 +35,7 @@ test: deps
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
 bench: deps
+	@ZX_NEED_BENCH=1 ./scripts/ensure-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF -DZX_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target zx_bench zephalux
 	@./build-bench/zx_bench
@@ -44,6 +52,20 @@ fuzz:
 	@./build-fuzz/zx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
 		-dict=tests/fuzz/zephalux.dict -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 \
 		build-fuzz/corpus tests/fuzz/corpus
+
+# The Release build, unless PROGRAM names a program built elsewhere.
+ifeq ($(origin PROGRAM),undefined)
+PROGRAM := build/zephalux
+install: build
+endif
+
+install:
+	install -d "$(BINDIR)" "$(MAN1DIR)"
+	install -m 755 "$(PROGRAM)" "$(BINDIR)/zephalux"
+	install -m 644 man/zephalux.1 "$(MAN1DIR)/zephalux.1"
+
+uninstall:
+	rm -f "$(BINDIR)/zephalux" "$(MAN1DIR)/zephalux.1"
 
 clean:
 	rm -rf build build-test build-bench build-fuzz

@@ -1,6 +1,9 @@
 // Whole conversion cycles on the scripted console: the WHAT line, the TO
-// line and the result block, as a user types them.
+// line and the result block, as a user types them. Where the processor's
+// counters can be read, the instructions of one cycle are counted too.
 #include <benchmark/benchmark.h>
+
+#include "instruction_counter.h"
 
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
@@ -16,6 +19,8 @@ void BM_ConversionCycle(benchmark::State& state) {
   keys.add("<Enter>");
   Step step = startUp(session);
   keys.reset(ScriptedKeyboard::parseScript("62 MILES PER HOUR<Enter>km per hour<Enter>"));
+  bench::InstructionCounter counter;
+  counter.start();
   for (auto _ : state) {
     keys.rewind();
     // One cycle: from CycleStart through the WHAT and TO lines to the result.
@@ -23,7 +28,12 @@ void BM_ConversionCycle(benchmark::State& state) {
       step = runStep(session, step);
     } while (step != Step::CycleStart);
   }
+  const std::uint64_t instructions = counter.stop();
   state.SetItemsProcessed(state.iterations());
+  if (counter.available()) {
+    state.counters["instructions_per_cycle"] =
+        static_cast<double>(instructions) / static_cast<double>(state.iterations());
+  }
 }
 BENCHMARK(BM_ConversionCycle);
 

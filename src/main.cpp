@@ -1,22 +1,31 @@
-// The program's entry: makes sure it runs in a terminal, opens the terminal
-// backend, runs the conversion program in it and puts the terminal back on
-// every way out.
+// The program's entry: answers --help and --version; with its input a
+// terminal, opens the terminal backend, runs the conversion program in it and
+// puts the terminal back on every way out; with its input a pipe or a file,
+// runs the same program on the plain-text backend.
 //
-// Exit status: 0 after the exit path or at the end of input; 128 and the
-// signal's number after SIGINT (130), SIGHUP (129), SIGTERM (143) or SIGQUIT
-// (131); 2 without a usable interactive terminal; 1 after an internal error.
+// Exit status: 0 after the exit path, and at the end of plain-text input;
+// 128 and the signal's number after SIGINT (130), SIGHUP (129), SIGTERM (143)
+// or SIGQUIT (131); 129 too when the terminal's input ends (a terminal read
+// in single keys ends only when it has hung up, whether or not a SIGHUP comes
+// first); 2 for an argument it does not take, and with its input a terminal
+// but its output not one (or a terminal it cannot use); 1 after an internal
+// error or when its plain-text output cannot be written.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/fault.h"
+#include "console/plain_text.h"
 #include "console/terminal.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
+#include "cycle/version.h"
 
 // In builds with LeakSanitizer: libtinfo keeps a little memory for the life
 // of the process (and drops some when it refuses a terminal type); that is
@@ -28,8 +37,8 @@ namespace {
 int exitStatus(zx::RunEnded::Reason reason, int signalNumber) {
   using Reason = zx::RunEnded::Reason;
   switch (reason) {
-    case Reason::KeysExhausted:
-    case Reason::EndOfInput: return 0;
+    case Reason::KeysExhausted: return 0;
+    case Reason::EndOfInput:
     case Reason::HangUp: return 128 + SIGHUP;
     case Reason::Terminate: return 128 + SIGTERM;
     case Reason::Interrupt: return 128 + (signalNumber != 0 ? signalNumber : SIGINT);
@@ -37,7 +46,45 @@ int exitStatus(zx::RunEnded::Reason reason, int signalNumber) {
   return 1;
 }
 
-int run() {
+constexpr std::string_view kUsage =
+    "Usage: zephalux\n"
+    "       COMMANDS | zephalux\n"
+    "\n"
+    "Zephalux is a conversion calculator for units, temperatures and money,\n"
+    "shown on an 80x25 text screen. It takes no options; type ?1 at its\n"
+    "CONVERT WHAT? prompt for help.\n"
+    "\n"
+    "In a terminal it runs full-screen. With its standard input a pipe or a\n"
+    "file it runs the same session as plain text: the input lines are what is\n"
+    "typed, and each line of the screen is written to standard output as it\n"
+    "leaves the screen, the last screen at the end. For example:\n"
+    "\n"
+    "  printf '\\n62 miles per hour\\nkm per hour\\n' | zephalux\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the name and version\n";
+
+int runPlainText() {
+  zx::PlainText plain;
+  zx::Screen screen;
+  zx::Console console(screen, plain);
+  zx::Session session(console);
+  int status = 0;
+  try {
+    zx::runProgram(session);
+  } catch (const zx::RunEnded& ended) {
+    // Input from a pipe or a file simply runs out: the run is done.
+    if (ended.reason != zx::RunEnded::Reason::EndOfInput) status = exitStatus(ended.reason, plain.endingSignal());
+  }
+  plain.finish(screen);
+  if (plain.outputError() != 0 && plain.endingSignal() == 0) {
+    std::fprintf(stderr, "zephalux: cannot write to standard output: %s\n", std::strerror(plain.outputError()));
+    return 1;
+  }
+  return status;
+}
+
+int runTerminal() {
   zx::Terminal terminal;  // puts the terminal back when it goes out of scope
   zx::Screen screen;
   zx::Console console(screen, terminal);
@@ -58,15 +105,34 @@ int run() {
   return 0;
 }
 
+// --help and --version alone; anything else is refused, naming the first
+// argument the program does not take.
+int answerArguments(int argc, char** argv) {
+  const std::string_view first = argv[1];
+  if (argc == 2 && first == "--help") {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    std::printf("zephalux %.*s\n", static_cast<int>(zx::kVersion.size()), zx::kVersion.data());
+    return 0;
+  }
+  const char* refused = (first == "--help" || first == "--version") ? argv[2] : argv[1];
+  std::fprintf(stderr, "zephalux: takes no argument \"%s\" (see zephalux --help)\n", refused);
+  return 2;
+}
+
 }  // namespace
 
-int main() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    std::fputs("zephalux: needs an interactive terminal of at least 80x25\n", stderr);
-    return 2;
-  }
+int main(int argc, char** argv) {
+  if (argc > 1) return answerArguments(argc, argv);
   try {
-    return run();
+    if (!::isatty(STDIN_FILENO)) return runPlainText();
+    if (!::isatty(STDOUT_FILENO)) {
+      std::fputs("zephalux: needs an interactive terminal of at least 80x25\n", stderr);
+      return 2;
+    }
+    return runTerminal();
   } catch (const zx::TerminalError& e) {
     std::fprintf(stderr, "zephalux: needs an interactive terminal of at least 80x25 (%s)\n", e.what());
     return 2;

@@ -9,7 +9,8 @@ namespace zx {
 
 enum class ParseSide { What = 1, To = -1 };
 
-// How a Part that may refuse a line hands its outcome back to its step.
+// How a parse or report that may refuse a line hands its outcome back to the
+// cycle's step that called it.
 enum class ParseOutcome { Parsed, Refused };
 
 struct ConversionState {

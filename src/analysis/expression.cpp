@@ -60,13 +60,16 @@ bool signOrPointOfOperand(char c) {
 }
 
 // The left-to-right evaluation of one text: its leading number with its sign,
-// then each operator applied to the value so far and the number after it,
-// up to the first blank.
+// then each operator applied to the value so far and the number after it.
+// Only the text before the first blank takes part: the numbers are read
+// from it alone (reading a number skips blanks, and would read on into the
+// unit part: "2 12Faraday" is 2, not 212), and an exponent letter at its
+// end has nothing to pass over ("2D FT^2" is 2).
 double evaluateLeftToRight(std::string_view x) {
+  x = x.substr(0, x.find(' '));
   double v = textNumber(x);
   for (std::size_t k = 1; k < x.size(); ++k) {
     char c = x[k];
-    if (c == ' ') break;
     if (c == 'D' || c == 'd' || c == 'E' || c == 'e') {
       ++k;  // the exponent's sign or first digit is never an operator
       continue;
@@ -89,13 +92,19 @@ double evaluateLeftToRight(std::string_view x) {
   return v;
 }
 
+bool isOpeningBracket(char c) { return c == '(' || c == '[' || c == '{'; }
+
 // Finds the opening partner of the closing bracket that follows `left` (the
 // line's text before that bracket), searching from the second-last character
 // of `left` back to its first; blanks met on the way drop out of the group.
 // The character directly before the closing bracket is never compared. On a
 // match returns true with `start` the partner's index and `group` the text
-// after it; otherwise the brackets are unpaired.
+// after it; otherwise the brackets are unpaired. An opening bracket of
+// another kind met first, or standing directly before the closing bracket,
+// crosses this pair ("[2+(3]"): the two can never be matched, so the
+// brackets are unpaired too.
 bool findGroup(const Text& left, char partner, std::size_t& start, Text& group) {
+  if (isOpeningBracket(left.back()) && left.back() != partner) return false;
   // The text after the position being looked at, kept reversed so that
   // characters are added at its front in constant time.
   Text tailReversed(1, left.back());
@@ -117,6 +126,7 @@ bool findGroup(const Text& left, char partner, std::size_t& start, Text& group) 
       group.assign(tailReversed.rbegin(), tailReversed.rend());
       return true;
     }
+    if (isOpeningBracket(compared)) return false;
     tailReversed.push_back(c);
   }
   return false;

@@ -103,13 +103,21 @@ class Parser {
     return true;
   }
 
-  // The first prefix in table order whose spelling begins the term.
+  // The first prefix whose spelling begins the term: the long spellings in
+  // table order first, then the short ones in table order. The table holds
+  // each long spelling directly before its short form, so the long ones are
+  // its even entries. Trying them first keeps a short form that comes early
+  // from taking the start of a later long name (mi of Milli and MICRO).
   const PrefixEntry* matchingPrefix(const Text& term) const {
-    for (const PrefixEntry& p : catalogue_.prefixes) {
-      std::size_t length = static_cast<std::size_t>(p.length);
-      if (length == 0 || length > term.size()) continue;
-      if (equalsIgnoringCase(std::string_view(p.spelling).substr(0, length), std::string_view(term).substr(0, length))) {
-        return &p;
+    for (std::size_t first : {0u, 1u}) {
+      for (std::size_t i = first; i < catalogue_.prefixes.size(); i += 2) {
+        const PrefixEntry& p = catalogue_.prefixes[i];
+        std::size_t length = static_cast<std::size_t>(p.length);
+        if (length == 0 || length > term.size()) continue;
+        if (equalsIgnoringCase(std::string_view(p.spelling).substr(0, length),
+                               std::string_view(term).substr(0, length))) {
+          return &p;
+        }
       }
     }
     return nullptr;

@@ -85,17 +85,20 @@ constexpr std::array<RewritingRule, 14> kRewritingRules = {{
 // Each rule in turn, on the word as the rules before it left it.
 void applyRewritingRules(Text& word, bool& irregularSpelling) {
   for (const RewritingRule& rule : kRewritingRules) {
+    // The part first: most words match no rule, and then the exceptions
+    // need no look.
+    const bool matches =
+        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
+    if (!matches) continue;
     bool kept = false;
     for (std::string_view head : rule.unless) {
       if (!head.empty() && startsWithIgnoringCase(word, head)) kept = true;
     }
     if (kept) continue;
-    if (rule.at == At::Start && startsWithIgnoringCase(word, rule.part)) {
+    if (rule.at == At::Start) {
       word.replace(0, rule.part.size(), rule.replacement);
-    } else if (rule.at == At::End && endsWithIgnoringCase(word, rule.part)) {
-      word.replace(word.size() - rule.part.size(), rule.part.size(), rule.replacement);
     } else {
-      continue;
+      word.replace(word.size() - rule.part.size(), rule.part.size(), rule.replacement);
     }
     if (rule.irregular) irregularSpelling = true;
   }
@@ -330,7 +333,19 @@ const std::vector<const Alias*>& sortedAliases() {
   return sorted;
 }
 
+// Whether some alias key begins with an (upper-case) character: most words
+// are no alias, and most of them are told so by their first character.
+constexpr std::array<bool, 256> kKeyStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const Alias& alias : kAliases) starts[static_cast<unsigned char>(alias.key[0])] = true;
+  return starts;
+}();
+
 const Alias* findAlias(std::string_view word) {
+  if (word.empty()) return nullptr;
+  char first = word[0];
+  if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
+  if (!kKeyStarts[static_cast<unsigned char>(first)]) return nullptr;
   const Text key = upperCased(word);
   const auto& sorted = sortedAliases();
   auto at = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),

@@ -53,8 +53,14 @@ class RecordReader {
 
 std::optional<int> UnitCatalogue::findUnit(std::string_view name) const {
   const Text key = upperCased(name);
+  // The first characters settle most steps of the search without a call to
+  // compare the whole names.
   auto at = std::lower_bound(nameIndex.begin(), nameIndex.end(), key,
-                             [](const std::pair<Text, int>& entry, const Text& k) { return entry.first < k; });
+                             [](const std::pair<Text, int>& entry, const Text& k) {
+                               const unsigned char a = entry.first.empty() ? 0 : entry.first[0];
+                               const unsigned char b = k.empty() ? 0 : k[0];
+                               return a != b ? a < b : entry.first < k;
+                             });
   if (at == nameIndex.end() || at->first != key) return std::nullopt;
   return at->second;
 }

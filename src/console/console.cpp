@@ -2,6 +2,13 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/fault.h"
 
@@ -9,9 +16,54 @@ namespace zx {
 
 namespace {
 Cell blankCell(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
+
+static_assert(sizeof(Cell) == 4);
+
+// Writes n characters of `text` into cells in the colours of `colours` (a
+// cell whose character is 0). Cells are four bytes, the character first, so
+// on a little-endian machine a cell is its colours' word with the character
+// or'ed into its lowest byte: sixteen, then eight at a time where the
+// processor has SSE2, the rest one by one.
+void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t i = 0; i < n; ++i) {
+      cells[i] = colours;
+      cells[i].ch = static_cast<unsigned char>(text[i]);
+    }
+  } else {
+    const std::uint32_t attributes = std::bit_cast<std::uint32_t>(colours);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i words = _mm_set1_epi32(static_cast<int>(attributes));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+      const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+      __m128i* out = reinterpret_cast<__m128i*>(cells + i);
+      _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
+      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
+      _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), words));
+      _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), words));
+    }
+    if (i + 8 <= n) {
+      const __m128i low = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i)), zero);
+      __m128i* out = reinterpret_cast<__m128i*>(cells + i);
+      _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
+      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
+      i += 8;
+    }
+#endif
+    for (; i < n; ++i) {
+      const std::uint32_t word = attributes | static_cast<unsigned char>(text[i]);
+      std::memcpy(static_cast<void*>(cells + i), &word, sizeof word);
+    }
+  }
+}
 }  // namespace
 
 void Console::clearScreen() {
+  keyboard_.clearing(screen_);
   Cell blank = blankCell(screen_);
   for (int r = 1; r <= kRows; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
@@ -20,6 +72,7 @@ void Console::clearScreen() {
 }
 
 void Console::clearTextArea() {
+  keyboard_.clearing(screen_);
   Cell blank = blankCell(screen_);
   for (int r = 1; r <= kTextRows; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
@@ -50,6 +103,7 @@ void Console::setColour(int foreground, std::optional<int> background) {
 }
 
 void Console::scrollTextArea() {
+  keyboard_.scrolling(screen_);
   screen_.scrollTextArea(blankCell(screen_));
 }
 
@@ -96,9 +150,7 @@ void Console::print(std::string_view text, Ending ending) {
   // Whole runs of the text at a time: each fills the rest of a row at most.
   while (!text.empty()) {
     const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
-    Cell* cells = screen_.row(c.row).data() + (c.column - 1);
-    const std::uint8_t fg = screen_.fg, bg = screen_.bg;
-    for (std::size_t i = 0; i < n; ++i) cells[i] = Cell{static_cast<unsigned char>(text[i]), fg, bg};
+    fillCells(screen_.row(c.row).data() + (c.column - 1), text.data(), n, Cell{0, screen_.fg, screen_.bg});
     text.remove_prefix(n);
     if (c.column + static_cast<int>(n) > kColumns) {
       newLine();
@@ -114,17 +166,18 @@ void Console::print(std::string_view text, Ending ending) {
       break;
     case Ending::None:
       break;
-    case Ending::NextZone:
-      if (!wrapped_) {
-        int next = 1;
-        while (next <= c.column) next += 14;
-        if (next > kColumns) {
-          newLine();
-        } else {
-          c.column = next;
-        }
+    case Ending::NextZone: {
+      // Only the new-line ending adds nothing after a text that ended in
+      // column 80: from column 1 of the next row this moves on to column 15.
+      int next = 1;
+      while (next <= c.column) next += 14;
+      if (next > kColumns) {
+        newLine();
+      } else {
+        c.column = next;
       }
       break;
+    }
   }
   wrapped_ = false;
 }

@@ -46,7 +46,8 @@ class Console {
   // Writes text at the cursor with the given ending. A text that does not fit
   // into the rest of the line starts on a new line when the cursor is not in
   // column 1; a text that ends in column 80 leaves the cursor in column 1 of
-  // the next row and a new-line ending then adds nothing.
+  // the next row and a new-line ending then adds nothing (a next-zone ending
+  // moves on to column 15).
   void print(std::string_view text, Ending ending = Ending::NewLine);
   // print(text, Ending::None).
   void write(std::string_view text) { print(text, Ending::None); }

@@ -1,5 +1,6 @@
 // Terminal input bytes to the program's keys: a byte-at-a-time state machine
-// over UTF-8, control characters and the CSI / SS3 escape sequences.
+// over UTF-8, control characters, the CSI / SS3 escape sequences, terminal
+// strings and mouse reports.
 #include "console/key_decoder.h"
 
 #include <optional>
@@ -77,36 +78,27 @@ std::optional<int> firstParameter(const std::string& params) {
 
 }  // namespace
 
-void KeyDecoder::feed(std::string_view bytes, std::vector<Key>& keys) {
-  for (char ch : bytes) feed(static_cast<unsigned char>(ch), keys);
+void KeyDecoder::feed(std::string_view read, std::vector<Key>& keys) {
+  for (char ch : read) step(static_cast<unsigned char>(ch), keys);
+  endOfRead();
 }
 
-void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
+void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {
   switch (state_) {
     case State::Ground:
       ground(byte, keys);
       return;
 
     case State::Escape:
-      if (byte == '[') {
-        state_ = State::Csi;
-        params_.clear();
-      } else if (byte == 'O') {
-        state_ = State::Ss3;
-        params_.clear();
-      } else if (byte == kEsc) {
-        keys.push_back(kEscKey);  // the first of two ESCs was a key of its own
-      } else {
-        // ESC and another key (Alt and a key): Esc, then that key.
-        keys.push_back(kEscKey);
-        state_ = State::Ground;
-        ground(byte, keys);
-      }
+      escape(byte, keys);
       return;
 
     case State::Csi:
       if (params_.empty() && byte == '[') {
         state_ = State::LinuxFunction;  // the Linux console's F1-F5: ESC [ [ A..E
+      } else if (params_.empty() && byte == 'M') {
+        state_ = State::Mouse;  // an X10 mouse report: three bytes of any value follow
+        mouseMissing_ = 3;
       } else if (byte >= 0x20 && byte <= 0x3F) {
         keepParameter(byte);
       } else if (byte >= 0x40 && byte <= 0x7E) {
@@ -141,6 +133,34 @@ void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
       }
       return;
 
+    case State::Mouse:
+      if (--mouseMissing_ == 0) state_ = State::Ground;
+      return;
+
+    case State::String:
+      // Everything up to the terminator belongs to the string, control
+      // characters and UTF-8 included.
+      if (byte == 0x07) {
+        state_ = State::Ground;
+      } else if (byte == kEsc) {
+        state_ = State::StringEscape;
+      } else {
+        stringHasContent_ = true;
+      }
+      return;
+
+    case State::StringEscape:
+      if (byte == '\\') {
+        state_ = State::Ground;  // ST
+      } else if (byte == kEsc) {
+        // Still the string's: only the last ESC may begin its end.
+      } else {
+        // An ESC that is no ST cuts the string off and starts a sequence of
+        // its own.
+        escape(byte, keys);
+      }
+      return;
+
     case State::Utf8:
       if ((byte & 0xC0) != 0x80) {
         // Broken UTF-8: the unfinished character is dropped.
@@ -154,11 +174,54 @@ void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
       if (codePoint_ < utf8Minimum_ || codePoint_ > 0x10FFFF || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
         return;  // overlong forms and surrogates are broken UTF-8 too
       }
+      if (codePoint_ < 0xA0) return;  // C1 controls are no characters
       if (int cp = unicodeToCp437(codePoint_); cp >= 0x20) {
         keys.push_back(Key(1, static_cast<char>(cp)));
+      } else {
+        // A character the code page lacks, or one of its graphic characters
+        // below 32 that as a key would be a control character.
+        keys.push_back(kNoCharacterKey);
       }
       return;
   }
+}
+
+// The byte after an ESC.
+void KeyDecoder::escape(unsigned char byte, std::vector<Key>& keys) {
+  state_ = State::Ground;
+  switch (byte) {
+    case '[':
+      state_ = State::Csi;
+      params_.clear();
+      return;
+    case 'O':
+      state_ = State::Ss3;
+      params_.clear();
+      return;
+    case ']': case 'P': case '_': case '^': case 'X':
+      startString(byte);
+      return;
+    case kEsc:
+      keys.push_back(kEscKey);  // the first of two ESCs was a key of its own
+      state_ = State::Escape;
+      return;
+    default:
+      break;
+  }
+  if (unsigned char code = scan::alt(static_cast<char>(byte)); code != 0) {
+    keys.push_back(specialKey(code));  // Alt and a letter or digit
+  } else {
+    // ESC and another key (Alt and a key without an Alt code): Esc, then
+    // that key.
+    keys.push_back(kEscKey);
+    ground(byte, keys);
+  }
+}
+
+void KeyDecoder::startString(unsigned char introducer) {
+  state_ = State::String;
+  introducer_ = introducer;
+  stringHasContent_ = false;
 }
 
 void KeyDecoder::ground(unsigned char byte, std::vector<Key>& keys) {
@@ -174,8 +237,7 @@ void KeyDecoder::ground(unsigned char byte, std::vector<Key>& keys) {
   } else if (byte == 0x7F || byte == 0x08) {
     keys.push_back(kBackspaceKey);
   } else if (byte == 0) {
-    // Ctrl-Space sends NUL; on its own it would look like the start of a
-    // special key, so it is no key.
+    keys.push_back(specialKey(scan::CtrlAt));  // Ctrl-@ and Ctrl-Space send NUL
   } else if (byte < 0x80) {
     keys.push_back(Key(1, static_cast<char>(byte)));
   } else if (byte >= 0xC2 && byte <= 0xDF) {
@@ -210,7 +272,12 @@ void KeyDecoder::keepParameter(unsigned char byte) {
 void KeyDecoder::finishCsi(unsigned char final, std::vector<Key>& keys) {
   std::optional<int> n = firstParameter(params_);
   if (!n) return;
-  std::optional<unsigned char> code = (final == '~') ? tildeKey(*n) : (*n <= 1 ? letterKey(final) : std::nullopt);
+  std::optional<unsigned char> code;
+  if (final == '~') {
+    code = tildeKey(*n);
+  } else if (*n <= 1) {
+    code = (final == 'Z') ? std::optional<unsigned char>(scan::ShiftTab) : letterKey(final);
+  }
   if (code) keys.push_back(specialKey(*code));
 }
 
@@ -232,7 +299,13 @@ void KeyDecoder::finishSs3(unsigned char final, std::vector<Key>& keys) {
 }
 
 void KeyDecoder::flush(std::vector<Key>& keys) {
-  if (state_ == State::Escape) keys.push_back(kEscKey);
+  if (state_ == State::Escape) {
+    keys.push_back(kEscKey);
+  } else if (state_ == State::Ss3 && params_.empty()) {
+    keys.push_back(specialKey(scan::alt('O')));
+  } else if (state_ == State::String && !stringHasContent_ && scan::alt(static_cast<char>(introducer_)) != 0) {
+    keys.push_back(specialKey(scan::alt(static_cast<char>(introducer_))));  // Alt-P, Alt-X
+  }
   state_ = State::Ground;
   params_.clear();
 }

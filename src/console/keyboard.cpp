@@ -60,13 +60,12 @@ std::vector<Key> ScriptedKeyboard::parseScript(std::string_view script) {
         }
       }
     }
-    std::size_t start = i;
     char32_t c = detail::decodeUtf8(script.data(), script.size(), i);
     int b = unicodeToCp437(c);
     if (b >= 0) {
       keys.push_back(Key(1, static_cast<char>(b)));
-    } else {
-      (void)start;
+    } else if (c != 0xFFFD) {
+      keys.push_back(kNoCharacterKey);  // typed as the terminal does it
     }
   }
   return keys;

@@ -8,10 +8,9 @@
 //   decimal expansion ends; glibc's "%.*e" with enough digits writes it in
 //   full) and round it half up on the magnitude, that is half away from
 //   zero, by hand.
-// - currencyText starts from the shortest decimal that reads back as the
-//   same double (the value as it was typed or shown), and rounds it to four
-//   decimals with ties to even on that decimal: 0.00005 and 0.12345 are
-//   ties.
+// - currencyText rounds the same exact expansion to four decimals with ties
+//   to even, so only a double that lies exactly on the half is a tie
+//   (0.03125); 0.12345 lies a little above it and goes up.
 #include "console/number_text.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "console/fault.h"
@@ -89,13 +89,6 @@ Decimal exactDecimal(double x) {
   char buffer[820];
   std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
   return fromScientific(buffer);
-}
-
-// The shortest decimal that reads back as |x|.
-Decimal shortestDecimal(double x) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific);
-  return fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
 // Adds one unit at the last digit held (the digits are non-empty).
@@ -222,8 +215,10 @@ bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
   d = Decimal{};
   if (scaled == 0) return true;
   constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
-  const std::uint64_t high = static_cast<std::uint64_t>(scaled / kTenTo19);
-  const std::uint64_t low = static_cast<std::uint64_t>(scaled % kTenTo19);
+  // Most values fit 64 bits: no 128-bit division for them.
+  const bool wide = scaled >= kTenTo19;
+  const std::uint64_t high = wide ? static_cast<std::uint64_t>(scaled / kTenTo19) : 0;
+  const std::uint64_t low = wide ? static_cast<std::uint64_t>(scaled % kTenTo19) : static_cast<std::uint64_t>(scaled);
   char buffer[48];
   char* end = buffer;
   if (high != 0) {
@@ -237,9 +232,10 @@ bool integerDecimal(double x, Decimal& d, int& exactDownTo) {
   } else {
     end = std::to_chars(buffer, buffer + 20, low).ptr;
   }
+  d.lead = static_cast<int>(end - buffer) - 1 - scale;
+  while (end > buffer && end[-1] == '0') --end;  // before the copy: fewer digits need no heap
   d.digits.assign(buffer, end);
-  d.lead = static_cast<int>(d.digits.size()) - 1 - scale;
-  dropTrailingZeros(d);
+  if (d.digits.empty()) d.lead = 0;
   return true;
 }
 
@@ -312,7 +308,7 @@ Text numberText(double x) {
 
 Text currencyText(double x) {
   requireFinite(x);
-  const Decimal d = roundHalfEven(shortestDecimal(x), -4);
+  const Decimal d = roundHalfEven(exactDecimal(x), -4);
   if (d.isZero()) return " 0";
   Text out(1, x < 0 ? '-' : ' ');
   out += integerDigits(d);
@@ -320,7 +316,77 @@ Text currencyText(double x) {
   return out;
 }
 
+namespace {
+
+// The common case of textNumber without building a text: at most 19
+// significant digits whose value is at most 2^53, and a power of ten of at
+// most 22 either way. Both are then exact doubles, and the one multiplication
+// or division rounds correctly, as the full conversion does. Nothing for
+// other numbers.
+std::optional<double> quickTextNumber(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < n && isSkipped(text[i])) ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+    skip();
+  }
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int power = 0;
+  bool anyDigit = false;
+  bool point = false;
+  while (i < n) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (mantissa != 0 || c != '0') {
+        if (++significant > 19) return std::nullopt;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      }
+      if (point) --power;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    ++i;
+    skip();
+  }
+  if (!anyDigit) return 0.0;
+  if (i < n && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    skip();
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i++] == '-';
+      skip();
+    }
+    int exponent = 0;
+    while (i < n && isDigit(text[i])) {
+      if (exponent < 10000) exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+      skip();
+    }
+    power += negativeExponent ? -exponent : exponent;
+  }
+  if (mantissa > (std::uint64_t{1} << 53) || power < -22 || power > 22) return std::nullopt;
+  double value = static_cast<double>(mantissa);
+  value = power >= 0 ? value * kPowersOfTen[power] : value / kPowersOfTen[-power];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double textNumber(std::string_view text) {
+  if (std::optional<double> quick = quickTextNumber(text)) return *quick;
   // Gather the number's characters with the skipped ones left out, then
   // convert them with correct rounding.
   std::string clean;
@@ -433,12 +499,14 @@ Text scientificText(double x) {
 }
 
 std::int16_t toInt16(double x) {
-  if (!std::isfinite(x)) throw Fault("overflow");
-  double whole = std::floor(x);
-  const double rest = x - whole;
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  if (whole < -32768.0 || whole > 32767.0) throw Fault("overflow");
-  return static_cast<std::int16_t>(whole);
+  // With ties to even, -32768.5 still gives -32768 and 32767.5 gives 32768;
+  // NaN fails the test too.
+  if (!(x >= -32768.5 && x < 32767.5)) throw Fault("overflow");
+  // Adding and taking away 1.5 * 2^52 leaves x rounded to a whole number in
+  // the processor's rounding, which is to nearest with ties to even (IEEE
+  // arithmetic does not let the compiler fold the two away).
+  constexpr double kRounder = 6755399441055744.0;
+  return static_cast<std::int16_t>((x + kRounder) - kRounder);
 }
 
 }  // namespace zx

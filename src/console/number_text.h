@@ -17,7 +17,9 @@ namespace zx {
 // n + p <= 15, else the exponent form "1.5D+20". A non-finite x is a Fault.
 Text numberText(double x);
 
-// x rounded to a multiple of 0.0001 (ties to even), then the sign character,
+// x rounded on its exact binary value to a multiple of 0.0001 (ties to
+// even, which only an exact binary tie such as 0.03125 meets), then the sign
+// character,
 // the integer digits (none for a non-zero value below 1; zero is "0"), and
 // "." with up to four decimals, trailing zeros dropped.
 Text currencyText(double x);

@@ -1,8 +1,9 @@
 // The 80x25 screen model: the truth of what the user sees.
 //
-// Every Part draws here through the console operations; the terminal backend
-// only presents this model, and tests read it. Rows and columns count from 1;
-// the conversion to array indices happens only in `cell()`.
+// Every part of the program draws here through the console operations; the
+// terminal backend only presents this model, and tests read it. Rows and
+// columns count from 1; the conversion to array indices happens only in
+// `cell()`.
 #pragma once
 
 #include <array>
@@ -55,13 +56,13 @@ struct Screen {
   // stays. The rows of the text area form a ring, so this moves no cells.
   void scrollTextArea(const Cell& blank) {
     top_ = (top_ + 1) % kTextRows;
-    ++scrolls_;
     row(kTextRows).fill(blank);
+    ++scrolls_;
   }
-  // How many times the text area has scrolled since the screen was made; a
-  // presenter that remembers the count learns how far rows 1 to 24 moved
-  // since it last looked (the count wraps around, so take differences).
-  std::uint32_t scrollCount() const { return scrolls_; }
+  // How often the text area has scrolled so far. A row noted before some
+  // output stands, after it, that many rows higher as the difference of two
+  // counts tells.
+  std::uint64_t scrollCount() const { return scrolls_; }
 
   // One row's characters as UTF-8 (80 characters, trailing blanks kept).
   std::string rowText(int row) const;
@@ -81,7 +82,7 @@ struct Screen {
 
   std::array<ScreenRow, kRows> rows_{};
   int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
-  std::uint32_t scrolls_ = 0;
+  std::uint64_t scrolls_ = 0;
 };
 
 // A compact code for a cell's colours in test fixtures: the foreground as a

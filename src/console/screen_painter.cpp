@@ -263,8 +263,8 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
 }
 
 bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
-  const std::uint32_t moved = next.scrollCount() - shownScrolls_;
-  if (forgotten_ || moved == 0 || moved >= static_cast<std::uint32_t>(kTextRows)) return false;
+  const std::uint64_t moved = next.scrollCount() - shownScrolls_;
+  if (forgotten_ || moved == 0 || moved >= static_cast<std::uint64_t>(kTextRows)) return false;
   if (!caps_.scrollRegion.present() || (caps_.scrollForward.empty() && !caps_.scrollForwardBy.present())) {
     return false;
   }

@@ -80,7 +80,7 @@ class ScreenPainter {
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
   Screen shown_;                 // what the terminal shows (its ring moved as the terminal's rows)
-  std::uint32_t shownScrolls_ = 0;
+  std::uint64_t shownScrolls_ = 0;
   bool forgotten_ = true;        // shown_ means nothing: draw everything
   Pen pen_;
   bool penKnown_ = false;

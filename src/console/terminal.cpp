@@ -22,8 +22,11 @@ namespace zx {
 
 namespace {
 
-// How long to wait after a lone ESC for the rest of an escape sequence.
-constexpr int kEscWaitMs = 30;
+// How long to wait for the rest of an unfinished sequence (after an ESC,
+// inside an escape sequence, terminal string or UTF-8 character) before a
+// lone ESC is taken as Esc and anything else unfinished is dropped. Long
+// enough for the bytes of one sequence to cross a slow link apart.
+constexpr int kEscWaitMs = 100;
 
 // PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 white) to ANSI colour numbers.

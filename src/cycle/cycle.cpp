@@ -48,7 +48,17 @@ Step modeStatus(Session& s) {
   Console& c = s.console;
   c.locate(std::nullopt, std::nullopt, true);
   int r = c.cursorRow();
-  if (!s.run.cycleCompletedMark) c.locate(r + 1, std::nullopt, true, 0, 7);
+  if (!s.run.cycleCompletedMark) {
+    if (r == kTextRows) {
+      // Below row 24 lies the status bar: the row is skipped by scrolling
+      // the text area, as a new line there does.
+      const int column = c.cursorColumn();
+      c.print("");
+      c.locate(kTextRows, column, true, 0, 7);
+    } else {
+      c.locate(r + 1, std::nullopt, true, 0, 7);
+    }
+  }
   return Step::ModeLine;
 }
 

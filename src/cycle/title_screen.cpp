@@ -29,7 +29,7 @@ std::array<Text, 5> makeTitleFrameLines() {
          Text("╗"_cp);
   l[1] = framed("  Zephalux converts units, temperatures and currencies. Free to use and share.");
   l[2] = framed("  The Zephalux project, by its own small team of developers.");
-  l[3] = Text();
+  l[3] = framed("");
   l[4] = Text("╚"_cp) + repeatChar("═"_cp, 78) + Text("╝"_cp);
   return l;
 }

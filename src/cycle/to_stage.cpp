@@ -1,6 +1,8 @@
 // The CONVERT TO? stage: its status bar and prompt, the keywords, reuse and
 // refusals of the target line, and the dispatch to the unit parser, the
 // dimension check and the result.
+#include <cstdint>
+
 #include "analysis/dimensions.h"
 #include "analysis/unit_parser.h"
 #include "catalogue/exchange_rate.h"
@@ -59,8 +61,10 @@ Step toRead(Session& s) {
     return Step::BriefToPrompt;
   }
   if (isOneOf(upper, {"?E", "? E"})) {
+    // The reminder stays on the screen: the one-line prompt follows it, as
+    // at the WHAT prompt (a redraw of the WHAT line would cover it).
     showRateReminder(c, run.exchangeRate, true);
-    return Step::ToStage;
+    return Step::BriefToPrompt;
   }
   if (upper == "B") {
     run.mode = OutputMode::Brief;
@@ -108,6 +112,7 @@ Step toRead(Session& s) {
   }
 
   run.currentRow = c.cursorRow();
+  const std::uint64_t scrollsAtTheToLine = c.screen().scrollCount();
   if (line == "'") {
     showReuseOffer(c, cv.toUnitText, true,
                    "...this was previous `CONVERT TO?' input. Type new input OR  C/R  TO REUSE IT.");
@@ -135,6 +140,9 @@ Step toRead(Session& s) {
     return inputErrorEnding(s);
   }
   if (!checkDimensionBalance(c, s.catalogue, cv)) return inputErrorEnding(s);
+  // A question asked by the parse may have scrolled the text area; the row
+  // of the TO line has moved up with it.
+  run.currentRow -= static_cast<int>(c.screen().scrollCount() - scrollsAtTheToLine);
   finishTargetText(c, cv, run.currentRow);
   s.result = cleanResult(cv.quantity, cv.currencyFlag);
   showResult(c, s.result, cv, run.mode == OutputMode::Verbose, run.answerText);

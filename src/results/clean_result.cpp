@@ -30,8 +30,8 @@ Text trimmed(std::string_view s) {
 // The whole part of a value towards zero. For the positive values the
 // cleaning was made for this is the largest whole number not above the
 // value; a negative value keeps its whole part and sign (-2.000001 snaps to
-// -2, not to -3). A zero comes out without sign.
-double wholePart(double v) { return std::trunc(v) + 0.0; }
+// -2, not to -3).
+double wholePart(double v) { return std::trunc(v); }
 
 // The next whole number away from zero: 2.9991 gives 3, -2.9991 gives -3.
 double nextWholeAway(double v) { return v < 0 ? wholePart(v) - 1.0 : wholePart(v) + 1.0; }
@@ -50,24 +50,29 @@ Text groupedFraction(const Text& fraction, const Text& exponent) {
 }
 
 // Snaps a fraction that begins with runs of zeros or nines, or with .5000 or
-// .4999; true when one of the rules applied.
+// .4999; true when one of the rules applied. A value below 1 has no whole
+// part to snap to: the runs of zeros at the start of its fraction are its
+// magnitude, so only the nines and the halves apply to it.
 bool snap(ResultParts& r) {
   if (r.resultText.size() > kShortResultText) return false;
   const Text& f = r.fractionText;
-  if (f.starts_with(".000000000000")) {
-    if (r.integerPart != 0) {
-      r.integerPart = wholePart(r.resultValue);
-    } else {
-      // Nothing but the trace of rounding is left: the whole number 0.
-      r.resultValue = 0;
-      r.integerText = numberText(0);
-    }
+  const bool belowOne = r.integerPart == 0;
+  if (!belowOne && f.starts_with(".000000000000")) {
+    r.integerPart = wholePart(r.resultValue);
     r.fractionText.clear();
     r.exactFlag = true;
     return true;
   }
-  if (f.starts_with(".00000") || f.starts_with(".999")) {
-    r.integerPart = f.starts_with(".999") ? nextWholeAway(r.resultValue) : wholePart(r.resultValue);
+  if (!belowOne && f.starts_with(".00000")) {
+    r.integerPart = wholePart(r.resultValue);
+    r.resultValue = r.integerPart;
+    r.integerText = numberText(r.integerPart);
+    r.fractionText.clear();
+    r.exactFlag = true;
+    return true;
+  }
+  if (f.starts_with(".999")) {
+    r.integerPart = nextWholeAway(r.resultValue);
     r.resultValue = r.integerPart;
     r.integerText = numberText(r.integerPart);
     r.fractionText.clear();
@@ -82,20 +87,56 @@ bool snap(ResultParts& r) {
   return false;
 }
 
+// Cuts the fraction to its first `keep` characters, rounding the kept digits
+// half up at their last place by the first digit cut off. Zeros that the
+// carry leaves at the end are dropped; a carry through the point makes the
+// next whole number away from zero.
+void cutRounded(ResultParts& r, std::size_t keep) {
+  Text& f = r.fractionText;
+  const bool up = keep < f.size() && f[keep] >= '5';
+  f.resize(keep);
+  if (!up) return;
+  std::size_t i = f.size();
+  while (i > 1 && f[i - 1] == '9') f[--i] = '0';
+  if (i > 1) {
+    ++f[i - 1];
+    f.erase(f.find_last_not_of('0') + 1);
+    return;
+  }
+  r.integerPart = nextWholeAway(r.resultValue);
+  r.resultValue = r.integerPart;
+  r.integerText = numberText(r.integerPart);
+  f.clear();
+}
+
 // Shortens closing runs of 0s and 9s of the fraction; a fraction with no
 // digit 1 to 8 behind its second digit is exact when short enough.
+//
+// The scan goes from the right over the digits as they stand and finds
+// where the closing runs begin; the cut there rounds the kept digits by all
+// that it cuts off, once, so 1.0999 gives 1.1 and 7.1299999999999 gives
+// 7.13, while 7.00009 keeps 7.00. A value below 1 keeps all its digits: a
+// cut there would drop digits that carry its size, even its only
+// significant one. Its scan still decides the exact mark.
 void trimTail(ResultParts& r) {
   const bool shortText = r.resultText.size() <= kShortResultText;
-  for (std::size_t j = r.fractionText.size(); j >= 4; --j) {
-    const char c = r.fractionText[j - 1];
-    if (c >= '1' && c <= '8' && shortText) return;
-    const std::string_view pair = std::string_view(r.fractionText).substr(j - 2, 2);
+  const Text& f = r.fractionText;
+  std::size_t keep = f.size();
+  bool stopped = false;
+  for (std::size_t j = f.size(); j >= 4; --j) {
+    const char c = f[j - 1];
+    if (c >= '1' && c <= '8' && shortText) {
+      stopped = true;
+      break;
+    }
+    const std::string_view pair = std::string_view(f).substr(j - 2, 2);
     if (pair == "00" || pair == "99") {
-      r.fractionText.resize(j - 1);
+      keep = j - 1;
       r.exactFlag = true;
     }
   }
-  if (r.integerText.size() + r.fractionText.size() <= 17) r.exactFlag = true;
+  if (keep < f.size() && r.integerPart != 0) cutRounded(r, keep);
+  if (!stopped && r.integerText.size() + r.fractionText.size() <= 17) r.exactFlag = true;
 }
 
 }  // namespace

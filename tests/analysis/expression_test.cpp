@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"( 2 )*3 M", 6, "2*3 M"}, Case{"(1/3)*3 M", 0.999999999999999, ".333333333333333*3 M"},
         Case{"1/3*3 M", 1, nullptr}, Case{"(1E20*3)+1 M", 3e20, "3D+20+1 M"},
         Case{"(1/1E16)*2 M", 2e-16, "1D-16*2 M"},
-        // The unit part is reduced too, but takes no part in the value.
+        // The unit part is reduced too, but takes no part in the value: no
+        // number is read on across the blank, not even after an exponent
+        // letter or an operator at the end of the number part.
+        Case{"2 12Faraday", 2, nullptr}, Case{"1 12CarbonFaraday", 1, nullptr}, Case{"2D FT^2", 2, nullptr},
+        Case{"2* 3 M", 0, nullptr}, Case{"(1+1) 5 M", 2, "2 5 M"}, Case{"2E 5 M", 2, nullptr},
         Case{"1 METRE^(1+1)", 1, "1 METRE^2"}, Case{"2 M^(1+1) PER S^[3-1]", 2, "2 M^2 PER S^2"},
         // Integer division rounds both operands to even and truncates.
         Case{"7\\2 M", 3, nullptr}, Case{"7.5\\2 M", 4, nullptr}, Case{"6.5\\2 M", 3, nullptr},
@@ -59,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"0^0 M", 1, nullptr}));
 
 TEST(Evaluates, UnpairedBracketsPrintTheMessageAndGiveZero) {
-  for (const char* input : {"(5] M", "[2*(3]+4) M", "(5 M", "5) M", ")5 M", "() M", "(2*(3) M", "2 M^(2"}) {
+  for (const char* input : {"(5] M", "[2*(3]+4) M", "(5 M", "5) M", ")5 M", "() M", "(2*(3) M", "2 M^(2",
+                            // Brackets of different kinds that cross.
+                            "[2+(3] M", "[2*(3] M", "[(3] M", "[(] M", "{1+[2+(3}) M", "[2+( 3] M", "5 M^[(2]"}) {
     test::TestConsole t;
     Text line = input;
     EXPECT_EQ(evaluateNumberPart(t.console, line), 0) << input;

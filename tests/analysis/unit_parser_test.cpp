@@ -68,6 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         WhatCase{"5 ", "MIM", 0.005, {1}, "MilliMetres"},
         WhatCase{"5 ", "ESECOND", 5e18, {0, 0, 1}, "ExaSeconds"},
         WhatCase{"5 ", "MILE", 5 / kMile, {1}, "Miles"},
+        // The long spellings are tried before the short ones: MICRO is not
+        // mi (Milli) and CRO..., and a short form still works on its own.
+        WhatCase{"5 ", "MicroMetres", 5e-6, {1}, "MicroMetres"},
+        WhatCase{"5 ", "MICROSECONDS", 5e-6, {0, 0, 1}, "MicroSeconds"},
+        WhatCase{"5 ", "UMETRE", 5e-6, {1}, "MicroMetres"},
         // Powers apply to the prefixed unit as a whole.
         WhatCase{"5 ", "METRE^2", 5, {2}, "Metres^2"}, WhatCase{"5 ", "KM^2", 5e6, {2}, "KiloMetres^2"},
         WhatCase{"5 ", "METRE^-2", 5, {-2}, "Metres^-2"}, WhatCase{"5 ", "PER METRE^2", 5, {-2}, "PER Metre^2"},

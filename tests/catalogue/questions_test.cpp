@@ -69,6 +69,8 @@ TEST(Questions, EachKeyGivesItsUnitAndAnyOtherKeyTheDefault) {
       {"gamma", "S", "MassGamma"},             {"GAMMA", kEnterKey, "MassGamma"},
       {"chain", "R", "Ramden'sChain"},         {"chains", "r", "Ramden'sChain"},
       {"chain", "G", "Gunter'sChain"},         {"chain", specialKey(scan::F1), "Gunter'sChain"},
+      {"faraday", kNoCharacterKey, "Carbon12Faraday"}, {"gamma", specialKey(scan::ShiftTab), "MassGamma"},
+      {"chain", specialKey(scan::alt('R')), "Gunter'sChain"},
   };
   for (const Case& k : cases) {
     Asked a(k.word, {k.key});

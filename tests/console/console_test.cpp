@@ -24,6 +24,9 @@ TEST(ConsolePrint, NextZoneMovesToTheFollowingZone) {
   const Case cases[] = {
       {1, "", 1, 15}, {15, "", 1, 29}, {1, "abc", 1, 15}, {1, "fourteen chars", 1, 29},
       {71, "", 2, 1}, {60, "x", 1, 71},
+      // A text ending in column 80 leaves the cursor in column 1 of the next
+      // row; the next zone from there is column 15.
+      {71, "ten chars!", 2, 15}, {1, std::string(80, 'z'), 2, 15},
   };
   for (const auto& c : cases) {
     TestConsole t;
@@ -94,6 +97,29 @@ TEST(ConsoleReadLine, EchoBackspaceAndEsc) {
   EXPECT_EQ(t.console.cursorRow(), 3);
   EXPECT_EQ(t.console.readLine(""), "z");
   EXPECT_EQ(t.row(3), "z");
+}
+
+// A line whose echo ends in column 80 has already moved the cursor to the
+// next row; Enter adds no second line end, also after an erase.
+TEST(ConsoleReadLine, EchoEndingInColumn80) {
+  TestConsole t("0123456789<Enter>012345678x<BS>9<Enter>");
+  t.console.locate(5, 71);
+  EXPECT_EQ(t.console.readLine(""), "0123456789");
+  EXPECT_EQ(t.console.cursorRow(), 6);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+  t.console.locate(6, 71);
+  EXPECT_EQ(t.console.readLine(""), "0123456789");
+  EXPECT_EQ(t.console.cursorRow(), 7);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+  EXPECT_EQ(t.fullRow(6).substr(70), "0123456789");
+}
+
+TEST(ConsoleReadLine, KeysWithoutACharacterDoNotEditTheLine) {
+  TestConsole t("a€b");  // the euro sign: a key without a character
+  for (unsigned char code : {scan::CtrlAt, scan::ShiftTab, scan::alt('X'), scan::Up}) t.keys.addKey(specialKey(code));
+  t.keys.add("c<Enter>");
+  EXPECT_EQ(t.console.readLine("> "), "abc");
+  EXPECT_EQ(t.row(1), "> abc");
 }
 
 TEST(ConsoleReadLine, KeepsAtMostTheMaximumLength) {

@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/fault.h"
 
@@ -61,6 +68,107 @@ TEST(NumberText, RoundsHalfUpOnTheExactBinaryValue) {
   EXPECT_EQ(numberText(0.15), " .15");
 }
 
+// The digits and the power of the first digit that a number text shows.
+struct ShownDigits {
+  bool negative = false;
+  std::string digits;  // no leading or trailing zeros
+  int lead = 0;
+  bool operator==(const ShownDigits&) const = default;
+};
+
+ShownDigits readShown(const Text& text) {
+  ShownDigits d;
+  d.negative = text[0] == '-';
+  int exponent = 0;
+  std::size_t end = text.find('D');
+  if (end != Text::npos) {
+    exponent = std::stoi(text.substr(end + 1));
+  } else {
+    end = text.size();
+  }
+  int lead = -1;
+  for (std::size_t i = 1; i < end; ++i) {
+    if (text[i] == '.') break;
+    ++lead;
+  }
+  for (std::size_t i = 1; i < end; ++i) {
+    if (text[i] != '.') d.digits.push_back(text[i]);
+  }
+  lead += exponent;
+  std::size_t first = d.digits.find_first_not_of('0');
+  d.digits.erase(0, first == std::string::npos ? d.digits.size() : first);
+  lead -= static_cast<int>(first == std::string::npos ? 0 : first);
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
+  d.lead = lead;
+  return d;
+}
+
+// |x| rounded half up to 15 significant digits from its exact decimal
+// expansion, which the C library prints in full when asked for enough
+// digits: at most 53 - e behind the point (|x| = f * 2^e, f below 1), and
+// here never more than 45 before it.
+ShownDigits exactlyRounded(double x) {
+  ShownDigits d;
+  d.negative = x < 0;
+  int binaryExponent = 0;
+  std::frexp(x, &binaryExponent);
+  const int digitsAfterFirst = std::max(0, 53 - binaryExponent) + 45;
+  char text[1200];
+  std::snprintf(text, sizeof text, "%.*e", digitsAfterFirst, std::fabs(x));
+  const char* e = std::strchr(text, 'e');
+  d.lead = std::atoi(e + 1);
+  std::string all(1, text[0]);
+  all.append(text + 2, 14);
+  if (text[2 + 14] >= '5') {
+    std::size_t i = all.size();
+    while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+    if (i == 0) {
+      all.insert(all.begin(), '1');
+      ++d.lead;
+    } else {
+      ++all[i - 1];
+    }
+  }
+  d.digits = all.substr(0, all.find_last_not_of('0') + 1);
+  return d;
+}
+
+// A value whose 20 nearest digits cannot tell on which side of the half it
+// lies needs its full expansion; a comparison over many doubles, most of
+// them next to a written tie, finds any value the shortcuts get wrong.
+TEST(NumberText, AgreesWithTheExactExpansion) {
+  EXPECT_EQ(numberText(2.715588092313975e-09), " 2.71558809231397D-09");
+  EXPECT_EQ(numberText(-2.715588092313975e-09), "-2.71558809231397D-09");
+
+  std::mt19937_64 random(20240611);
+  std::uniform_int_distribution<int> decimalExponent(-40, 40);
+  std::uniform_int_distribution<std::uint64_t> fifteenDigits(100000000000000ULL, 999999999999999ULL);
+  int failures = 0;
+  for (int i = 0; i < 600000 && failures < 10; ++i) {
+    double x = 0;
+    if (i % 4 == 0) {
+      // Any bits, at magnitudes from 1e-40 to 1e40.
+      const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
+      x = std::ldexp(mantissa, decimalExponent(random) * 10 / 3);
+    } else {
+      // The double nearest to fifteen digits and a 5, or one of its
+      // neighbours.
+      char tie[40];
+      std::snprintf(tie, sizeof tie, "%llu5e%d", static_cast<unsigned long long>(fifteenDigits(random)),
+                    decimalExponent(random));
+      x = std::strtod(tie, nullptr);
+      if (i % 4 == 2) x = std::nextafter(x, 0.0);
+      if (i % 4 == 3) x = std::nextafter(x, 1e300);
+    }
+    if (random() & 1) x = -x;
+    const Text shown = numberText(x);
+    if (readShown(shown) != exactlyRounded(x)) {
+      ADD_FAILURE() << std::hexfloat << x << " shows " << shown;
+      ++failures;
+    }
+  }
+}
+
 TEST(NumberText, RefusesNonFiniteValues) {
   EXPECT_THROW(numberText(kInf), Fault);
   EXPECT_THROW(numberText(-kInf), Fault);
@@ -102,6 +210,34 @@ TEST(TextNumber, ReadsTheLeadingNumber) {
   for (const auto& c : cases) EXPECT_EQ(textNumber(c.text), c.value) << c.text;
 }
 
+TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
+  // Short and long digit runs, points anywhere and exponents either way, on
+  // both sides of 2^53 and of 10^22, where the quick reading hands over to
+  // the full one.
+  const char* const fixed[] = {"9007199254740992", "9007199254740993", "9007199254740995", "1D22", "1D23",
+                               "4.5D22",           "1D-22",            "3D-23",            "12345678901234567890",
+                               "0.000000000000000000000001"};
+  std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int length = 1 + static_cast<int>((seed >> 33) % 20);
+    std::string digits;
+    for (int k = 0; k < length; ++k) digits.push_back(static_cast<char>('0' + (seed >> (k * 3 % 60)) % 10));
+    const int point = static_cast<int>((seed >> 20) % (length + 1));
+    std::string text = digits.substr(0, point) + "." + digits.substr(point);
+    if ((seed >> 40) % 2) text += "D" + std::to_string(static_cast<int>((seed >> 44) % 61) - 30);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    std::string c = text;
+    for (char& ch : c) {
+      if (ch == 'D') ch = 'e';
+    }
+    EXPECT_EQ(textNumber(text), std::strtod(c.c_str(), nullptr)) << text;
+  }
+}
+
 TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {
   EXPECT_THROW(textNumber("1D400"), Fault);
   EXPECT_THROW(textNumber("-1E400"), Fault);
@@ -113,16 +249,23 @@ struct CurrencyCase {
   const char* text;
 };
 
-TEST(CurrencyText, RoundsToFourDecimalsTiesToEven) {
+TEST(CurrencyText, RoundsToFourDecimalsOnTheExactBinaryValue) {
   const CurrencyCase cases[] = {
       {0.0, " 0"},
       {0.5, " .5"},
-      {0.12345, " .1234"},  // a tie as written: to the even 4
-      {0.12355, " .1236"},  // a tie: to the even 6
+      // Written ties are decided by the double: 0.12345 lies above the half,
+      // 0.12355 below it.
+      {0.12345, " .1235"},
+      {0.12355, " .1235"},
+      {0.72345, " .7235"},
       {0.123451, " .1235"},
-      {0.00005, " 0"},
-      {0.00015, " .0002"},
+      {0.00005, " .0001"},
+      {0.00015, " .0001"},
       {0.99995, " 1"},
+      // Exact binary ties go to the even digit.
+      {0.03125, " .0312"},
+      {1.03125, " 1.0312"},
+      {0.09375, " .0938"},
       {0.6789, " .6789"},
       {12.3, " 12.3"},
       {3.0, " 3"},

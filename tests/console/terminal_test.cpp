@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "console/fault.h"
@@ -155,6 +157,33 @@ TEST(Terminal, KeysFromTheTerminalDecoded) {
   EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
   t.type("\x1b");  // a lone ESC is Esc once no sequence follows
   EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
+}
+
+TEST(Terminal, ASequenceWhoseBytesComeApartIsStillOneKey) {
+  // The rest of an escape sequence comes 50 ms after its ESC, as on a slow
+  // link: it is still the key, not Esc and two characters. A lone ESC and a
+  // string split across reads are told apart the same way.
+  FileTerminal t;
+  Screen s;
+  auto typeLater = [&t](std::string bytes) {
+    return std::thread([&t, bytes] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      t.type(bytes);
+    });
+  };
+  t.type("\x1b");
+  std::thread rest = typeLater("[A");
+  EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Up));
+  rest.join();
+  t.type("\x1b]52;c;aGVs");
+  rest = typeLater("bG8=\x1b\\x");
+  EXPECT_EQ(t.terminal->waitKey(s), "x");
+  rest.join();
+  t.type("\r");
+  rest = typeLater("\n");
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey) << "a line feed in a read of its own is an Enter";
+  rest.join();
 }
 
 TEST(Terminal, KeysReadTogetherAreHandedOutBeforeDrawing) {

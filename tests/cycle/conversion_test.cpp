@@ -42,6 +42,51 @@ TEST(Conversion, TheHelpSamples) {
   }
 }
 
+// Whole conversions whose result line shows the value itself: closing nines
+// rounded, values below 1 in full, the number part read before the first
+// blank only, money rounded on the double's value, the long prefix Micro.
+TEST(Conversion, TheResultLineShowsTheValue) {
+  const std::string exact = ", (±Absolutely or effectively so);";
+  struct Case {
+    const char* keys;
+    std::string resultLine;
+  };
+  const Case cases[] = {
+      {"0.1299 m<Enter>m<Enter>", " RESULT is:  0.129 9  Metre" + exact},
+      {"0.0999 m<Enter>m<Enter>", " RESULT is:  0.099 9  Metre" + exact},
+      {"1.0999 m<Enter>m<Enter>", " RESULT is:  1.1  Metres" + exact},
+      {"7.1299999999999 m<Enter>m<Enter>", " RESULT is:  7.13  Metres" + exact},
+      {"5 um<Enter>m<Enter>", " RESULT is:  0.000 005  Metre" + exact},
+      {"0.000001234 m<Enter>m<Enter>", " RESULT is:  0.000 001 234   Metre;"},
+      {"2 12Faraday<Enter>coulomb<Enter>", " RESULT is:   192,974. Coulombs" + exact},
+      {"1 12CarbonFaraday<Enter>Carbon12Faraday<Enter>", " RESULT is:  1. Carbon12Faraday" + exact},
+      {"2D FT^2<Enter>in^2<Enter>", " RESULT is:   288. Inches^2" + exact},
+      {"5.12345 $<Enter>$<Enter>", " RESULT is:  5.123 5  UsDollars" + exact},
+      {"7.72345 $<Enter>$<Enter>", " RESULT is:  7.723 5  UsDollars" + exact},
+      {"0.03125 $<Enter>$<Enter>", " RESULT is:  0.031 2  UsDollar" + exact},
+      {"5 MicroMetres<Enter>m<Enter>", " RESULT is:  0.000 005  Metre" + exact},
+      {"5 MICRO_SECONDS<Enter>sec<Enter>", " RESULT is:  0.000 005  Second" + exact},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run(std::string("<Enter>") + c.keys);
+    const int result = run.findRow(" RESULT is:");
+    ASSERT_GT(result, 0) << c.keys << "\n" << run.text();
+    EXPECT_EQ(run.row(result), c.resultLine) << c.keys << "\n" << run.text();
+  }
+}
+
+// Brackets of different kinds that cross are unpaired: the message, then
+// the zero-quantity refusal, and no result.
+TEST(Conversion, CrossedBracketsAreUnpaired) {
+  for (const char* line : {"[2+(3] m", "[2*(3] m", "[(3] m", "[2*(3]+4) m"}) {
+    ProgramRun run(std::string("<Enter>") + line + "<Enter>");
+    const int error = run.findRow("ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.");
+    ASSERT_GT(error, 0) << line << "\n" << run.text();
+    EXPECT_EQ(run.row(error + 1), "A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,");
+    EXPECT_EQ(run.findRow(" CONVERT TO?"), 0) << line;
+  }
+}
+
 TEST(Conversion, TheTargetAgreesWithTheValue) {
   struct Case {
     const char* keys;
@@ -58,6 +103,18 @@ TEST(Conversion, TheTargetAgreesWithTheValue) {
     ASSERT_EQ(resultBlock(run).size(), 4u) << c.keys << "\n" << run.text();
     EXPECT_EQ(resultBlock(run)[0], c.target) << c.keys;
   }
+}
+
+// The FARADAY question fills its row; asked on row 24 it scrolls the text
+// area, and the echo still replaces the typed TO line, which has moved up.
+TEST(Conversion, TheEchoReplacesTheTypedToLineAfterAQuestionScrolled) {
+  ProgramRun run("<Enter>5 m<Enter>ft<Enter>5 coulomb<Enter>faraday<Enter>c");
+  const int echo = run.findRow("ChemicalFaraday");
+  ASSERT_GT(echo, 0) << run.text();
+  EXPECT_EQ(run.row(echo - 1), " CONVERT TO?") << run.text();
+  EXPECT_EQ(run.row(echo - 2), "5 Coulombs");
+  EXPECT_EQ(run.row(echo + 1), " RESULT is:  5.181 578 039 228 69 D-05  ChemicalFaraday;");
+  EXPECT_EQ(run.findRow("faraday"), 0) << run.text();
 }
 
 TEST(Conversion, AMismatchNamesEachDifferingDimension) {
@@ -85,6 +142,16 @@ TEST(Conversion, ReuseKeysAcrossTwoCycles) {
   EXPECT_GT(raw.findRow(" RESULT is:  1,609.344"), 0) << raw.text();
   ProgramRun clean("<Enter>1 mile<Enter>km<Enter>X<Enter>=<Enter>m<Enter>");
   EXPECT_GT(clean.findRow(" RESULT is:  1,609.344"), 0) << clean.text();
+  // "=" reuses a recalled line beginning with 0 with its first two
+  // characters made "0.": 05 Metres becomes 0. Metres, a zero quantity.
+  ProgramRun zero("<Enter>05 m<Enter>cm<Enter>'<Enter>=<Enter>");
+  EXPECT_EQ(zero.session.run.recalledText, "0. Metres");
+  const int reused = zero.findRow("0. Metres");
+  ASSERT_GT(reused, 0) << zero.text();
+  EXPECT_EQ(zero.row(reused + 1), "A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,");
+  ProgramRun point("<Enter>0.5 m<Enter>cm<Enter>'<Enter>=<Enter>cm<Enter>");
+  EXPECT_EQ(point.session.run.recalledText, "0.5 Metre");
+  EXPECT_GT(point.findRow(" RESULT is:  50. CentiMetres"), 0) << point.text();
   // An empty TO line reuses the previous target.
   ProgramRun target("<Enter>1 mile<Enter>km<Enter>3 miles<Enter><Enter>");
   EXPECT_EQ(target.session.conversion.toUnitText, "KiloMetres");
@@ -97,6 +164,37 @@ TEST(Conversion, HelpAtTheToPromptComesBackWithTheWhatLine) {
   // The WHAT line is printed again over the start of the page's last row.
   EXPECT_EQ(run.row(prompt - 1).rfind("5 Metres", 0), 0u);
   EXPECT_EQ(run.row(25), "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘");
+}
+
+// What the TO prompt's keywords leave above the next TO prompt.
+TEST(Conversion, KeywordsAtTheToPromptKeepWhatTheyShow) {
+  struct Case {
+    const char* keys;
+    const char* anchor;               // the first row starting so
+    std::vector<std::string> from;    // that row and the rows below it
+  };
+  const Case cases[] = {
+      // The rate reminder stays whole, followed by the one-line prompt.
+      {"5 m<Enter>?E<Enter>", "?E",
+       {"?E", "Exchange rate:   1 CAN_$ = 0.74405", " US_$ (In this program, at this time).", " CONVERT TO?", ""}},
+      {"5 m<Enter>? e<Enter>", "? e",
+       {"? e", "Exchange rate:   1 CAN_$ = 0.74405", " US_$ (In this program, at this time).", " CONVERT TO?", ""}},
+      // After the last page of the definitions the WHAT line follows the
+      // page's prompt directly (no empty line, so no scroll): the page's
+      // last lines stay where they were.
+      {"5 m<Enter>?5<Enter>x", "        produce between",
+       {"        produce between these conductors a force equal to 2 x 10^-7 newton", "", "5 Metres",
+        " CONVERT TO?", ""}},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(std::string("<Enter>") + c.keys);
+    const int anchor = run.findRow(c.anchor);
+    ASSERT_GT(anchor, 0) << c.keys << "\n" << run.text();
+    std::vector<std::string> rows;
+    for (int r = anchor; r < anchor + static_cast<int>(c.from.size()); ++r) rows.push_back(run.row(r));
+    EXPECT_EQ(rows, c.from) << c.keys << "\n" << run.text();
+    EXPECT_EQ(run.t.console.cursorRow(), anchor + static_cast<int>(c.from.size()) - 1) << c.keys;
+  }
 }
 
 TEST(Conversion, ExitWordsAtTheToPrompt) {

@@ -18,8 +18,9 @@ struct ProgramRun {
   Session session{t.console};
   bool finished = false;  // the exit path ran
 
-  explicit ProgramRun(std::string_view script) {
-    t.keys.add(script);
+  explicit ProgramRun(std::string_view script) : ProgramRun(ScriptedKeyboard::parseScript(script)) {}
+  explicit ProgramRun(std::vector<Key> keys) {
+    t.keys.reset(std::move(keys));
     try {
       runProgram(session);
       finished = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/expression.h"
+#include "console/key_decoder.h"
 #include "cycle/cycle_support.h"
 
 namespace zx {
@@ -92,7 +93,8 @@ TEST(HostileInput, ControlCharactersAndForeignCharactersAreIgnored) {
     if (b == 8 || b == 10 || b == 13 || b == 27) continue;
     controls += static_cast<char>(b);
   }
-  // Characters the code page lacks and broken UTF-8 never become keys.
+  // Characters the code page lacks (keys without a character) and broken
+  // UTF-8 never become typing.
   controls += "€\xC3\xFF\xE2\x82";
   auto sprinkled = [&](const std::string& line) {
     std::string out;
@@ -112,6 +114,43 @@ TEST(HostileInput, ControlCharactersAndForeignCharactersAreIgnored) {
   EXPECT_EQ(hostile.t.screen.cursor, plain.t.screen.cursor);
   EXPECT_EQ(hostile.session.run.exchangeRate, 1.5);
   EXPECT_GT(hostile.findRow(" RESULT is:  99.779 328   KiloMetres PER Hour;"), 0) << hostile.text();
+}
+
+TEST(HostileInput, TerminalStringsMouseReportsAndKeysWithoutACharacterAreNoTyping) {
+  // The bytes a terminal sends for the session, with late replies to colour
+  // and clipboard queries, passthrough strings, mouse reports, bracketed
+  // paste marks and keys that type nothing among the typed keys, read by the
+  // real decoder in reads of every size from one byte to all at once.
+  const std::string plainScript = "1.5<Enter>12 feet<Enter>in<Enter>62 MILES PER HOURS<BS><Enter>km per hour<Enter>";
+  const std::string noise[] = {
+      "\x1B]52;c;aGVsbG8=\x1B\\", "\x1B]11;rgb:0000/0000/0000\x07", "\x1BP1$r0 q\x1B\\", "\x1B_Gi=1;OK\x1B\\",
+      "\x1B^note\x07", "\x1BXsos\r\x1B\\", "\x1B[M !!", "\x1B[M\x1B\r\xFF", "\x1B[200~", "\x1B[201~",
+      "\x1B[Z", std::string(1, '\0'), "\x1Bx", "\x1B" "5", "\xE2\x82\xAC", "\x1B[<0;3;4M",
+  };
+  const std::string lines[] = {"1.5\r", "12 feet\r", "in\r", "62 MILES PER HOURS\x7F\r", "km per hour\r"};
+  std::string bytes;
+  std::size_t n = 0;
+  for (const std::string& line : lines) {
+    for (char ch : line) {
+      bytes += noise[n++ % std::size(noise)];
+      bytes += ch;
+    }
+  }
+  ProgramRun plain(plainScript);
+  ASSERT_GT(plain.findRow(" RESULT is:   144. Inches,"), 0) << plain.text();
+  ASSERT_GT(plain.findRow(" RESULT is:  99.779 328   KiloMetres PER Hour;"), 0) << plain.text();
+  for (std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{13}, bytes.size()}) {
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+      decoder.feed(std::string_view(bytes).substr(at, readSize), keys);
+    }
+    decoder.flush(keys);
+    ProgramRun noisy(std::move(keys));
+    EXPECT_EQ(noisy.text(), plain.text()) << "reads of " << readSize;
+    EXPECT_EQ(noisy.t.screen.cursor, plain.t.screen.cursor) << "reads of " << readSize;
+    EXPECT_FALSE(noisy.finished) << "reads of " << readSize;
+  }
 }
 
 TEST(HostileInput, EveryUpperCharacterOfTheCodePageAtBothPrompts) {

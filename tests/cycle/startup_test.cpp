@@ -16,6 +16,12 @@ TEST(StartUp, TitleRateDialogAndFirstPromptAsAWholeScreen) {
   EXPECT_EQ(run.row(25), "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘");
   EXPECT_EQ(run.t.screen.cell(25, 1).fg, 1);
   EXPECT_EQ(run.t.screen.cell(25, 1).bg, 11);
+  // The frame has no gap in its sides.
+  for (int row = 2; row <= 4; ++row) {
+    EXPECT_EQ(run.row(row).substr(0, 3), "║") << row;
+    EXPECT_TRUE(run.row(row).ends_with("║")) << row;
+    EXPECT_EQ(run.t.screen.rowText(row).size(), run.row(row).size()) << row;
+  }
   // The title frame in yellow on blue, the help keys of the title in bright white.
   EXPECT_EQ(run.t.screen.cell(1, 1).fg, 14);
   EXPECT_EQ(run.t.screen.cell(7, 14).fg, 15);
@@ -70,6 +76,23 @@ TEST(FaultTrap, AFaultRestartsTheCycleWithModeAndTextsKept) {
   ASSERT_GT(hint, 0) << run.text();
   EXPECT_EQ(run.row(hint), "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]");
   EXPECT_EQ(run.row(hint - 2).substr(0, 24), "NOTE:-  1 US_$ = 1.34400");
+}
+
+// A fault in the TO stage once the screen is full leaves the trap's lines
+// on rows 22 and 23; the next cycle skips row 24 by scrolling, so its mode
+// line stands below an empty row, not on the status bar's row.
+TEST(FaultTrap, TheRowSkippedAfterATrapAtTheBottomScrolls) {
+  std::string keys = "<Enter>V<Enter>";
+  for (int i = 0; i < 4; ++i) keys += "5 m<Enter>ft<Enter>";
+  ProgramRun run(keys + "1D300 m<Enter>am<Enter>x");
+  const int please = run.findRow("Please, press any key to restart");
+  ASSERT_GT(please, 0) << run.text();
+  EXPECT_EQ(run.row(please + 1), "") << run.text();
+  EXPECT_EQ(run.row(please + 2).substr(0, 24), "NOTE:-  1 US_$ = 1.34400") << run.text();
+  EXPECT_TRUE(run.row(please + 2).ends_with("─Verbose mode:")) << run.text();
+  EXPECT_EQ(run.row(please + 6), " INPUT, as above; or type ? [1│2│3│4│5│6]; or type  / ◄──┘ to EXIT.");
+  EXPECT_EQ(run.t.screen.cursor.row, kTextRows);
+  EXPECT_EQ(run.row(25), "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘");
 }
 
 TEST(FaultTrap, TheAnswersOfEarlierCyclesSurviveTheTrap) {

@@ -42,6 +42,8 @@ TEST(WhatLine, EachKindOfLineTakesItsOwnWay) {
       {"5x3 m", "53 Metres"},
       {"_5 m", "5 Metres"},
       {"5 cc", "5 CentiMetres^3"},
+      {"5 ccs", "5 CentiMetres^3"},
+      {"1 CCS", "1 CentiMetre^3"},
       {"3.8 KILO_GRAMS PER FOOT^2", "3.8 KiloGrams PER Feet^2"},
       {"3 FOOBARS", "Undefined prefix OR unit within last input ` ...OOBAR... '"},
   };

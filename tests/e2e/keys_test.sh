@@ -4,16 +4,18 @@
 . "$(dirname "$0")/lib.sh"
 
 
-# Esc erases the line typed so far; Backspace (DEL) takes one character off.
+# Esc erases the line typed so far (once the short wait for the rest of an
+# escape sequence has passed, as after a key pressed by hand); Backspace
+# (DEL) takes one character off.
 at_what_prompt
 send_text 'zzz'
 wait_for 'zzz'
 send_keys Escape
+wait_no 'zzz'
 send_text '62 MILES PER HOURS'
 send_keys BSpace Enter
 wait_for 'CONVERT TO?'
 wait_for '62 Miles PER Hour'
-pane | grep -qF 'zzz' && fail "Esc did not erase the line"
 send_text 'km per hour'
 send_keys Enter
 wait_for 'KiloMetres PER Hour'
@@ -27,6 +29,7 @@ at_what_prompt
 send_text 'zzz'
 wait_for 'zzz'
 send_keys Escape
+wait_no 'zzz'
 zx_tmux set-buffer -b paste "$(printf '62 MILES PER HOURS\177\rkm per hour\r')"
 zx_tmux paste-buffer -b paste -t zx
 wait_for 'KiloMetres PER Hour'
@@ -34,6 +37,21 @@ wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
 wait_stable
 [ "$(pane)" = "$typed" ] || { echo "$typed" >&2; fail "the pasted keys left another screen"; }
 echo "ok pasted conversion"
+
+# A string the terminal sends (here a clipboard reply) and a mouse report
+# after a line are no typing: Enter takes the line as it was.
+at_what_prompt
+send_text '12 feet'
+wait_for '12 feet'
+zx_tmux set-buffer -b reply "$(printf '\033]52;c;aGVsbG8=\033\\\033[M !!\r')"
+zx_tmux paste-buffer -b reply -t zx
+wait_for 'CONVERT TO?'
+wait_for '12 Feet'
+pane | grep -qF '52;c' && fail "the terminal string was typed"
+send_text 'in'
+send_keys Enter
+wait_for 'RESULT is:   144. Inches'
+echo "ok terminal string"
 
 # Special keys and keys outside the code page do not disturb the line.
 send_keys Up F1 Home Delete

@@ -7,6 +7,7 @@
 #
 #   start_program              start the program in a fresh 80x25 pane
 #   wait_for TEXT              wait until TEXT shows anywhere on the pane
+#   wait_no TEXT               wait until TEXT shows nowhere on the pane
 #   wait_row N TEXT            wait until row N (from 1) reads exactly TEXT
 #   wait_stable                wait until the pane stops changing
 #   send_text TEXT, send_keys KEY...   type into the pane
@@ -86,6 +87,15 @@ wait_for() {
   local text=$1 deadline=$((SECONDS + E2E_WAIT))
   until pane | grep -qF -- "$text"; do
     [ $SECONDS -ge $deadline ] && fail "no \"$text\" on the screen"
+    sleep 0.05
+  done
+}
+
+# Waits until TEXT shows nowhere on the pane.
+wait_no() {
+  local text=$1 deadline=$((SECONDS + E2E_WAIT))
+  while pane | grep -qF -- "$text"; do
+    [ $SECONDS -ge $deadline ] && fail "\"$text\" stays on the screen"
     sleep 0.05
   done
 }

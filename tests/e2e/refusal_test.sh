@@ -1,18 +1,8 @@
-# Without a terminal the program refuses with one line and status 2.
+# With its input a terminal but its output not one, or on a terminal it
+# cannot use, the program refuses with one line and status 2. (Input that is
+# not a terminal runs the plain-text mode: plain_text_test.sh.)
 . "$(dirname "$0")/lib.sh"
 
-expect_refusal() {
-  local how=$1 status=0
-  shift
-  "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
-  [ "$status" = 2 ] || fail "$how: exit status $status, expected 2"
-  [ "$(cat "$WORK/err")" = "zephalux: needs an interactive terminal of at least 80x25" ] ||
-    fail "$how: standard error was \"$(cat "$WORK/err")\""
-  [ ! -s "$WORK/out" ] || fail "$how: wrote to standard output"
-}
-
-expect_refusal "input from /dev/null" sh -c '"$0" </dev/null' "$BIN"
-expect_refusal "input from a pipe" sh -c 'echo 62 | "$0"' "$BIN"
 # Standard output not a terminal, standard input the terminal of a pane.
 start_program_refused() {
   SOCKETS="$SOCKETS $SOCKET"

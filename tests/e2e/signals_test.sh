@@ -1,6 +1,7 @@
 # Interrupted runs: Ctrl-C at each prompt, inside help and inside a
 # question, Ctrl-\, SIGTERM and SIGHUP each end the run at once with status
-# 128 + the signal and the terminal as it was found.
+# 128 + the signal and the terminal as it was found; a terminal that closes
+# ends it as a SIGHUP does.
 . "$(dirname "$0")/lib.sh"
 
 
@@ -54,9 +55,12 @@ kill -HUP "$PID"
 interrupted 129 "SIGHUP"
 
 # The terminal goes away: the pane is closed under the running program,
-# which must end at once rather than spin on a dead terminal.
+# which must end at once rather than spin on a dead terminal. The shell
+# around it passes no SIGHUP on, so the program learns of it only from its
+# input: that is a hang-up too.
 at_what_prompt
 zx_tmux kill-pane -t zx
 wait_gone
+wait_exit 129
 echo "ok the terminal closed"
 echo "PASS signals"

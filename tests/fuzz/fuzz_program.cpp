@@ -1,8 +1,9 @@
-// The whole program under libFuzzer: the input bytes become keys, and the
-// program runs on the scripted console from the title screen until the keys
-// run out or the exit path ends it. After every run the screen model must be
-// intact and the run must have ended one of those two ways; a run that took
-// the exit path must leave exactly the closing screen on the display.
+// The whole program under libFuzzer: the input bytes are what a terminal
+// sends, the real key decoder turns them into keys, and the program runs on
+// the scripted console from the title screen until the keys run out or the
+// exit path ends it. After every run the screen model must be intact and the
+// run must have ended one of those two ways; a run that took the exit path
+// must leave exactly the closing screen on the display.
 //
 // Start-up reads keys only in the rate dialog and then loads the catalogue,
 // which is most of a short run's time. What start-up leaves (screen, run
@@ -18,38 +19,47 @@
 #include <vector>
 
 #include "console/fault.h"
+#include "console/key_decoder.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "help/help.h"
 
 namespace {
 
-// Byte to key: a few bytes stand for the keys a user presses most besides
-// characters, so short inputs reach every prompt and the help ring.
-// `ends`, when given, receives for each key the offset just past its bytes.
-std::vector<zx::Key> keysFromBytes(const std::uint8_t* data, std::size_t size,
-                                   std::vector<std::size_t>* ends = nullptr) {
+// The input is what the terminal sends, read by the program's own key
+// decoder. Two bytes that are never UTF-8 and that the decoder treats like
+// any other such byte stand for the timing of a real terminal: 0xFF ends a
+// read (a sequence split there must still come together), 0xFE ends a read
+// after which the wait for the rest of a sequence runs out. The input ends
+// like a read after which no more bytes come.
+constexpr std::uint8_t kEndOfRead = 0xFF;
+constexpr std::uint8_t kWaitRunsOut = 0xFE;
+
+struct DecodedInput {
   std::vector<zx::Key> keys;
-  keys.reserve(size);
+  // For each key the offset just past the byte that completed it; a key
+  // that only the final wait completed has none (SIZE_MAX).
+  std::vector<std::size_t> ends;
+};
+
+DecodedInput keysFromBytes(const std::uint8_t* data, std::size_t size) {
+  DecodedInput in;
+  in.keys.reserve(size);
+  zx::KeyDecoder decoder;
+  auto completedAt = [&in](std::size_t end) { in.ends.resize(in.keys.size(), end); };
   for (std::size_t i = 0; i < size; ++i) {
-    std::uint8_t b = data[i];
-    switch (b) {
-      case 0x0A:
-      case 0x0D: keys.push_back(zx::kEnterKey); break;
-      case 0x1B: keys.push_back(zx::kEscKey); break;
-      case 0x7F: keys.push_back(zx::kBackspaceKey); break;
-      case 0x00:
-        if (i + 1 < size) {
-          keys.push_back(zx::specialKey(data[++i]));
-        } else {
-          keys.push_back(zx::Key(1, '\0'));
-        }
-        break;
-      default: keys.push_back(zx::Key(1, static_cast<char>(b)));
+    if (data[i] == kEndOfRead || data[i] == kWaitRunsOut) {
+      decoder.endOfRead();
+      if (data[i] == kWaitRunsOut) decoder.flush(in.keys);
+    } else {
+      decoder.feed(data[i], in.keys);
     }
-    if (ends) ends->push_back(i + 1);
+    completedAt(i + 1);
   }
-  return keys;
+  decoder.endOfRead();
+  decoder.flush(in.keys);
+  completedAt(SIZE_MAX);
+  return in;
 }
 
 // The scripted keys, watching for a fault trap that catches the run for
@@ -90,6 +100,7 @@ struct AfterStartUp {
   zx::ResultParts result;
   zx::UnitCatalogue catalogue;
   zx::Step next = zx::Step::CycleStart;
+  std::size_t keysUsed = 0;  // the dialog's keys
 };
 
 // Every member of a Session is restored from AfterStartUp; a new member
@@ -108,8 +119,9 @@ using StartUpCache = std::unordered_map<std::string, AfterStartUp>;
 constexpr std::size_t kCacheLimit = 512;
 constexpr std::size_t kFullRunEvery = 64;
 
-// The cached dialog keys this input begins with. They end in the Enter that
-// closed the dialog, so only prefixes ending in an Enter byte are looked up.
+// The cached dialog keys this input begins with. They mostly end in the CR
+// or LF of the Enter that closed the dialog, so only prefixes ending in such
+// a byte are looked up (a miss only costs a start-up).
 const std::pair<const std::string, AfterStartUp>* cachedStart(const StartUpCache& cache, const std::uint8_t* data,
                                                               std::size_t size) {
   int enters = 0;
@@ -170,6 +182,7 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
   zx::Session session(console);
   try {
     zx::Step first;
+    DecodedInput in = keysFromBytes(data, size);
     if (const auto* hit = cachedStart(cache, data, size)) {
       const AfterStartUp& a = hit->second;
       screen = a.screen;
@@ -179,19 +192,19 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
       session.catalogue = a.catalogue;
       first = a.next;
       fromCache = true;
-      const std::size_t used = hit->first.size();
-      keys.reset(keysFromBytes(data + used, size - used));
+      // The same bytes before the cached prefix's end gave the same keys.
+      in.keys.erase(in.keys.begin(), in.keys.begin() + static_cast<std::ptrdiff_t>(a.keysUsed));
+      keys.reset(std::move(in.keys));
     } else {
-      std::vector<std::size_t> ends;
-      std::vector<zx::Key> all = keysFromBytes(data, size, &ends);
-      const std::size_t count = all.size();
-      keys.reset(std::move(all));
+      const std::size_t count = in.keys.size();
+      keys.reset(std::move(in.keys));
       first = zx::startUp(session);
       const std::size_t consumed = count - keys.remaining();
-      if (consumed > 0) {
+      if (consumed > 0 && in.ends[consumed - 1] != SIZE_MAX) {
         if (cache.size() >= kCacheLimit) cache.clear();
-        cache.emplace(std::string(reinterpret_cast<const char*>(data), ends[consumed - 1]),
-                      AfterStartUp{screen, session.run, session.conversion, session.result, session.catalogue, first});
+        cache.emplace(std::string(reinterpret_cast<const char*>(data), in.ends[consumed - 1]),
+                      AfterStartUp{screen, session.run, session.conversion, session.result, session.catalogue, first,
+                                   consumed});
       }
     }
     zx::runCycles(session, first);

@@ -58,8 +58,9 @@ TEST(ClosingScreen, AsAWholeScreen) {
   t.console.print("something the screen showed before");
   showClosingScreen(t.console);
   EXPECT_EQ(t.text(), test::fixture("help/fixtures/closing_screen.txt", t.text()));
-  // Its frame is the title screen's.
+  // Its frame is the title screen's, closed at both sides on every row.
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(t.row(row), test::rstrip(toUtf8(titleFrameLines()[row - 1])));
+  EXPECT_EQ(t.row(4), "║" + std::string(78, ' ') + "║");
   EXPECT_EQ(t.row(7), "  Any financial contribution will be gratefully appreciatted, however:-");
   EXPECT_EQ(t.row(9), std::string(35, ' ') + "DISCLAIMER");
   for (int row = 11; row <= 16; ++row) EXPECT_NE(t.row(row), "") << "disclaimer row " << row;

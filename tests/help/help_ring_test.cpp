@@ -92,7 +92,8 @@ TEST(HelpRing, UnitsThenAbbreviationsThenPrefixes) {
 TEST(HelpRing, OnlyEnterGoesOnEveryOtherKeyLeaves) {
   // Leaving inside the unit listing, at the illustrations and at the closing
   // screen, with keys of each kind.
-  for (const char* key : {"<Esc>", "q", "Q", " ", "1", "<F1>", "<Up>", "<Del>"}) {
+  // "€" is a key without a character.
+  for (const char* key : {"<Esc>", "q", "Q", " ", "1", "<F1>", "<Up>", "<Del>", "€"}) {
     for (int page : {3, 9, 15}) {
       RecordingConsole t(enters(page - 1) + key + "<Enter>");
       showHelp(t.console, defaultCatalogue(), HelpSubject::Description);

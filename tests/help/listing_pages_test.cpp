@@ -222,6 +222,29 @@ TEST(AbbreviationPages, ItemsInOrderEachStartingInAZone) {
   EXPECT_EQ(toUtf8(abbreviationItems(3).back()), "YrTrop ■");
 }
 
+// An item that ends in column 80 sends the next one to column 15 of the
+// next row, not to column 1: the rows after it reflow.
+TEST(AbbreviationPages, AnItemEndingInColumn80IsFollowedByTheSecondZone) {
+  struct Case {
+    int page;
+    int row;  // the list's last row
+    std::string text;
+    int promptRow;  // the cursor's row when the page is done
+  };
+  const Case cases[] = {
+      {1, 15, "              CubicCentiM   CubicFeet     CubicFoot     CubicInch     CubicM", 18},
+      {2, 16, "              MoGreg        Mol           MonthGreg", 19},
+      {3, 16, "Yr (CalendarYear)           YrGreg        YrSid         YrTrop ■", 18},
+  };
+  for (const Case& c : cases) {
+    TestConsole t;
+    showAbbreviationPage(t.console, c.page);
+    EXPECT_EQ(t.row(c.row), c.text) << "page " << c.page << "\n" << t.text();
+    EXPECT_EQ(t.row(c.row + 1), "") << "page " << c.page;
+    EXPECT_EQ(t.screen.cursor.row, c.promptRow) << "page " << c.page;
+  }
+}
+
 TEST(AbbreviationPages, TheLastPageEndsWithItsLastItemAndOneBlankLine) {
   TestConsole t;
   showAbbreviationPage(t.console, 3);

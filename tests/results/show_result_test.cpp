@@ -58,6 +58,8 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
       {"four-character integer text", 234.5, false, " RESULT is:   234.5  ", "2.345 000 E+2  ", "234.5 Unit"},
       {"plain form", 23.5, false, " RESULT is:  23.5  ", "2.350 000 E+1  ", "23.5 Unit"},
       {"below one", 0.5, false, " RESULT is:  0.5  ", "5.000 000 E-1  ", "0.5 Unit"},
+      {"small, below one", 5e-6, false, " RESULT is:  0.000 005  ", "5.000 000 E-6  ", "0.000005 Unit"},
+      {"closing nines rounded", 1.0999, false, " RESULT is:  1.1  ", "1.099 900 E+0  ", "1.1 Unit"},
       {"whole, grouped", 1234, false, " RESULT is:  1,234. ", "1.234 000 E+3  ", "1234. Unit"},
       {"whole, plain", 3, false, " RESULT is:  3. ", "3.000 000 E+0  ", "3. Unit"},
       {"snapped", 2.9991, false, " RESULT is:  3. ", "2.999 100 E+0  ", "3. Unit"},
@@ -66,6 +68,19 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
       {"fifteen digits", 123456789012345, false, " RESULT is:   123,456,789,012,345. ", "1.234 568 E+14  ",
        "123456789012345. Unit"},
       {"eight digits", 12345678, false, " RESULT is:   12,345,678. ", "1.234 568 E+7  ", "12345678. Unit"},
+      // The field grows by one position more at each step of the table, so
+      // each integer text length on either side of a step keeps one or two
+      // leading blanks.
+      {"integer text of 6", 12345, false, " RESULT is:   12,345. ", "1.234 500 E+4  ", "12345. Unit"},
+      {"integer text of 8", 1234567, false, " RESULT is:  1,234,567. ", "1.234 567 E+6  ", "1234567. Unit"},
+      {"integer text of 11", 1234567890, false, " RESULT is:  1,234,567,890. ", "1.234 568 E+9  ",
+       "1234567890. Unit"},
+      {"integer text of 12", 12345678901, false, " RESULT is:   12,345,678,901. ", "1.234 568 E+10  ",
+       "12345678901. Unit"},
+      {"integer text of 14", 1234567890123, false, " RESULT is:  1,234,567,890,123. ", "1.234 568 E+12  ",
+       "1234567890123. Unit"},
+      {"integer text of 15", 12345678901234, false, " RESULT is:   12,345,678,901,234. ", "1.234 568 E+13  ",
+       "12345678901234. Unit"},
       {"money with fraction", 12345.6789, true, " RESULT is:   12,345.678 9   Unit;", "1.234 568 E+4  ",
        "12345.6789 Unit"},
       {"money whole, plain", 12345, true, " RESULT is:  12345. ", "1.234 500 E+4  ", "12345. Unit"},

@@ -1,0 +1,35 @@
+# The program takes no options: --help and --version answer on standard
+# output with status 0, anything else is refused in one line with status 2.
+. "$(dirname "$0")/lib.sh"
+
+status=0
+"$BIN" --help >"$WORK/help" 2>"$WORK/err" || status=$?
+[ "$status" = 0 ] || fail "--help: exit status $status"
+[ ! -s "$WORK/err" ] || fail "--help wrote to standard error"
+head -1 "$WORK/help" | grep -qx 'Usage: zephalux' || fail "--help: no usage line"
+grep -q 'takes no options' "$WORK/help" || fail "--help does not say it takes no options"
+grep -qF "printf '\\n62 miles per hour\\nkm per hour\\n' | zephalux" "$WORK/help" || fail "--help shows no piped session"
+echo "ok --help"
+
+status=0
+version=$("$BIN" --version 2>"$WORK/err") || status=$?
+[ "$status" = 0 ] || fail "--version: exit status $status"
+[ ! -s "$WORK/err" ] || fail "--version wrote to standard error"
+number=${version#zephalux }
+[ "$version" = "zephalux $number" ] && [ -n "$number" ] || fail "--version printed \"$version\""
+# The version is the one on the title line.
+"$BIN" </dev/null | head -1 | grep -qF " ZEPHALUX (v $number) " || fail "the title line shows another version than $number"
+echo "ok --version"
+
+for args in "-h" "--verbose" "file.txt" "--help --version" "--version x" "-"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$BIN" $args </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
+  [ "$status" = 2 ] || fail "\"$args\": exit status $status, expected 2"
+  [ ! -s "$WORK/out" ] || fail "\"$args\": wrote to standard output"
+  [ "$(wc -l <"$WORK/err")" = 1 ] || fail "\"$args\": not one line on standard error"
+  last=${args##* }
+  grep -qF "\"$last\"" "$WORK/err" || fail "\"$args\": the refusal does not name $last: $(cat "$WORK/err")"
+done
+echo "ok other arguments"
+echo "PASS command_line"

@@ -1,0 +1,100 @@
+# Sessions piped into the program: the whole output of each compared with
+# its fixture in tests/e2e/fixtures (ZX_GENERATE=1 rewrites them), line ends
+# in three forms, the exit statuses, and the same session in a terminal
+# leaving the same screen.
+. "$(dirname "$0")/lib.sh"
+
+FIXTURES=$(cd "$(dirname "$0")" && pwd)/fixtures
+
+# piped NAME STATUS INPUT: pipes INPUT (printf format) into the program,
+# checks the exit status and that nothing came on standard error, and
+# compares standard output with fixtures/plain_NAME.txt.
+piped() {
+  local name=$1 want=$2 input=$3 status=0
+  # shellcheck disable=SC2059
+  printf "$input" | "$BIN" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+  [ "$status" = "$want" ] || fail "$name: exit status $status, expected $want"
+  [ ! -s "$WORK/$name.err" ] || fail "$name: standard error: $(cat "$WORK/$name.err")"
+  if [ "${ZX_GENERATE:-0}" = 1 ]; then cp "$WORK/$name.out" "$FIXTURES/plain_$name.txt"; fi
+  diff -u "$FIXTURES/plain_$name.txt" "$WORK/$name.out" >&2 || fail "$name: output differs from its fixture"
+  echo "ok $name"
+}
+
+piped conversion 0 '\n62 miles per hour\nkm per hour\n'
+piped help_left_by_a_key 0 '\n?1\nq'
+piped clear_between_conversions 0 '\n62 miles per hour\nkm per hour\nCL\n3 feet\ninches\n'
+piped exit_path 0 '\n1 mile\nkm\n/\n'
+piped input_ends_mid_line 0 '\n62 miles per hour\nkm per'
+piped fault 0 '\n1D400 m\nx5 feet\ninches\n'
+piped scrolling 0 '\n1 mile\nkm\n2 miles\nkm\n3 miles\nkm\n4 miles\nkm\n'
+
+# The README's example.
+grep -qxF ' RESULT is:  99.779 328   KiloMetres PER Hour;' "$WORK/conversion.out" || fail "no result line in the example"
+echo "ok README example"
+
+# Rows of the screen, never escape sequences or row 25.
+for f in "$WORK"/*.out; do
+  ! grep -q "$(printf '\033')" "$f" || fail "$(basename "$f"): an escape sequence in the output"
+  ! grep -qF 'B│V│?#│n [MetricPrefix]' "$f" || fail "$(basename "$f"): row 25 in the output"
+  ! grep -q ' $' "$f" || fail "$(basename "$f"): a line with trailing blanks"
+done
+echo "ok text only"
+
+# CR and CR LF line ends are the same Enter as LF.
+printf '\r62 miles per hour\r\nkm per hour\r' | "$BIN" >"$WORK/cr.out"
+cmp -s "$WORK/cr.out" "$WORK/conversion.out" || fail "CR and CR LF line ends give another output"
+echo "ok line ends"
+
+# A file as input, and no input at all.
+printf '\n62 miles per hour\nkm per hour\n' >"$WORK/session.txt"
+"$BIN" <"$WORK/session.txt" >"$WORK/file.out" || fail "input from a file: exit status $?"
+cmp -s "$WORK/file.out" "$WORK/conversion.out" || fail "input from a file gives another output"
+"$BIN" </dev/null >"$WORK/empty.out" || fail "input from /dev/null: exit status $?"
+head -1 "$WORK/empty.out" | grep -qF 'ZEPHALUX (v 4.02)' || fail "input from /dev/null: no title line"
+echo "ok file and empty input"
+
+# A signal ends the run with 128 + the signal, the screen so far written.
+# (A background job of a script ignores SIGINT unless told otherwise.)
+for sig in INT TERM HUP QUIT; do
+  rm -f "$WORK/fifo" && mkfifo "$WORK/fifo"
+  env --default-signal=INT,QUIT "$BIN" <"$WORK/fifo" >"$WORK/signal.out" 2>&1 &
+  pid=$!
+  exec 3>"$WORK/fifo"
+  printf '\n62 miles per hour\n' >&3
+  # Once it blocks the ending signals it takes them; asleep after that, it
+  # has read what was sent and waits for more.
+  deadline=$((SECONDS + E2E_WAIT))
+  until grep -q '^SigBlk:.*[1-9a-f]' "/proc/$pid/status" 2>/dev/null &&
+    [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = S ]; do
+    [ $SECONDS -ge $deadline ] && fail "SIG$sig: the program does not wait for input"
+    sleep 0.05
+  done
+  kill -"$sig" "$pid"
+  status=0
+  wait "$pid" || status=$?
+  exec 3>&-
+  want=$((128 + $(kill -l "$sig")))
+  [ "$status" = "$want" ] || fail "SIG$sig: exit status $status, expected $want"
+  grep -qF ' CONVERT TO?' "$WORK/signal.out" || fail "SIG$sig: the screen so far was not written"
+done
+echo "ok signals"
+
+# The same session in a terminal leaves the same screen: the plain output
+# ends with the final screen (above it, the rows that scrolled off).
+at_what_prompt
+send_text '62 miles per hour'
+send_keys Enter
+wait_for 'CONVERT TO?'
+send_text 'km per hour'
+send_keys Enter
+wait_for ' x:  99.779328'
+wait_stable
+pane | head -24 | sed 's/ *$//' | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}' >"$WORK/pane.txt"
+tail -n "$(wc -l <"$WORK/pane.txt")" "$WORK/conversion.out" >"$WORK/final.txt"
+[ "$(wc -l <"$WORK/pane.txt")" -ge 20 ] || fail "the pane holds only $(wc -l <"$WORK/pane.txt") rows"
+diff -u "$WORK/final.txt" "$WORK/pane.txt" >&2 || fail "the terminal shows another screen than the plain text"
+send_text '/'
+send_keys Enter
+wait_exit 0
+echo "ok terminal mode shows the same screen"
+echo "PASS plain_text"
