@@ -14,10 +14,19 @@
 //
 // Signals (when `catchSignals` is on) reach the backend through a self-pipe
 // and a flag, read only after a signal: SIGWINCH redraws everything at the
-// new size, and SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run with
-// RunEnded. End of input (read() gives 0 or an error, the terminal hung up)
-// ends it too. While the terminal is smaller than 80x25 a message takes the
-// place of the grid.
+// new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
+// and SIGCONT takes it again and redraws it at the size it has then; SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. End of input
+// (read() gives 0 or an error, the terminal hung up) ends it too. While the
+// terminal is smaller than 80x25 a message takes the place of the grid.
+//
+// Updates go to the terminal opened again without blocking, so a terminal
+// that stops reading (Ctrl-S) holds the update up but not a signal: an
+// ending signal drops the rest of the update, and the terminal is put back
+// as far as it takes bytes at once. The signals that would end the process
+// without a word (SEGV, ABRT, BUS, FPE, ILL, USR1, USR2, ALRM, PIPE) put the
+// terminal back from their handler with bytes and modes prepared ahead,
+// then take their own course, so the exit status stays theirs.
 //
 // The terminal is put back as it was found exactly once, by `close()` or the
 // destructor, whichever comes first: attributes reset, cursor visible in its
@@ -84,12 +93,24 @@ class Terminal : public Keyboard {
  private:
   class SignalPipe;
   struct Modes;
+  // How long a write waits for a terminal that takes nothing: until it
+  // does unless an ending signal comes, or a fifth of a second at most.
+  enum class Patience { UntilEndingSignal, Brief };
 
-  void takeSignals();              // reads the self-pipe after a signal; throws RunEnded for an ending signal
+  void noteSignals();              // reads the self-pipe after a signal and notes what it asks for
+  void takeSignals();              // acts on the signals noted; throws RunEnded for an ending signal
+  void suspend();                  // gives the terminal back, stops, and returns once continued
+  void resume();                   // takes the terminal again and redraws it at its size
+  void readSize();                 // the terminal's size, asked of the terminal
   void readInput();                // reads what the terminal has sent
   void waitForInput(int timeoutMs, bool flushOnTimeout);  // one poll(); -1 waits without a limit
-  void send(std::string& bytes);   // writes the buffer, in one write() unless the terminal takes only part
+  // Writes the buffer, in one write() unless the terminal takes only part;
+  // false when it stopped before the end.
+  bool send(std::string& bytes, Patience patience = Patience::UntilEndingSignal);
+  void giveBack();                 // the terminal's screen and modes as they were found
   std::string resetBytes() const;  // what puts the terminal's screen back
+  void armRestore();               // prepares what a fatal signal's handler writes
+  void disarmRestore();
 
   TerminalSetup setup_;
   std::unique_ptr<SignalPipe> signals_;
@@ -98,6 +119,8 @@ class Terminal : public Keyboard {
   std::unique_ptr<Modes> modes_;   // the modes found, while ours are set
   int inFd_ = -1;
   int outFd_ = -1;
+  int writeFd_ = -1;               // where updates go: the terminal opened again without blocking, or outFd_
+  bool ownWriteFd_ = false;
   bool open_ = false;
   bool entered_ = false;           // the alternate screen has been entered
   bool showingMessage_ = false;
@@ -110,6 +133,9 @@ class Terminal : public Keyboard {
   std::deque<Key> keys_;           // keys decoded and not yet handed out
   bool inputEnded_ = false;
   int endingSignal_ = 0;
+  bool resizeAsked_ = false;       // signals noted and not yet acted on
+  bool suspendAsked_ = false;
+  bool resumeAsked_ = false;
 };
 
 }  // namespace zx
