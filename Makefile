@@ -34,11 +34,14 @@ test: deps
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
+# The benchmarks, then the real program in a pseudo-terminal beside GNU units
+# (installed as a peer to measure against).
 bench: deps
 	@ZX_NEED_BENCH=1 ./scripts/ensure-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF -DZX_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target zx_bench zephalux
+	@cmake --build build-bench -j $(JOBS) --target zx_bench zx_session_bench zephalux
 	@./build-bench/zx_bench
+	@./build-bench/zx_session_bench ./build-bench/zephalux
 
 # The whole program under libFuzzer for FUZZ_SECONDS (clang, ASan, UBSan).
 # New inputs go to build-fuzz/corpus; the seed sessions stay in tests/fuzz/corpus.

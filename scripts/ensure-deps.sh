@@ -13,9 +13,10 @@ have_cmd tmux || missing+=(tmux)
 have_header gtest/gtest.h || missing+=(libgtest-dev)
 have_header ncursesw/ncurses.h || have_header ncurses.h || missing+=(libncurses-dev)
 have_header benchmark/benchmark.h || missing+=(libbenchmark-dev)
+have_header vterm.h || missing+=(libvterm-dev)
 have_cmd groff || missing+=(groff-base)    # checks the manual page
 if [ "${ZX_NEED_BENCH:-0}" = 1 ]; then
-  have_cmd units || missing+=(units)       # GNU units, the peer of the piped benchmark
+  have_cmd units || missing+=(units)       # GNU units, the peer of the piped and terminal benchmarks
 fi
 if [ "${ZX_NEED_FUZZ:-0}" = 1 ]; then
   have_cmd clang++ || missing+=(clang)

@@ -55,6 +55,15 @@ bool sameLook(const Cell& a, const Cell& b) {
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// ESC [ parameters m, the parameters digits and semicolons.
+bool plainSgr(std::string_view s) {
+  if (s.size() < 4 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') return false;
+  for (char ch : s.substr(2, s.size() - 3)) {
+    if ((ch < '0' || ch > '9') && ch != ';') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string tooSmallMessage(int rows, int columns) {
@@ -62,7 +71,14 @@ std::string tooSmallMessage(int rows, int columns) {
          std::to_string(rows) + ").";
 }
 
-ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns) : caps_(caps) {
+ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
+    : caps_(caps), ansiCup_(caps.cursorAddress.isDecimal("\x1b[", ";", "H", 1)) {
+  for (int fg = 0; fg < 32; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) {
+      pens_[static_cast<std::size_t>(fg * 8 + bg)] =
+          penFor(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+    }
+  }
   setSize(rows, columns);
 }
 
@@ -81,9 +97,10 @@ void ScreenPainter::forget() {
   cursorRow_ = cursorColumn_ = -1;
   cursorLook_ = -1;
   cursorShape_ = -1;
+  regionBottom_ = caps_.scrollRegion.present() ? -1 : rows_ - 1;
 }
 
-ScreenPainter::Pen ScreenPainter::penOf(const Cell& cell) const {
+ScreenPainter::Pen ScreenPainter::penFor(const Cell& cell) const {
   Pen pen;
   const int fg = cell.fg & 15;
   const int bg = cell.bg & 7;
@@ -104,7 +121,7 @@ ScreenPainter::Pen ScreenPainter::penOf(const Cell& cell) const {
 
 bool ScreenPainter::penFits(const Cell& cell) const {
   if (!penKnown_) return false;
-  const Pen want = penOf(cell);
+  const Pen& want = penOf(cell);
   if (looksBlank(cell.ch)) return pen_.bg == want.bg && pen_.reverse == want.reverse;
   return pen_ == want;
 }
@@ -130,12 +147,33 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
     resetPen(out);
   }
-  if (want.bold && !pen_.bold) out += caps_.bold;
-  if (want.blink && !pen_.blink) out += caps_.blink;
-  if (want.reverse && !pen_.reverse) out += caps_.reverse;
-  if (want.fg >= 0 && want.fg != pen_.fg) out += caps_.foreground[static_cast<std::size_t>(want.fg)];
-  if (want.bg >= 0 && want.bg != pen_.bg) out += caps_.background[static_cast<std::size_t>(want.bg)];
+  std::array<std::string_view, 5> parts{};
+  std::size_t count = 0;
+  if (want.bold && !pen_.bold) parts[count++] = caps_.bold;
+  if (want.blink && !pen_.blink) parts[count++] = caps_.blink;
+  if (want.reverse && !pen_.reverse) parts[count++] = caps_.reverse;
+  if (want.fg >= 0 && want.fg != pen_.fg) parts[count++] = caps_.foreground[static_cast<std::size_t>(want.fg)];
+  if (want.bg >= 0 && want.bg != pen_.bg) parts[count++] = caps_.background[static_cast<std::size_t>(want.bg)];
+  // Several plain SGR sequences ("\x1b[1m", "\x1b[93m") go out as one.
+  bool merge = count > 1;
+  for (std::size_t i = 0; i < count && merge; ++i) merge = plainSgr(parts[i]);
+  if (merge) {
+    out += "\x1b[";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i > 0) out += ';';
+      out += parts[i].substr(2, parts[i].size() - 3);
+    }
+    out += 'm';
+  } else {
+    for (std::size_t i = 0; i < count; ++i) out += parts[i];
+  }
   pen_ = want;
+}
+
+void ScreenPainter::useEraserPen(const Cell& blank, std::string& out) {
+  // When the pen must change for an erase anyway, it takes the blank's
+  // foreground too: the text written next is most often in that colour.
+  if (!penFits(blank)) usePen(Cell{'x', blank.fg, blank.bg}, out);
 }
 
 bool ScreenPainter::erasable(const Cell& blank) const {
@@ -145,50 +183,102 @@ bool ScreenPainter::erasable(const Cell& blank) const {
   return caps_.colours > 0 ? caps_.backColourErase : !penOf(blank).reverse;
 }
 
-void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string& out) {
-  if (cursorRow_ == r && cursorColumn_ == c) return;
-  const bool ansiCup = caps_.cursorAddress.isDecimal("\x1b[", ";", "H", 1);
-  auto cupLength = [&] {
-    if (!ansiCup) return caps_.cursorAddress.length(r, c);
-    if (c == 0) return r == 0 ? std::size_t{3} : std::size_t{3} + (r >= 9 ? 2 : 1);
-    return caps_.cursorAddress.length(r, c);
-  };
-  // On the cursor's row, from column `from` to `c`: the cells between
-  // written again when the pen fits them all, else cuf, else hpa.
-  enum class Along { None, Reprint, Right, Column };
-  auto along = [&](int from, std::size_t& cost) {
-    if (from == c) {
-      cost = 0;
-      return Along::None;
+std::size_t ScreenPainter::cupLength(int r, int c) const {
+  if (ansiCup_) {
+    // ESC [ row ; column H, the column left out when it is the first.
+    const std::size_t rowDigits = r + 1 >= 10 ? 2 : 1;
+    if (c == 0) return r == 0 ? 3 : 3 + rowDigits;
+    return 4 + rowDigits + (c + 1 >= 10 ? 2 : 1);
+  }
+  return caps_.cursorAddress.length(r, c);
+}
+
+void ScreenPainter::appendCup(int r, int c, std::string& out) const {
+  if (ansiCup_ && c == 0) {
+    out += "\x1b[";
+    if (r > 0) out += std::to_string(r + 1);
+    out += 'H';
+  } else {
+    caps_.cursorAddress.append(out, r, c);
+  }
+}
+
+ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
+                                          std::size_t& cost) const {
+  cost = 0;
+  if (from == c) return Along::None;
+  Along how = Along::Cannot;
+  cost = budget;
+  // The cells in between written again: each is a byte or more, so only a
+  // short stretch can win, and only where the pen fits them all.
+  if (from < c && rowCells != nullptr && static_cast<std::size_t>(c - from) < cost) {
+    const ScreenRow& have = shown_.row(r + 1);
+    std::size_t bytes = 0;
+    bool fits = true;
+    for (int k = from; k < c && fits && bytes < cost; ++k) {
+      const Cell& cell = (*rowCells)[static_cast<std::size_t>(k)];
+      fits = penFits(cell) && sameLook(cell, have[static_cast<std::size_t>(k)]);
+      bytes += kUtf8[cell.ch].size;
     }
-    cost = static_cast<std::size_t>(-1);
-    Along how = Along::None;
-    if (from < c && rowCells != nullptr) {
-      std::size_t bytes = 0;
-      bool fits = true;
-      for (int k = from; k < c && fits; ++k) {
-        const Cell& cell = (*rowCells)[static_cast<std::size_t>(k)];
-        fits = penFits(cell) && sameLook(cell, shown_.row(r + 1)[static_cast<std::size_t>(k)]);
-        bytes += kUtf8[cell.ch].size;
-      }
-      if (fits) {
-        cost = bytes;
-        how = Along::Reprint;
-      }
+    if (fits && bytes < cost) {
+      cost = bytes;
+      how = Along::Reprint;
     }
-    if (from < c && caps_.cursorRight.present() && caps_.cursorRight.length(c - from) < cost) {
-      cost = caps_.cursorRight.length(c - from);
+  }
+  if (from < c && caps_.cursorRight.present()) {
+    const std::size_t n = caps_.cursorRight.length(c - from);
+    if (n < cost) {
+      cost = n;
       how = Along::Right;
     }
-    if (caps_.columnAddress.present() && caps_.columnAddress.length(c) < cost) {
-      cost = caps_.columnAddress.length(c);
+  }
+  if (caps_.columnAddress.present()) {
+    const std::size_t n = caps_.columnAddress.length(c);
+    if (n < cost) {
+      cost = n;
       how = Along::Column;
     }
-    return how;
-  };
-  auto emitAlong = [&](Along how, int from) {
-    switch (how) {
-      case Along::None: break;
+  }
+  return how;
+}
+
+void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string& out) {
+  if (cursorRow_ == r && cursorColumn_ == c) return;
+  // The candidates: cup; from where the cursor stands (or from the first
+  // column after cr), down with cud1 when the target row is below, then
+  // along the row.
+  std::size_t best = cupLength(r, c);
+  int bestDown = -1;
+  bool bestReturn = false;
+  Along bestAlong = Along::None;
+  // A line feed on the bottom row of the scroll region would scroll it.
+  const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
+  if (cursorRow_ >= 0 && cursorColumn_ >= 0 && r >= cursorRow_ && r - cursorRow_ <= 2 &&
+      (r == cursorRow_ || (!caps_.cursorDown.empty() && !downCrossesMargin))) {
+    const int down = r - cursorRow_;
+    const std::size_t downCost = static_cast<std::size_t>(down) * caps_.cursorDown.size();
+    for (bool withReturn : {false, true}) {
+      if (withReturn && caps_.carriageReturn.empty()) continue;
+      const std::size_t fixed = downCost + (withReturn ? caps_.carriageReturn.size() : 0);
+      if (fixed >= best) continue;
+      std::size_t cost = 0;
+      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost);
+      if (how == Along::Cannot) continue;
+      best = fixed + cost;
+      bestDown = down;
+      bestReturn = withReturn;
+      bestAlong = how;
+    }
+  }
+  if (bestDown < 0) {
+    appendCup(r, c, out);
+  } else {
+    for (int k = 0; k < bestDown; ++k) out += caps_.cursorDown;
+    if (bestReturn) out += caps_.carriageReturn;
+    const int from = bestReturn ? 0 : cursorColumn_;
+    switch (bestAlong) {
+      case Along::None:
+      case Along::Cannot: break;
       case Along::Reprint:
         for (int k = from; k < c; ++k) {
           const Utf8Char& u = kUtf8[(*rowCells)[static_cast<std::size_t>(k)].ch];
@@ -198,47 +288,6 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
       case Along::Right: caps_.cursorRight.append(out, c - from); break;
       case Along::Column: caps_.columnAddress.append(out, c); break;
     }
-  };
-
-  // The candidates: cup; down with cud1 (or not), then along the row from
-  // where the cursor stands or from column 0 after cr.
-  std::size_t best = cupLength();
-  int bestDown = -1;
-  bool bestReturn = false;
-  Along bestAlong = Along::None;
-  if (cursorRow_ >= 0 && cursorColumn_ >= 0 && r >= cursorRow_ && r - cursorRow_ <= 2 &&
-      (r == cursorRow_ || !caps_.cursorDown.empty())) {
-    const int down = r - cursorRow_;
-    const std::size_t downCost = static_cast<std::size_t>(down) * caps_.cursorDown.size();
-    for (bool withReturn : {false, true}) {
-      if (withReturn && caps_.carriageReturn.empty()) continue;
-      const int from = withReturn ? 0 : cursorColumn_;
-      // Cells written again are those of the target row, from the column
-      // the cursor comes down to.
-      std::size_t cost = 0;
-      Along how = along(from, cost);
-      if (cost == static_cast<std::size_t>(-1)) continue;
-      cost += downCost + (withReturn ? caps_.carriageReturn.size() : 0);
-      if (cost < best) {
-        best = cost;
-        bestDown = down;
-        bestReturn = withReturn;
-        bestAlong = how;
-      }
-    }
-  }
-  if (bestDown < 0) {
-    if (ansiCup && c == 0) {
-      out += "\x1b[";
-      if (r > 0) out += std::to_string(r + 1);
-      out += 'H';
-    } else {
-      caps_.cursorAddress.append(out, r, c);
-    }
-  } else {
-    for (int k = 0; k < bestDown; ++k) out += caps_.cursorDown;
-    if (bestReturn) out += caps_.carriageReturn;
-    emitAlong(bestAlong, bestReturn ? 0 : cursorColumn_);
   }
   cursorRow_ = r;
   cursorColumn_ = c;
@@ -279,11 +328,15 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   const Cell blank{' ', end.fg, end.bg};
   Cell comesIn = kUnknownCell;
   if (erasable(blank)) {
-    usePen(blank, out);
+    useEraserPen(blank, out);
     comesIn = blank;
   }
-  caps_.scrollRegion.append(out, 0, kTextRows - 1);
-  cursorRow_ = cursorColumn_ = -1;
+  // The region stays set to rows 1 to 24 for the scrolls that follow.
+  if (regionBottom_ != kTextRows - 1) {
+    caps_.scrollRegion.append(out, 0, kTextRows - 1);
+    regionBottom_ = kTextRows - 1;
+    cursorRow_ = cursorColumn_ = -1;
+  }
   moveTo(kTextRows - 1, 0, nullptr, out);
   const std::size_t byLines = caps_.scrollForward.empty() ? static_cast<std::size_t>(-1)
                                                           : caps_.scrollForward.size() * static_cast<std::size_t>(d);
@@ -292,20 +345,16 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   } else {
     for (int k = 0; k < d; ++k) out += caps_.scrollForward;
   }
-  caps_.scrollRegion.append(out, 0, rows_ - 1);
-  cursorRow_ = cursorColumn_ = -1;
   for (int k = 0; k < d; ++k) shown_.scrollTextArea(comesIn);
   return true;
 }
 
-bool ScreenPainter::clearFirst(const Screen& next, std::string& out) {
+bool ScreenPainter::clearFirst(const Screen& next, int rowsChanged, std::string& out) {
   if (caps_.clearScreen.empty()) return false;
   const Cell& end = next.row(kTextRows)[kColumns - 1];
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
-    int rowsChanged = 0;
-    for (int r = 1; r <= kRows; ++r) rowsChanged += !sameRow(next.row(r), shown_.row(r));
     if (rowsChanged < kRows / 3) return false;
     // Cells to write as things are, and after a clear.
     int asThey = 0, afterClear = 0;
@@ -319,7 +368,7 @@ bool ScreenPainter::clearFirst(const Screen& next, std::string& out) {
     }
     if (afterClear + 2 * kColumns >= asThey) return false;
   }
-  usePen(blank, out);
+  useEraserPen(blank, out);
   out += caps_.clearScreen;
   for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(blank);
   cursorRow_ = cursorColumn_ = 0;
@@ -347,7 +396,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
       for (std::size_t k = cc; k < kColumns; ++k) differing += !sameLook(have[k], want[k]);
       if (static_cast<std::size_t>(differing) >= caps_.clearToEnd.size()) {
         moveTo(r, c, &want, out);
-        usePen(last, out);
+        useEraserPen(last, out);
         out += caps_.clearToEnd;
         break;
       }
@@ -362,7 +411,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
       // The cursor stays where ech leaves it: count a move on after it.
       if (static_cast<std::size_t>(differing) > caps_.eraseChars.length(n) + 4) {
         moveTo(r, c, &want, out);
-        usePen(want[cc], out);
+        useEraserPen(want[cc], out);
         caps_.eraseChars.append(out, n);
         for (int k = 0; k < n; ++k) have[cc + static_cast<std::size_t>(k)] = want[cc + static_cast<std::size_t>(k)];
         c += n;
@@ -373,6 +422,17 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
     putCell(r, c, want[cc], out);
     have[cc] = want[cc];
     ++c;
+    // The run goes on while cells look different and the pen fits them, up
+    // to the blank tail (which an erase may take) and short of the margin.
+    const int runEnd = std::min(canErase ? std::max(tail, c) : kColumns, columns_ - 1);
+    while (c < runEnd && cursorColumn_ == c) {
+      const std::size_t k = static_cast<std::size_t>(c);
+      if (sameLook(have[k], want[k]) || !penFits(want[k])) break;
+      const Utf8Char& u = kUtf8[want[k].ch];
+      out.append(u.bytes.data(), u.size);
+      have[k] = want[k];
+      cursorColumn_ = ++c;
+    }
   }
   have = want;
 }
@@ -411,10 +471,25 @@ void ScreenPainter::placeCursor(const Cursor& cursor, std::string& out) {
 }
 
 void ScreenPainter::paint(const Screen& next, std::string& out) {
+  if (regionBottom_ < 0 && caps_.scrollRegion.present()) {
+    // Where the terminal's scroll region ends is not known: the whole
+    // screen, as the moves below expect.
+    caps_.scrollRegion.append(out, 0, rows_ - 1);
+    regionBottom_ = rows_ - 1;
+    cursorRow_ = cursorColumn_ = -1;
+  }
   scrollFirst(next, out);
-  clearFirst(next, out);
+  std::array<bool, kRows> changed{};
+  int rowsChanged = 0;
   for (int r = 0; r < kRows; ++r) {
-    if (!sameRow(next.row(r + 1), shown_.row(r + 1))) paintRow(r, next.row(r + 1), out);
+    changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown_.row(r + 1));
+    rowsChanged += changed[static_cast<std::size_t>(r)];
+  }
+  if (rowsChanged > 0 && clearFirst(next, rowsChanged, out)) {
+    for (int r = 0; r < kRows; ++r) changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown_.row(r + 1));
+  }
+  for (int r = 0; r < kRows; ++r) {
+    if (changed[static_cast<std::size_t>(r)]) paintRow(r, next.row(r + 1), out);
   }
   placeCursor(next.cursor, out);
   shownScrolls_ = next.scrollCount();

@@ -5,12 +5,15 @@
 // only the difference, with the capability strings of the terminal type:
 // - when rows 1 to 24 of the model have scrolled since the last update (the
 //   screen's scroll count moved) and the scroll saves rows, they are scrolled
-//   in the terminal too (csr, then ind or indn at the bottom of the region);
+//   in the terminal too (ind or indn at the bottom of a scroll region of
+//   rows 1 to 24, set with csr once and left set);
 // - then every cell that still looks different is written, in runs: the
 //   cheapest cursor move (cup, cr, hpa, cuf, cud1, or the unchanged cells in
 //   between written again), attributes changed only where they change, a
 //   blank tail erased with el and a blank run with ech where that is shorter;
-//   a screen that changed almost everywhere starts from a cleared terminal;
+//   several attribute changes in one SGR sequence where the terminal's
+//   strings are plain SGR; a screen that changed almost everywhere starts
+//   from a cleared terminal;
 // - last the cursor: its place, visibility and shape.
 // Two cells look the same when they have the same character and colours; a
 // blank's foreground, bold and blink do not show and are not compared.
@@ -23,6 +26,7 @@
 // The painter only builds bytes; the terminal backend writes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -62,20 +66,32 @@ class ScreenPainter {
     bool operator==(const Pen&) const = default;
   };
 
-  Pen penOf(const Cell& cell) const;
+  enum class Along { None, Cannot, Reprint, Right, Column };  // ways along a row
+
+  Pen penFor(const Cell& cell) const;
+  // The pen of a cell's colours (foreground 0 to 31, background modulo 8).
+  const Pen& penOf(const Cell& cell) const { return pens_[static_cast<std::size_t>((cell.fg & 31) * 8 + (cell.bg & 7))]; }
   bool penFits(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
   void resetPen(std::string& out);
+  void useEraserPen(const Cell& blank, std::string& out);
   bool erasable(const Cell& blank) const;
 
   bool scrollFirst(const Screen& next, std::string& out);
-  bool clearFirst(const Screen& next, std::string& out);
+  bool clearFirst(const Screen& next, int rowsChanged, std::string& out);
   void paintRow(int r, const ScreenRow& want, std::string& out);
+  std::size_t cupLength(int r, int c) const;
+  void appendCup(int r, int c, std::string& out) const;
+  // The cheapest way from column `from` to `c` on row r within `budget`
+  // bytes, its cost in `cost`; Cannot when there is none.
+  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
   void moveTo(int r, int c, const ScreenRow* rowCells, std::string& out);
   void putCell(int r, int c, const Cell& cell, std::string& out);
   void placeCursor(const Cursor& cursor, std::string& out);
 
   const TerminalCaps& caps_;
+  bool ansiCup_ = false;         // cup is ESC [ row ; column H: the column may be left out
+  std::array<Pen, 32 * 8> pens_{};
   int rows_ = kRows, columns_ = kColumns;
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
@@ -87,6 +103,7 @@ class ScreenPainter {
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;          // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;         // the Ss shape in force, -1 unknown
+  int regionBottom_ = -1;        // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
 };
 
 }  // namespace zx

@@ -288,6 +288,9 @@ void Terminal::readSize() {
 
 std::string Terminal::resetBytes() const {
   std::string bytes = caps_.resetAttributes;
+  caps_.scrollRegion.append(bytes, 0, painter_.rows() - 1);  // the whole screen scrolls again
+  // Without an alternate screen, what follows starts on the bottom row.
+  if (caps_.leaveScreen.empty()) caps_.cursorAddress.append(bytes, painter_.rows() - 1, 0);
   bytes += caps_.resetShape;
   bytes += caps_.normalCursor.empty() ? caps_.visibleCursor : caps_.normalCursor;
   bytes += caps_.leaveScreen;
@@ -391,8 +394,10 @@ bool Terminal::send(std::string& bytes, Patience patience) {
 void Terminal::resize(int rows, int columns) {
   if (!open_) return;
   painter_.setSize(rows, columns);
+  reset_ = resetBytes();
   showingMessage_ = false;
   redraw_ = true;
+  armRestore();
 }
 
 void Terminal::present(const Screen& screen) {

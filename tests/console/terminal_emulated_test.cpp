@@ -302,20 +302,30 @@ TEST(EmulatedTerminal, ScrollIsSentAsAScrollAndTheNewRows) {
   test::TestConsole tc;
   Console& c = tc.console;
   numberedScreen(c);
-  t.present(tc.screen);
+  EXPECT_TRUE(t.present(tc.screen).starts_with("\x1b[?1049h\x1b[22;0;0t\x1b[1;25r"))
+      << "the alternate screen, scrolling as a whole";
   c.print("");
   c.print("fresh");
   c.write("more");
   const std::size_t writes = t.terminal->writeCount();
-  const std::string bytes = t.present(tc.screen);
+  std::string bytes = t.present(tc.screen);
   EXPECT_EQ(t.terminal->writeCount(), writes + 1);
-  // The blue background for the rows that come in; the region of rows 1 to
-  // 24 scrolled by two line feeds at its bottom row and the whole screen as the region
-  // again; then only the two new rows (row 23 from its start in yellow, row
-  // 24 below it), which leaves the cursor in its place.
-  EXPECT_EQ(bytes, "\x1b[44m\x1b[1;24r\x1b[24H\n\n\x1b[1;25r\x1b[23H\x1b[93mfresh\n\rmore")
-      << ::testing::PrintToString(bytes);
+  // Yellow on blue (the background for the rows that come in, the colour
+  // of what follows); the scroll region set to rows 1 to 24 and scrolled by
+  // two line feeds at its bottom row; then only the two new rows (row 23
+  // from its start, row 24 below it), which leaves the cursor in its place.
+  EXPECT_EQ(bytes, "\x1b[93;44m\x1b[1;24r\x1b[24H\n\n\x1b[23Hfresh\n\rmore") << ::testing::PrintToString(bytes);
   EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
+  // The next scroll: the region is still set and the cursor on its bottom
+  // row.
+  c.print("");
+  c.write("last");
+  bytes = t.present(tc.screen);
+  EXPECT_EQ(bytes, "\r\nlast") << ::testing::PrintToString(bytes);
+  EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
+  // Put back: the whole screen scrolls again.
+  t.terminal->close();
+  EXPECT_NE(t.sent().find("\x1b[1;25r"), std::string::npos);
 }
 
 TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {

@@ -88,10 +88,9 @@ TEST(Terminal, PresentsCellsAsUnicodeInPcColours) {
   std::string out = t.sent();
   EXPECT_NE(out.find("╔══ ZEPHALUX ══╗"), std::string::npos);
   EXPECT_NE(out.find("B│V"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[93m"), std::string::npos) << "yellow is bright colour 11";
-  EXPECT_NE(out.find("\x1b[44m"), std::string::npos) << "blue background";
-  EXPECT_NE(out.find("\x1b[46m"), std::string::npos) << "background 11 shows as cyan";
-  EXPECT_NE(out.find("\x1b[34m"), std::string::npos) << "status bar foreground blue";
+  // Foreground and background in one SGR sequence.
+  EXPECT_NE(out.find("\x1b[93;44m"), std::string::npos) << "yellow is bright colour 11, on blue";
+  EXPECT_NE(out.find("\x1b[34;46m"), std::string::npos) << "status bar blue, background 11 shows as cyan";
 }
 
 TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
@@ -101,9 +100,7 @@ TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
   std::string out = t.sent();
   EXPECT_FALSE(t.terminal->sixteenColours());
   EXPECT_EQ(out.find("\x1b[93m"), std::string::npos);
-  std::string beforeTitle = out.substr(0, out.find("╔"));
-  EXPECT_NE(beforeTitle.find("\x1b[1m"), std::string::npos) << "yellow as brown, bold";
-  EXPECT_NE(beforeTitle.find("\x1b[33m"), std::string::npos) << "yellow as brown, bold";
+  EXPECT_LT(out.find("\x1b[1;33;44m"), out.find("╔")) << "yellow as brown, bold, before the title";
 }
 
 TEST(Terminal, SendsOnlyWhatChanged) {
