@@ -5,11 +5,10 @@
 #include <array>
 #include <string_view>
 
+#include <stdexcept>
+
 #include "catalogue/exchange_rate.h"
 #include "catalogue/unit_names.h"
-#include "console/console.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
 
 namespace zx {
 namespace {
@@ -23,20 +22,19 @@ constexpr std::array<std::string_view, 24> kWords = {
     "US|",      "DollarsUS", "|SCAN",      "stokes",     "calories",       "kilometres", "KG",     "foobars",
 };
 
+// None of the words asks a question.
+class NoQuestions : public UnitQuestions {
+ public:
+  Text answer(const UnitQuestion&) override { throw std::logic_error("a question was asked"); }
+};
+
 void BM_ResolveUnitWord(benchmark::State& state) {
-  Screen screen;
-  ScriptedKeyboard keys;  // no keys: none of the words asks a question
-  Console console(screen, keys);
   const UnitCatalogue catalogue = buildCatalogue(kDefaultExchangeRate);
-  ConversionState s;
-  s.numberPartText = "5 ";
+  NoQuestions questions;
   std::size_t found = 0;
   for (auto _ : state) {
     for (std::string_view word : kWords) {
-      s.term = word;
-      s.irregularSpelling = false;
-      s.currencyFlag = false;
-      if (resolveUnitWord(console, catalogue, s)) ++found;
+      if (resolveUnitWord(catalogue, questions, word, 5, "").unit) ++found;
     }
     benchmark::DoNotOptimize(found);
   }

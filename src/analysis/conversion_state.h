@@ -1,5 +1,5 @@
-// The record of one conversion cycle, shared by the WHAT and TO stages, the
-// unit parser, the name resolution, the dimension check and the result.
+// The record of one conversion cycle: what the WHAT stage hands to the TO
+// stage and to the result, and the texts kept from one cycle to the next.
 #pragma once
 
 #include "catalogue/catalogue.h"
@@ -9,32 +9,16 @@ namespace zx {
 
 enum class ParseSide { What = 1, To = -1 };
 
-// How a parse or report that may refuse a line hands its outcome back to the
-// cycle's step that called it.
-enum class ParseOutcome { Parsed, Refused };
-
 struct ConversionState {
   double quantity = 0;
   DimensionVector dimensionBalance{};
 
-  // Display and carried texts.
-  Text numberPartText;    // the WHAT number part as typed, with its ending blank
-  Text previousInput;     // the WHAT line as the parse shows it (kept)
-  Text sourceUnitText;    // the WHAT display text assembled last
-  Text whatNumeratorText;
-  Text whatUnitText;
-  Text toNumeratorText;
-  Text toUnitText;        // the target text shown with the result (kept)
-  Text rawAnswerText;     // unrounded value, a blank, the target text (kept)
-
-  // The term being resolved and its display pieces.
-  Text term;
-  Text prefixSpelling;
-  Text unitSpelling;
-  Text powerText;
-  Text whatSuffix;
-  Text typedSuffix;
-  Text pendingToSuffix;
+  Text numberPartText;  // the WHAT number part as typed, with its ending blank
+  Text previousInput;   // the WHAT line as the parse shows it (kept)
+  Text sourceUnitText;  // the WHAT display text assembled last
+  Text toUnitText;      // the target text shown with the result (kept)
+  Text rawAnswerText;   // unrounded value, a blank, the target text (kept)
+  Text pendingToSuffix; // the plural ending the first target word is still to take
 
   // Flags of the cycle.
   bool irregularSpelling = false;  // the shown spelling already carries its number

@@ -1,14 +1,12 @@
 // What happens between the unit parse and the result or the end of a query:
 // the dimension check of a conversion, the agreement of the target text with
-// the converted value and its echo over the typed TO line, and the
-// dimensionality report of a "?" query.
+// the converted value, and the dimensionality report of a "?" query.
 #include "analysis/dimensions.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "analysis/unit_parser.h"
-#include "console/console.h"
 #include "console/number_text.h"
 
 namespace zx {
@@ -19,7 +17,7 @@ namespace {
 // the value. Only the positions after a word (a blank, a "^" or the end of
 // the text) from the third character on are looked at; the first of them
 // at which a rule applies decides.
-void agreeFirstWord(ConversionState& s) {
+void agreeFirstWord(TargetText& s, double quantity, bool irregularSpelling) {
   Text& text = s.toUnitText;
   // A target text without a numerator starts with the word PER, which never
   // takes a plural ending; nothing else in the text is the first word.
@@ -31,13 +29,13 @@ void agreeFirstWord(ConversionState& s) {
     if (i < text.size() && text[i] != ' ' && text[i] != '^') continue;
     bool lastIsS = text[i - 1] == 's';
     bool applies = true;
-    if (lastIsS && s.quantity > 1) {
+    if (lastIsS && quantity > 1) {
       // already plural
-    } else if (lastIsS && !s.irregularSpelling) {
+    } else if (lastIsS && !irregularSpelling) {
       text.erase(i - 1, 1);
-    } else if (s.irregularSpelling && s.quantity <= 1) {
+    } else if (irregularSpelling && quantity <= 1) {
       // the spelling already carries its number
-    } else if (!lastIsS && !s.irregularSpelling) {
+    } else if (!lastIsS && !irregularSpelling) {
       text.insert(i, s.pendingToSuffix);
     } else {
       applies = false;
@@ -56,73 +54,51 @@ Text withoutLeadingBlanks(const Text& text) {
 
 }  // namespace
 
-bool checkDimensionBalance(Console& console, const UnitCatalogue& catalogue, const ConversionState& state) {
-  bool compatible = true;
+Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVector& balance) {
+  Refusal refusal{RefusalKind::DimensionMismatch, {}};
   for (int j = 0; j < kDimensionCount; ++j) {
-    if (state.dimensionBalance[j] == 0) continue;
-    console.print(withBlanks(catalogue.dimensionName(j) + " Dimension incompatibility", 17));
-    compatible = false;
+    if (balance[j] == 0) continue;
+    refusal.lines.push_back(withBlanks(catalogue.dimensionName(j) + " Dimension incompatibility", 17));
   }
-  return compatible;
+  if (refusal.lines.empty()) return std::nullopt;
+  return refusal;
 }
 
-void finishTargetText(Console& console, ConversionState& state, int currentRow) {
-  agreeFirstWord(state);
-  state.irregularSpelling = false;
-
-  // The agreed text replaces the typed TO line on its row.
-  int row = currentRow - 1;
-  console.locate(row, 1);
-  console.print(blanks(80));
-  console.locate(row, 1);
-  if (upperCased(state.toUnitText) == "OTHERCURRENCYS") state.toUnitText = "OtherCurrency";
-  console.print(state.toUnitText);
-
-  state.rawAnswerText = withoutLeadingBlanks(numberText(state.quantity)) + " " + state.toUnitText;
+TargetText finishTargetText(const ConversionState& state) {
+  TargetText t{state.toUnitText, state.pendingToSuffix, {}};
+  agreeFirstWord(t, state.quantity, state.irregularSpelling);
+  if (upperCased(t.toUnitText) == "OTHERCURRENCYS") t.toUnitText = "OtherCurrency";
+  t.rawAnswerText = withoutLeadingBlanks(numberText(state.quantity)) + " " + t.toUnitText;
+  return t;
 }
 
-ParseOutcome reportDimensionality(Console& console, const UnitCatalogue& catalogue, ConversionState& state,
-                                  std::string_view queryText) {
+DimensionalityReport reportDimensionality(const UnitCatalogue& catalogue, UnitQuestions& questions,
+                                          ConversionState& state, std::string_view queryText) {
+  DimensionalityReport report;
   std::string_view rest = queryText.empty() ? queryText : queryText.substr(1);
-  if (parseUnitSpecification(console, catalogue, state, rest, ParseSide::What) == ParseOutcome::Refused) {
-    return ParseOutcome::Refused;
-  }
-
-  bool echoed = false;
-  for (int j = 0; j < kDimensionCount; ++j) {
-    int exponent = state.dimensionBalance[j];
-    if (exponent <= 0) continue;
-    if (!echoed) {
-      // The query line is shown as the parse spelled it.
-      int row = console.cursorRow() - 1;
-      console.locate(row, 1);
-      console.print(blanks(80));
-      console.locate(row, 1);
-      console.print(state.previousInput);
-      state.irregularSpelling = false;
-      echoed = true;
-    }
-    Text item = catalogue.dimensionName(j);
-    if (exponent > 1) item.append("^").append(std::to_string(exponent));
-    console.write(item + " ");
-  }
+  report.refusal = parseUnitSpecification(catalogue, questions, state, rest, ParseSide::What);
+  if (report.refusal) return report;
 
   bool anyNegative = false;
-  for (int j = 0; j < kDimensionCount; ++j) anyNegative = anyNegative || state.dimensionBalance[j] < 0;
-  if (!anyNegative) {
-    console.print("");
-    return ParseOutcome::Parsed;
+  for (int j = 0; j < kDimensionCount; ++j) {
+    int exponent = state.dimensionBalance[j];
+    anyNegative = anyNegative || exponent < 0;
+    if (exponent <= 0) continue;
+    report.echoesQuery = true;
+    Text item = catalogue.dimensionName(j);
+    if (exponent > 1) item.append("^").append(std::to_string(exponent));
+    report.items.push_back(item + " ");
   }
-  console.write("PER ");
+  if (!anyNegative) return report;
+  report.items.emplace_back("PER ");
   for (int j = 0; j < kDimensionCount; ++j) {
     int exponent = state.dimensionBalance[j];
     if (exponent >= 0) continue;
     Text item = catalogue.dimensionName(j);
     if (exponent < -1) item.append("^").append(std::to_string(-exponent));
-    console.write(item + " ");
+    report.items.push_back(item + " ");
   }
-  console.print("");
-  return ParseOutcome::Parsed;
+  return report;
 }
 
 }  // namespace zx

@@ -3,26 +3,41 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "analysis/conversion_state.h"
+#include "analysis/refusal.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/questions.h"
 
 namespace zx {
 
-class Console;
+// Nothing when the balance is zero; otherwise the refusal with one line per
+// differing dimension.
+Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVector& balance);
 
-// True when the balance is zero; otherwise prints one line per differing
-// dimension and returns false (the caller takes the input-error ending).
-bool checkDimensionBalance(Console& console, const UnitCatalogue& catalogue, const ConversionState& state);
+// The target text of a finished conversion.
+struct TargetText {
+  Text toUnitText;       // agreed with the value; shown over the typed TO line
+  Text pendingToSuffix;  // what is left of the pending ending
+  Text rawAnswerText;    // the unrounded value, a blank, the target text
+};
 
-// Makes the first target word agree with the value, echoes toUnitText over
-// the typed TO line (the row above `currentRow`) and makes rawAnswerText.
-void finishTargetText(Console& console, ConversionState& state, int currentRow);
+// The first target word made to agree with the value, and the raw answer.
+TargetText finishTargetText(const ConversionState& state);
 
-// Drops the "?" of `queryText`, parses the rest with side What and prints
-// the report. Refused when the parse refused it (its message is printed).
-// Either way the caller takes the input-error ending.
-ParseOutcome reportDimensionality(Console& console, const UnitCatalogue& catalogue, ConversionState& state,
-                                  std::string_view queryText);
+// The dimensionality report of a "?" query.
+struct DimensionalityReport {
+  Refused refusal;          // the parse's refusal; nothing else is shown then
+  bool echoesQuery = false; // the query line is shown again, as parsed (previousInput)
+  std::vector<Text> items;  // written one after another, each with its blank; then the line ends
+};
+
+// Drops the "?" of `queryText`, parses the rest with side What into `state`
+// and reports the balance: the dimensions with positive exponents, then PER
+// and those with negative ones. Either way the cycle takes the input-error
+// ending afterwards.
+DimensionalityReport reportDimensionality(const UnitCatalogue& catalogue, UnitQuestions& questions,
+                                          ConversionState& state, std::string_view queryText);
 
 }  // namespace zx

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/console.h"
 #include "console/fault.h"
 #include "console/number_text.h"
 
@@ -56,7 +55,7 @@ double power(double base, double exponent) {
 }
 
 bool signOrPointOfOperand(char c) {
-  return c == '*' || c == '+' || c == ',' || c == '-' || c == '.' || c == '/';
+  return c == '*' || c == '+' || c == '-' || c == '.' || c == '/';
 }
 
 // The left-to-right evaluation of one text: its leading number with its sign,
@@ -172,12 +171,14 @@ bool reduceBrackets(Text& line) {
 
 }  // namespace
 
-double evaluateNumberPart(Console& console, Text& inputLine) {
-  if (!reduceBrackets(inputLine)) {
-    console.print(kUnpairedMessage);
-    return 0;
+NumberPart evaluateNumberPart(std::string_view inputLine) {
+  NumberPart part{0, Text(inputLine), std::nullopt};
+  if (!reduceBrackets(part.line)) {
+    part.refusal = Refusal{RefusalKind::UnpairedBrackets, {Text(kUnpairedMessage)}};
+    return part;
   }
-  return evaluateLeftToRight(inputLine);
+  part.quantity = evaluateLeftToRight(part.line);
+  return part;
 }
 
 }  // namespace zx

@@ -2,16 +2,22 @@
 // precedence, brackets reduced as text in the line.
 #pragma once
 
+#include <string_view>
+
+#include "analysis/refusal.h"
 #include "console/cp437.h"
 
 namespace zx {
 
-class Console;
+struct NumberPart {
+  double quantity;  // 0 when refused
+  Text line;        // the line with its bracket groups reduced, the unit part included
+  Refused refusal;  // unpaired brackets
+};
 
-// Evaluates the number part of `inputLine` (rewriting its bracket groups in
-// place, the unit part included) and returns the quantity. Unpaired brackets
-// print their message and give 0. Division by zero, undefined powers,
-// overflow and integer-division operands beyond 32 bits raise a Fault.
-double evaluateNumberPart(Console& console, Text& inputLine);
+// Evaluates the number part of `inputLine`. Division by zero, undefined
+// powers, overflow and integer-division operands beyond 32 bits raise a
+// Fault.
+NumberPart evaluateNumberPart(std::string_view inputLine);
 
 }  // namespace zx

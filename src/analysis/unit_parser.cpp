@@ -15,7 +15,6 @@
 #include <optional>
 
 #include "catalogue/unit_names.h"
-#include "console/console.h"
 #include "console/fault.h"
 #include "console/number_text.h"
 
@@ -38,69 +37,89 @@ struct SideTexts {
   }
 };
 
+// The term being resolved and its display pieces. The endings stay from one
+// term to the next until a term is resolved.
+struct TermPieces {
+  Text term;
+  Text prefixSpelling;
+  Text unitSpelling;
+  Text powerText;
+  Text whatSuffix;
+  Text typedSuffix;
+};
+
 class Parser {
  public:
-  Parser(Console& console, const UnitCatalogue& catalogue, ConversionState& state, ParseSide side)
-      : console_(console), catalogue_(catalogue), s_(state), side_(static_cast<int>(side)) {}
+  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state, ParseSide side)
+      : catalogue_(catalogue), questions_(questions), s_(state), side_(static_cast<int>(side)) {}
 
-  ParseOutcome run(std::string_view text) {
-    for (bool first = true;; first = false) {
+  Refused run(std::string_view text) {
+    for (;;) {
       std::size_t begin = text.find_first_not_of(' ');
-      if (begin == std::string_view::npos) return ParseOutcome::Parsed;
-      // The numerator text starts empty at every parse that has a term, so
-      // a specification beginning with PER shows nothing left over.
-      if (first) (side_ > 0 ? s_.whatNumeratorText : s_.toNumeratorText).clear();
+      if (begin == std::string_view::npos) return std::nullopt;
       text.remove_prefix(begin);
       std::size_t end = text.find(' ');
       std::string_view term = text.substr(0, end);
       text.remove_prefix(term.size());
-      if (!parseTerm(term)) return ParseOutcome::Refused;
+      if (Refused refusal = parseTerm(term)) return refusal;
     }
   }
 
  private:
-  bool parseTerm(std::string_view typed) {
+  static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
+
+  Refused parseTerm(std::string_view typed) {
     long double prefixScale = 1;
     double power = 1;
     if (upperCased(typed) == "PER") {
       termSign_ = -1;
-      return true;
+      return std::nullopt;
     }
 
     Text term(typed);
     if (std::size_t caret = term.find('^'); caret != Text::npos) {
-      s_.powerText = term.substr(caret);
+      p_.powerText = term.substr(caret);
       power = textNumber(std::string_view(term).substr(caret + 1));
-      if (power == 0) {
-        console_.print("Power error in term `" + Text(typed) + "'");
-        return false;
-      }
+      if (power == 0) return refusal(RefusalKind::PowerError, "Power error in term `" + Text(typed) + "'");
       term.resize(caret);
     } else {
-      s_.powerText.clear();
+      p_.powerText.clear();
     }
 
-    s_.term = term;
-    std::optional<int> unit = resolveUnitWord(console_, catalogue_, s_);
+    p_.term = term;
+    std::optional<int> unit = resolve();
     while (!unit) {
-      const PrefixEntry* prefix = matchingPrefix(s_.term);
+      const PrefixEntry* prefix = matchingPrefix(p_.term);
       if (prefix == nullptr) {
-        console_.print(withBlanks("Undefined prefix OR unit within last input ` ..." + s_.term + "... '", 10));
-        return false;
+        return refusal(RefusalKind::UndefinedUnit,
+                       withBlanks("Undefined prefix OR unit within last input ` ..." + p_.term + "... '", 10));
       }
       std::size_t length = static_cast<std::size_t>(prefix->length);
-      s_.prefixSpelling = longPrefixSpelling(prefix->spelling);
-      s_.unitSpelling = s_.term.substr(length);
+      p_.prefixSpelling = longPrefixSpelling(prefix->spelling);
+      p_.unitSpelling = p_.term.substr(length);
       showInterimTexts();
-      s_.unitSpelling.clear();
-      s_.term.erase(0, length);
+      p_.unitSpelling.clear();
+      p_.term.erase(0, length);
       prefixScale *= prefix->value;
-      unit = resolveUnitWord(console_, catalogue_, s_);
+      unit = resolve();
     }
 
     showResolvedTexts();
     applyTerm(catalogue_.unit(*unit), prefixScale, power);
-    return true;
+    return std::nullopt;
+  }
+
+  // One try at the term as it stands; the flags it raises stay raised.
+  std::optional<int> resolve() {
+    UnitWord word =
+        resolveUnitWord(catalogue_, questions_, p_.term, textNumber(s_.numberPartText), p_.typedSuffix);
+    p_.term = std::move(word.term);
+    p_.whatSuffix = std::move(word.whatSuffix);
+    p_.typedSuffix = std::move(word.typedSuffix);
+    if (word.unit) p_.unitSpelling = std::move(word.unitSpelling);
+    s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
+    s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
+    return word.unit;
   }
 
   // The first prefix whose spelling begins the term: the long spellings in
@@ -123,20 +142,22 @@ class Parser {
     return nullptr;
   }
 
+  // The WHAT texts: the line as shown is the number part and the unit text.
+  void showWhat(const Text& shown) {
+    s_.sourceUnitText = shown;
+    s_.previousInput = s_.numberPartText + shown;
+  }
+
   // The texts shown while a prefix has been taken off and the rest of the
   // term is still being resolved.
   void showInterimTexts() {
-    const Text& prefix = s_.prefixSpelling;
+    const Text& prefix = p_.prefixSpelling;
     if (side_ > 0) {
-      Text shown = termSign_ > 0
-                       ? SideTexts::joined(texts_.numerator, prefix + s_.unitSpelling + s_.whatSuffix + s_.powerText)
-                       : texts_.withDenominator(prefix);
-      s_.whatUnitText = shown;
-      s_.sourceUnitText = shown;
-      s_.previousInput = s_.numberPartText + s_.whatUnitText;
+      showWhat(termSign_ > 0
+                   ? SideTexts::joined(texts_.numerator, prefix + p_.unitSpelling + p_.whatSuffix + p_.powerText)
+                   : texts_.withDenominator(prefix));
     } else if (termSign_ > 0) {
-      s_.toUnitText = SideTexts::joined(texts_.numerator, prefix + s_.unitSpelling + s_.typedSuffix + s_.powerText);
-      s_.toNumeratorText = s_.toUnitText;
+      s_.toUnitText = SideTexts::joined(texts_.numerator, prefix + p_.unitSpelling + p_.typedSuffix + p_.powerText);
     } else {
       s_.toUnitText = texts_.withDenominator(prefix);
     }
@@ -144,31 +165,25 @@ class Parser {
 
   // The texts of a resolved term; denominator terms carry no plural ending.
   void showResolvedTexts() {
-    const Text spelled = s_.prefixSpelling + s_.unitSpelling;
-    if (side_ > 0) {
-      if (termSign_ > 0) {
-        texts_.numerator = SideTexts::joined(texts_.numerator, spelled + s_.whatSuffix + s_.powerText);
-        s_.sourceUnitText = texts_.numerator;
-        s_.whatNumeratorText = s_.sourceUnitText;
-        s_.previousInput = s_.numberPartText + s_.whatNumeratorText;
-      } else {
-        s_.sourceUnitText = texts_.withDenominator(spelled + s_.powerText);
-        texts_.denominator = SideTexts::joined(texts_.denominator, spelled + s_.powerText);
-        s_.whatUnitText = s_.sourceUnitText;
-        s_.previousInput = s_.numberPartText + s_.whatUnitText;
-      }
-    } else if (termSign_ > 0) {
-      texts_.numerator = SideTexts::joined(texts_.numerator, spelled + s_.typedSuffix + s_.powerText);
-      s_.toUnitText = texts_.numerator;
-      s_.toNumeratorText = s_.toUnitText;
+    const Text spelled = p_.prefixSpelling + p_.unitSpelling;
+    const Text& suffix = side_ > 0 ? p_.whatSuffix : p_.typedSuffix;
+    Text shown;
+    if (termSign_ > 0) {
+      texts_.numerator = SideTexts::joined(texts_.numerator, spelled + suffix + p_.powerText);
+      shown = texts_.numerator;
     } else {
-      s_.toUnitText = texts_.withDenominator(spelled + s_.powerText);
-      texts_.denominator = SideTexts::joined(texts_.denominator, spelled + s_.powerText);
+      shown = texts_.withDenominator(spelled + p_.powerText);
+      texts_.denominator = SideTexts::joined(texts_.denominator, spelled + p_.powerText);
     }
-    s_.prefixSpelling.clear();
-    s_.unitSpelling.clear();
-    s_.powerText.clear();
-    s_.typedSuffix.clear();
+    if (side_ > 0) {
+      showWhat(shown);
+    } else {
+      s_.toUnitText = shown;
+    }
+    p_.prefixSpelling.clear();
+    p_.unitSpelling.clear();
+    p_.powerText.clear();
+    p_.typedSuffix.clear();
   }
 
   // The quantity divided by the prefixed unit's factor to the signed power,
@@ -188,26 +203,31 @@ class Parser {
     }
     if (!(std::fabs(q) <= static_cast<long double>(std::numeric_limits<double>::max()))) throw Fault("overflow");
     s_.quantity = checkedValue(static_cast<double>(q));
-    applyTargetSpelling(s_);
+    TargetWord target = applyTargetSpelling(
+        {std::move(s_.toUnitText), std::move(s_.pendingToSuffix), s_.irregularSpelling}, s_.quantity);
+    s_.toUnitText = std::move(target.toUnitText);
+    s_.pendingToSuffix = std::move(target.pendingToSuffix);
+    s_.irregularSpelling = target.irregularSpelling;
     for (int j = 0; j < kDimensionCount; ++j) {
       double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
       s_.dimensionBalance[j] = toInt16(sum);
     }
   }
 
-  Console& console_;
   const UnitCatalogue& catalogue_;
+  UnitQuestions& questions_;
   ConversionState& s_;
   int side_;
   int termSign_ = 1;
+  TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
 };
 
 }  // namespace
 
-ParseOutcome parseUnitSpecification(Console& console, const UnitCatalogue& catalogue, ConversionState& state,
-                                    std::string_view text, ParseSide side) {
-  return Parser(console, catalogue, state, side).run(text);
+Refused parseUnitSpecification(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state,
+                               std::string_view text, ParseSide side) {
+  return Parser(catalogue, questions, state, side).run(text);
 }
 
 }  // namespace zx

@@ -5,16 +5,18 @@
 #include <string_view>
 
 #include "analysis/conversion_state.h"
+#include "analysis/refusal.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/questions.h"
 
 namespace zx {
 
-class Console;
-
-// Parses `text` with the given side into `state`. On an undefined unit or a
-// power error it prints the message and returns Refused; the caller then
-// takes the input-error ending. Overflow raises a Fault.
-ParseOutcome parseUnitSpecification(Console& console, const UnitCatalogue& catalogue, ConversionState& state,
-                                    std::string_view text, ParseSide side);
+// Parses `text` with the given side, converting `state.quantity`, adding
+// into its balance and assembling its display texts as the terms come in.
+// Returns the refusal of an undefined unit or a power error (the state then
+// holds what the terms before it made); an ambiguous name is asked through
+// `questions`. Overflow raises a Fault, the state kept as far as it got.
+[[nodiscard]] Refused parseUnitSpecification(const UnitCatalogue& catalogue, UnitQuestions& questions,
+                                             ConversionState& state, std::string_view text, ParseSide side);
 
 }  // namespace zx

@@ -362,18 +362,20 @@ std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
   return AliasTarget{alias->unitName, (alias->flags & kIrregular) != 0, (alias->flags & kMoney) != 0};
 }
 
-void resolveAlias(Console& console, Text& word, bool& irregularSpelling, bool& currencyFlag) {
-  if (std::optional<std::string_view> answer = askWhichUnit(console, word)) {
-    word = *answer;
-    return;
+AliasResolution resolveAlias(std::string_view word, UnitQuestions& questions) {
+  AliasResolution r{Text(word)};
+  if (const UnitQuestion* question = questionFor(word)) {
+    r.word = question->unitFor(questions.answer(*question));
+    return r;
   }
-  replaceNationalWord(word);
-  applyRewritingRules(word, irregularSpelling);
-  if (const Alias* alias = findAlias(word)) {
-    if ((alias->flags & kKeepWord) == 0) word = alias->unitName;
-    if ((alias->flags & kIrregular) != 0) irregularSpelling = true;
-    if ((alias->flags & kMoney) != 0) currencyFlag = true;
+  replaceNationalWord(r.word);
+  applyRewritingRules(r.word, r.irregularSpelling);
+  if (const Alias* alias = findAlias(r.word)) {
+    if ((alias->flags & kKeepWord) == 0) r.word = alias->unitName;
+    if ((alias->flags & kIrregular) != 0) r.irregularSpelling = true;
+    if ((alias->flags & kMoney) != 0) r.currencyFlag = true;
   }
+  return r;
 }
 
 }  // namespace zx

@@ -5,15 +5,21 @@
 #include <optional>
 #include <string_view>
 
+#include "catalogue/questions.h"
 #include "console/cp437.h"
 
 namespace zx {
 
-class Console;
+// A word after the alias stage, and the flags the stage raised for it.
+struct AliasResolution {
+  Text word;
+  bool irregularSpelling = false;  // the new spelling already carries its number
+  bool currencyFlag = false;       // a money spelling
+};
 
-// Rewrites `word` in place through the four stages; may ask a question on
-// the console and set the flags (never clears them).
-void resolveAlias(Console& console, Text& word, bool& irregularSpelling, bool& currencyFlag);
+// The word through the four stages: the question (asked through
+// `questions`), the national words, the rewriting rules, the alias table.
+AliasResolution resolveAlias(std::string_view word, UnitQuestions& questions);
 
 // What one key of the alias table stands for.
 struct AliasTarget {

@@ -1,5 +1,5 @@
-// Loading the unit catalogue from the built-in records, the notice shown
-// while it loads, and the lookup of a unit by name.
+// Loading the unit catalogue from the built-in records, and the lookup of a
+// unit by name.
 #include "catalogue/catalogue.h"
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/exchange_rate.h"
-#include "console/console.h"
 #include "console/number_text.h"
 
 namespace zx {
@@ -102,23 +101,6 @@ UnitCatalogue buildCatalogue(double exchangeRate) {
   }
   std::sort(catalogue.nameIndex.begin(), catalogue.nameIndex.end());
   return catalogue;
-}
-
-UnitCatalogue loadCatalogue(Console& console, double exchangeRate) {
-  // The notice stands on the screen of the exchange-rate dialog; it also
-  // clears the dialog's key hint on row 25.
-  const int row = console.cursorRow();
-  console.locate(25, 1);
-  console.write(blanks(80));
-  console.locate(row - 1, 1, true, 0, 7);
-  console.write("Prodigious initial preparations in RAM ");
-  const int noticeRow = console.cursorRow();
-  console.setColour(14 + 16, 1);
-  console.write("♦ ♦ ♦"_cp);
-  console.setColour(14, 1);
-  console.print(" therefore please bear with us.");
-  console.locate(noticeRow - 2, std::nullopt, false);
-  return buildCatalogue(exchangeRate);
 }
 
 }  // namespace zx

@@ -14,8 +14,6 @@
 
 namespace zx {
 
-class Console;
-
 // Exponents in the fixed order DISTANCE, MASS, TIME, ANGLE, SOLIDANGLE,
 // QUANTITY, CURRENCY.
 inline constexpr int kDimensionCount = 7;
@@ -57,11 +55,7 @@ struct UnitCatalogue {
 };
 
 // Builds the catalogue from the built-in records, pricing the currency units
-// by `exchangeRate`. Shows nothing.
+// by `exchangeRate`.
 UnitCatalogue buildCatalogue(double exchangeRate);
-
-// The start-up load: shows the loading notice on the console, then builds
-// the catalogue.
-UnitCatalogue loadCatalogue(Console& console, double exchangeRate);
 
 }  // namespace zx

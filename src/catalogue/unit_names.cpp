@@ -73,7 +73,7 @@ constexpr std::array<PrefixName, 16> kPrefixNames = {{
 void setPlural(Text& suffix) { suffix.assign(1, 's'); }
 
 // Takes the plural ending off the term.
-void takeOffEnding(ConversionState& s) {
+void takeOffEnding(UnitWord& s) {
   Text& term = s.term;
   if (endsWithIgnoringCase(term, "CHES")) {
     setPlural(s.whatSuffix);
@@ -95,7 +95,7 @@ void takeOffEnding(ConversionState& s) {
 }
 
 // The spelling and endings of unit `unit` found by the ordinary path.
-void spellFoundUnit(const UnitEntry& unit, double q, ConversionState& s) {
+void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
   s.unitSpelling = unit.name;
   if (!(q > 1)) {
     s.whatSuffix.clear();
@@ -143,7 +143,7 @@ std::optional<TypedMatch> matchAsTyped(const UnitCatalogue& catalogue, std::stri
 // A unit found as typed is shown in its catalogue spelling, with a plural
 // "s" above 1 unless the spelling already ends in "s" (and so carries its
 // number whatever the value).
-void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, ConversionState& s) {
+void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, UnitWord& s) {
   s.term = unit.name;
   s.unitSpelling = unit.name;
   const bool endsInS = endsWithIgnoringCase(unit.name, "s");
@@ -156,37 +156,36 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, C
 
 }  // namespace
 
-std::optional<int> resolveUnitWord(Console& console, const UnitCatalogue& catalogue, ConversionState& state) {
-  const Text typed = state.term;
-  const bool irregularBefore = state.irregularSpelling;
-  const bool currencyBefore = state.currencyFlag;
-  const double q = textNumber(state.numberPartText);
-
+UnitWord resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, std::string_view term,
+                         double numberValue, std::string_view typedSuffix) {
+  const double q = numberValue;
+  UnitWord word;
   if (q > 1) {
-    setPlural(state.whatSuffix);
-  } else {
-    state.whatSuffix.clear();
-    state.typedSuffix.clear();
+    setPlural(word.whatSuffix);
+    word.typedSuffix = typedSuffix;
   }
-  takeOffEnding(state);
-  resolveAlias(console, state.term, state.irregularSpelling, state.currencyFlag);
+  word.term = term;
+  takeOffEnding(word);
+  AliasResolution alias = resolveAlias(word.term, questions);
+  word.term = std::move(alias.word);
+  word.irregularSpelling = alias.irregularSpelling;
+  word.currencyFlag = alias.currencyFlag;
 
-  if (std::optional<int> unit = catalogue.findUnit(state.term)) {
-    spellFoundUnit(catalogue.unit(*unit), q, state);
-    return unit;
+  if ((word.unit = catalogue.findUnit(word.term))) {
+    spellFoundUnit(catalogue.unit(*word.unit), q, word);
+    return word;
   }
-  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
+  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, term)) {
     // The rewriting that failed leaves no trace on the flags.
-    state.irregularSpelling = irregularBefore;
-    state.currencyFlag = currencyBefore;
-    spellTypedUnit(catalogue.unit(match->unit), match->alias, q, state);
-    return match->unit;
+    word.irregularSpelling = false;
+    word.currencyFlag = false;
+    word.unit = match->unit;
+    spellTypedUnit(catalogue.unit(match->unit), match->alias, q, word);
   }
-  return std::nullopt;
+  return word;
 }
 
-void applyTargetSpelling(ConversionState& state) {
-  const double q = state.quantity;
+TargetWord applyTargetSpelling(TargetWord state, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!state.irregularSpelling) {
@@ -210,23 +209,24 @@ void applyTargetSpelling(ConversionState& state) {
     for (const TargetSpelling& row : kPluralTargets) {
       if (equalsIgnoringCase(state.toUnitText, row.texts[0]) || equalsIgnoringCase(state.toUnitText, row.texts[1])) {
         respell(row.newText);
-        return;
+        return state;
       }
     }
     if ((equalsIgnoringCase(state.toUnitText, "IN") && state.pendingToSuffix == "s") ||
         equalsIgnoringCase(state.toUnitText, "INS")) {
       respell("Inches");
     }
-    return;
+    return state;
   }
   for (const TargetSpelling& row : kSingularTargets) {
     for (std::string_view text : row.texts) {
       if (!text.empty() && equalsIgnoringCase(state.toUnitText, text)) {
         respell(row.newText);
-        return;
+        return state;
       }
     }
   }
+  return state;
 }
 
 Text longPrefixSpelling(std::string_view spelling) {

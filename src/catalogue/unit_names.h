@@ -5,22 +5,38 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/conversion_state.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/questions.h"
 
 namespace zx {
 
-class Console;
+// One typed unit word, resolved.
+struct UnitWord {
+  std::optional<int> unit;  // the catalogue index; nothing when no unit is found
+  Text term;                // the word as rewritten; after a miss the prefix search goes on with it
+  Text unitSpelling;        // the unit's spelling as shown
+  Text whatSuffix;          // the plural ending shown on the WHAT line
+  Text typedSuffix;         // the plural ending shown on the TO line
+  bool irregularSpelling = false;  // raised: the shown spelling already carries its number
+  bool currencyFlag = false;       // raised: a money spelling was resolved
+};
 
-// Resolves state.term (rewriting it in place) to the index of the unit it
-// names, setting unitSpelling, whatSuffix, typedSuffix and the flags; may ask
-// one question on the console. Returns nothing when no unit is found; the
-// term then keeps its rewriting for the prefix search.
-std::optional<int> resolveUnitWord(Console& console, const UnitCatalogue& catalogue, ConversionState& state);
+// Resolves `term` to the unit it names. `numberValue` (the value of the WHAT
+// number part) chooses singular or plural; `typedSuffix` is the TO ending
+// noted by the earlier tries of the same term. May ask one question through
+// `questions`. The flags of the result are those this word raises.
+UnitWord resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, std::string_view term,
+                         double numberValue, std::string_view typedSuffix);
 
-// Makes toUnitText, pendingToSuffix and irregularSpelling agree with the
-// current quantity.
-void applyTargetSpelling(ConversionState& state);
+// A target text and the spelling state that goes with it.
+struct TargetWord {
+  Text toUnitText;
+  Text pendingToSuffix;  // the plural ending the first target word is still to take
+  bool irregularSpelling = false;
+};
+
+// The target made to agree with the current quantity.
+TargetWord applyTargetSpelling(TargetWord target, double quantity);
 
 // The display form of a prefix spelling: "k" gives "Kilo"; long spellings
 // come back unchanged.

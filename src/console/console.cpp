@@ -62,19 +62,14 @@ void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
 }
 }  // namespace
 
-void Console::clearScreen() {
-  keyboard_.clearing(screen_);
-  Cell blank = blankCell(screen_);
-  for (int r = 1; r <= kRows; ++r) screen_.row(r).fill(blank);
-  screen_.cursor.row = 1;
-  screen_.cursor.column = 1;
-  wrapped_ = false;
-}
+void Console::clearScreen() { clearRows(kRows); }
 
-void Console::clearTextArea() {
+void Console::clearTextArea() { clearRows(kTextRows); }
+
+void Console::clearRows(int lastRow) {
   keyboard_.clearing(screen_);
   Cell blank = blankCell(screen_);
-  for (int r = 1; r <= kTextRows; ++r) screen_.row(r).fill(blank);
+  for (int r = 1; r <= lastRow; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
   wrapped_ = false;

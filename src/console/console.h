@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -38,7 +39,12 @@ class Console {
   void locate(std::optional<int> row = std::nullopt, std::optional<int> column = std::nullopt,
               std::optional<bool> cursorVisible = std::nullopt, std::optional<int> startLine = std::nullopt,
               std::optional<int> stopLine = std::nullopt);
+  // Positions the cursor and shows it in the given shape.
+  void locate(std::optional<int> row, std::optional<int> column, bool cursorVisible, CursorShape shape) {
+    locate(row, column, cursorVisible, shape.startLine, shape.stopLine);
+  }
   void setColour(int foreground, std::optional<int> background = std::nullopt);
+  void setColours(ColourPair colours) { setColour(colours.foreground, colours.background); }
 
   int cursorRow() const { return screen_.cursor.row; }
   int cursorColumn() const { return screen_.cursor.column; }
@@ -67,6 +73,7 @@ class Console {
   Text readField(std::string_view prompt);
 
  private:
+  void clearRows(int lastRow);  // blanks rows 1 to lastRow and homes the cursor
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed

@@ -2,8 +2,8 @@
 // status bar, WHAT prompt), the fault trap, the exit path and the run loop.
 #include "cycle/steps.h"
 
-#include "catalogue/exchange_rate.h"
 #include "console/fault.h"
+#include "cycle/rate_screens.h"
 #include "cycle/run_state.h"
 #include "cycle/title_screen.h"
 #include "help/help.h"
@@ -29,13 +29,14 @@ constexpr std::string_view kBriefPrompt = "┌CONVERT WHAT? ┐"_cp;
 
 Step startUp(Session& s) {
   Console& c = s.console;
-  c.setColour(14, 1);
+  c.setColours(kNormalColours);
   c.clearScreen();
   showTitleScreen(c);
   std::optional<double> rate = askExchangeRate(c);
   if (!rate) return Step::ExitPath;
   s.run.exchangeRate = *rate;
-  s.catalogue = loadCatalogue(c, *rate);
+  showLoadingNotice(c);
+  s.catalogue = buildCatalogue(*rate);
   return Step::CycleStart;
 }
 
@@ -54,9 +55,9 @@ Step modeStatus(Session& s) {
       // the text area, as a new line there does.
       const int column = c.cursorColumn();
       c.print("");
-      c.locate(kTextRows, column, true, 0, 7);
+      c.locate(kTextRows, column, true, kBlockCursor);
     } else {
-      c.locate(r + 1, std::nullopt, true, 0, 7);
+      c.locate(r + 1, std::nullopt, true, kBlockCursor);
     }
   }
   return Step::ModeLine;
@@ -72,11 +73,11 @@ Step modeLine(Session& s) {
     c.print(repeatChar("─"_cp, 68) + "Brief mode:");
   }
   int r = c.cursorRow();
-  c.locate(25, 1);
-  c.setColour(1, 11);
+  c.locate(kRows, 1);
+  c.setColours(kStatusBarColours);
   c.write(run.cycleCompletedMark ? kStatusBarAfterCycle : kStatusBarFirstCycle);
-  c.setColour(14, 1);
-  c.locate(r - 1, 1, true, 0, 7);
+  c.setColours(kNormalColours);
+  c.locate(r - 1, 1, true, kBlockCursor);
   if (run.mode == OutputMode::Brief) return Step::BriefWhatPrompt;
 
   showRateNote(c, run.exchangeRate);
@@ -95,7 +96,6 @@ Step briefWhatPrompt(Session& s) {
 
 Step inputErrorEnding(Session& s) {
   s.run.cycleCompletedMark = true;
-  s.result.exactFlag = false;
   return Step::CycleStart;
 }
 

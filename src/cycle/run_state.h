@@ -5,7 +5,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/exchange_rate.h"
 #include "console/console.h"
-#include "results/result_parts.h"
+#include "cycle/console_questions.h"
 
 namespace zx {
 
@@ -26,12 +26,12 @@ struct RunState {
 // The records one run works on, passed to the cycle's steps.
 struct Session {
   Console& console;
+  ConsoleQuestions questions;  // the ambiguity questions, asked on the console
   RunState run;
   ConversionState conversion;
-  ResultParts result;  // its exactFlag is the run's exact flag
   UnitCatalogue catalogue;
 
-  explicit Session(Console& c) : console(c) {}
+  explicit Session(Console& c) : console(c), questions(c) {}
 };
 
 }  // namespace zx

@@ -2,6 +2,8 @@
 // returns the next step; the run loop calls them until the exit path.
 #pragma once
 
+#include <string_view>
+
 namespace zx {
 
 struct Session;
@@ -29,8 +31,12 @@ Step briefToPrompt(Session& s);
 Step toRead(Session& s);
 Step exitPath(Session& s);
 
-// The input-error ending: set the cycle-completed mark, clear the exact
-// flag, continue at CycleStart.
+// A "?" query at either prompt: the dimensionality report, then the
+// input-error ending.
+Step reportStep(Session& s, std::string_view query);
+
+// The input-error ending: set the cycle-completed mark, continue at
+// CycleStart.
 Step inputErrorEnding(Session& s);
 
 // The fault trap: its two lines, a key, then CycleStart.

@@ -1,19 +1,12 @@
-// The title screen, and the five framed lines it shares with the closing
-// screen.
+// The title screen printed at start-up.
 #pragma once
-
-#include <array>
-
-#include "console/cp437.h"
 
 namespace zx {
 
 class Console;
 
-// Lines 1 to 5 of the title screen: the framed title, the maker's notice,
-// the contact line, an empty line and the frame's foot.
-const std::array<Text, 5>& titleFrameLines();
-
+// The framed title lines, the keyword summary with its keys in bright
+// white, and an empty line, from the cursor's row on.
 void showTitleScreen(Console& console);
 
 }  // namespace zx

@@ -5,8 +5,8 @@
 
 #include "analysis/dimensions.h"
 #include "analysis/unit_parser.h"
-#include "catalogue/exchange_rate.h"
 #include "cycle/line_rules.h"
+#include "cycle/rate_screens.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "help/help.h"
@@ -21,19 +21,144 @@ constexpr std::string_view kToStatusBar =
     "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp;
 static_assert(kToStatusBar.size() == 80);
 
+constexpr Keyword kDigitFirst{Keyword::Compare::FirstCharacterOf, {"0123456789"}};
+constexpr Keyword kSignFirst{Keyword::Compare::FirstCharacterOf, {"-+"}};
+constexpr Keyword kExitWords{Keyword::Compare::Exact, {"END", "EXIT"}};
+
+Step refuseNumericPrefix(Session& s) {
+  s.console.print(" A numeric prefix is not allowed; if required, use a metric prefix.");
+  return Step::BriefToPrompt;
+}
+
+// The reminder stays on the screen: the one-line prompt follows it, as at
+// the WHAT prompt (a redraw of the WHAT line would cover it).
+Step remindRate(Session& s) {
+  showRateReminder(s.console, s.run.exchangeRate, true);
+  return Step::BriefToPrompt;
+}
+
+Step setBrief(Session& s) {
+  s.run.mode = OutputMode::Brief;
+  s.console.print(withBlanks("BRIEF FLAG SET!", 64));
+  return Step::ToStage;
+}
+
+Step setVerbose(Session& s) {
+  s.run.mode = OutputMode::Verbose;
+  s.console.print(withBlanks("VERBOSE FLAG SET!", 62));
+  return Step::ToStage;
+}
+
+Step clearScreen(Session& s) {
+  Console& c = s.console;
+  c.clearTextArea();
+  c.print("┌CONVERT WHAT? ┐"_cp);
+  c.print(s.conversion.previousInput);
+  return Step::BriefToPrompt;
+}
+
+// Help, and back to the TO prompt with the WHAT line shown again.
+Step showHelpPages(Session& s) {
+  Console& c = s.console;
+  RunState& run = s.run;
+  const Text& line = run.inputLine;
+  const int help = helpKeyword(line, upperCased(line));
+  if (help == 6) {
+    showClosingScreen(c);
+  } else {
+    showHelp(c, s.catalogue, static_cast<HelpSubject>(help));
+    run.cycleCompletedMark = true;
+  }
+  if (help != 5) c.print("");
+  c.print(run.typedWhatLine);
+  return Step::ToStage;
+}
+
+Step refuseSign(Session& s) {
+  s.console.print("A sign prefix is not allowed.");
+  return Step::BriefToPrompt;
+}
+
+using ToHandler = Step (*)(Session&);
+
+// The keywords of the TO line, tested in this order.
+constexpr std::array<KeywordAction<ToHandler>, 7> kToKeywords = {{
+    {&kDigitFirst, refuseNumericPrefix},
+    {&kRateKeyword, remindRate},
+    {&kBriefKeyword, setBrief},
+    {&kVerboseKeyword, setVerbose},
+    {&kClearKeyword, clearScreen},
+    {nullptr, showHelpPages},
+    {&kSignFirst, refuseSign},
+}};
+
+// An empty line or "=": the previous target, shown over the three rows
+// above the cursor.
+void reuseTarget(Session& s) {
+  Console& c = s.console;
+  Text& line = s.run.inputLine;
+  line = s.conversion.toUnitText;
+  int r = c.cursorRow();
+  c.locate(r - 1, 1);
+  c.print(blanks(78));
+  c.locate(r - 2, 1);
+  c.print(blanks(78));
+  c.locate(r - 3, 1);
+  c.print(blanks(80));
+  c.locate(r - 3, 1);
+  c.print(line);
+}
+
+// The target parsed, checked and agreed, and the result block.
+// `scrollsAtTheToLine` is the screen's scroll count when the TO line's row
+// was noted.
+Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLine) {
+  Console& c = s.console;
+  RunState& run = s.run;
+  ConversionState& cv = s.conversion;
+  if (Refused refusal = parseUnitSpecification(s.catalogue, s.questions, cv, target, ParseSide::To)) {
+    showRefusal(c, *refusal);
+    return inputErrorEnding(s);
+  }
+  if (Refused refusal = checkDimensionBalance(s.catalogue, cv.dimensionBalance)) {
+    showRefusal(c, *refusal);
+    return inputErrorEnding(s);
+  }
+  TargetText finished = finishTargetText(cv);
+  cv.toUnitText = std::move(finished.toUnitText);
+  cv.pendingToSuffix = std::move(finished.pendingToSuffix);
+  cv.rawAnswerText = std::move(finished.rawAnswerText);
+  cv.irregularSpelling = false;
+
+  // The agreed text replaces the typed TO line on its row. A question asked
+  // by the parse may have scrolled the text area; the row of the TO line has
+  // moved up with it.
+  run.currentRow -= static_cast<int>(c.screen().scrollCount() - scrollsAtTheToLine);
+  const int row = run.currentRow - 1;
+  c.locate(row, 1);
+  c.print(blanks(80));
+  c.locate(row, 1);
+  c.print(cv.toUnitText);
+
+  showResult(c, cleanResult(cv.quantity, cv.currencyFlag), cv, run.mode == OutputMode::Verbose, run.answerText);
+  run.cycleCompletedMark = true;
+  run.savedPreviousInput = cv.previousInput;
+  return Step::CycleStart;
+}
+
 }  // namespace
 
 Step toStage(Session& s) {
   Console& c = s.console;
   int r = c.cursorRow();
-  c.locate(25, 1);
-  c.setColour(1, 11);
+  c.locate(kRows, 1);
+  c.setColours(kStatusBarColours);
   s.run.cycleCompletedMark = false;
   c.write(kToStatusBar);
-  c.setColour(14, 1);
-  c.locate(r - 2, 1, true, 0, 7);
+  c.setColours(kNormalColours);
+  c.locate(r - 2, 1, true, kBlockCursor);
   c.print(blanks(80));
-  c.locate(r - 1, 1, true, 0, 7);
+  c.locate(r - 1, 1, true, kBlockCursor);
   c.print(s.conversion.previousInput);
   s.conversion.irregularSpelling = false;
   if (s.run.mode != OutputMode::Verbose) return Step::BriefToPrompt;
@@ -54,62 +179,8 @@ Step toRead(Session& s) {
   Text& line = run.inputLine;
 
   line = c.readField("");
-  Text upper = upperCased(line);
-
-  if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
-    c.print(" A numeric prefix is not allowed; if required, use a metric prefix.");
-    return Step::BriefToPrompt;
-  }
-  if (isOneOf(upper, {"?E", "? E"})) {
-    // The reminder stays on the screen: the one-line prompt follows it, as
-    // at the WHAT prompt (a redraw of the WHAT line would cover it).
-    showRateReminder(c, run.exchangeRate, true);
-    return Step::BriefToPrompt;
-  }
-  if (upper == "B") {
-    run.mode = OutputMode::Brief;
-    c.print(withBlanks("BRIEF FLAG SET!", 64));
-    return Step::ToStage;
-  }
-  if (upper == "V") {
-    run.mode = OutputMode::Verbose;
-    c.print(withBlanks("VERBOSE FLAG SET!", 62));
-    return Step::ToStage;
-  }
-  if (isOneOf(upper, {"CL", "CS", "CLS"})) {
-    c.clearTextArea();
-    c.print("┌CONVERT WHAT? ┐"_cp);
-    c.print(cv.previousInput);
-    return Step::BriefToPrompt;
-  }
-  if (int help = helpKeyword(line); help != 0) {
-    if (help == 6) {
-      showClosingScreen(c);
-    } else {
-      showHelp(c, s.catalogue, static_cast<HelpSubject>(help));
-      run.cycleCompletedMark = true;
-      s.result.exactFlag = false;
-    }
-    if (help != 5) c.print("");
-    c.print(run.typedWhatLine);
-    return Step::ToStage;
-  }
-  if (!line.empty() && (line[0] == '-' || line[0] == '+')) {
-    c.print("A sign prefix is not allowed.");
-    return Step::BriefToPrompt;
-  }
-  if (line.empty() || line == "=") {
-    line = cv.toUnitText;
-    int r = c.cursorRow();
-    c.locate(r - 1, 1);
-    c.print(blanks(78));
-    c.locate(r - 2, 1);
-    c.print(blanks(78));
-    c.locate(r - 3, 1);
-    c.print(blanks(80));
-    c.locate(r - 3, 1);
-    c.print(line);
-  }
+  if (const auto* keyword = findKeyword(kToKeywords, line, upperCased(line))) return keyword->handle(s);
+  if (line.empty() || line == "=") reuseTarget(s);
 
   run.currentRow = c.cursorRow();
   const std::uint64_t scrollsAtTheToLine = c.screen().scrollCount();
@@ -121,36 +192,15 @@ Step toRead(Session& s) {
 
   cv.toUnitText = line;
   removeUnderscores(line);
-
-  if (!line.empty() && line[0] == '?') {
-    reportDimensionality(c, s.catalogue, cv, line);
-    return inputErrorEnding(s);
-  }
+  if (!line.empty() && line[0] == '?') return reportStep(s, line);
 
   if (startsWithIgnoringCase(line, "CCS")) {
     line.replace(0, 3, "CubicCentiMetres");
   } else if (startsWithIgnoringCase(line, "CC")) {
     line.replace(0, 2, "CubicCentiMetre");
   }
-
-  if (!line.empty() && (line[0] == '\\' || line[0] == '/')) return Step::ExitPath;
-  if (line == "END" || line == "EXIT") return Step::ExitPath;
-
-  if (parseUnitSpecification(c, s.catalogue, cv, line, ParseSide::To) == ParseOutcome::Refused) {
-    return inputErrorEnding(s);
-  }
-  if (!checkDimensionBalance(c, s.catalogue, cv)) return inputErrorEnding(s);
-  // A question asked by the parse may have scrolled the text area; the row
-  // of the TO line has moved up with it.
-  run.currentRow -= static_cast<int>(c.screen().scrollCount() - scrollsAtTheToLine);
-  finishTargetText(c, cv, run.currentRow);
-  s.result = cleanResult(cv.quantity, cv.currencyFlag);
-  showResult(c, s.result, cv, run.mode == OutputMode::Verbose, run.answerText);
-
-  run.cycleCompletedMark = true;
-  s.result.exactFlag = false;
-  run.savedPreviousInput = cv.previousInput;
-  return Step::CycleStart;
+  if (kExitCharacter.matches(line, line) || kExitWords.matches(line, line)) return Step::ExitPath;
+  return convert(s, line, scrollsAtTheToLine);
 }
 
 }  // namespace zx

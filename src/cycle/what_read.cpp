@@ -5,8 +5,8 @@
 #include "analysis/dimensions.h"
 #include "analysis/expression.h"
 #include "analysis/unit_parser.h"
-#include "catalogue/exchange_rate.h"
 #include "cycle/line_rules.h"
+#include "cycle/rate_screens.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "cycle/what_read.h"
@@ -41,21 +41,10 @@ constexpr std::string_view kInputErrorHelp[] = {
     "an `O' (an upper case o) or `o' (a lower case O)?  Metric│Unit misspelling(s)?"_cp,
 };
 
-void resetWorkingValues(Session& s) {
-  ConversionState& cv = s.conversion;
+void resetWorkingValues(ConversionState& cv) {
   cv.quantity = 0;
-  cv.term.clear();
   cv.numberPartText.clear();
-  cv.prefixSpelling.clear();
-  cv.unitSpelling.clear();
-  cv.powerText.clear();
   cv.currencyFlag = false;
-  ResultParts& rp = s.result;
-  rp.integerPart = 0;
-  rp.resultText.clear();
-  rp.integerText.clear();
-  rp.fractionText.clear();
-  rp.exponentText.clear();
 }
 
 // The reused text takes the place of the three rows above the cursor.
@@ -104,69 +93,130 @@ void showInputErrorHelp(Console& c, const Text& text) {
   for (std::string_view line : kInputErrorHelp) c.print(line);
 }
 
-Step whatRead(Session& s) {
-  Console& c = s.console;
+namespace {
+
+Step recallPreviousLine(Session& s) {
+  s.run.recalledText = s.conversion.previousInput;
+  showReuseOffer(s.console, s.conversion.previousInput, true,
+                 "...this was previous `CONVERT WHAT?' input. Type new input O│R ◄─┘ TO REUSE IT."_cp);
+  return Step::WhatRead;
+}
+
+Step setMode(Session& s, OutputMode mode) {
+  s.run.mode = mode;
+  s.console.print("");
+  return Step::ModeLine;
+}
+Step setBrief(Session& s) { return setMode(s, OutputMode::Brief); }
+Step setVerbose(Session& s) { return setMode(s, OutputMode::Verbose); }
+
+Step recallAnswer(Session& s) {
+  s.run.recalledText = s.run.answerText;
+  showReuseOffer(s.console, s.conversion.rawAnswerText, false,
+                 "Type new input│ ◄─┘ To reuse this RAW answer. │ =◄─┘ To reuse (±Abs) result"_cp);
+  return Step::WhatRead;
+}
+
+Step clearScreen(Session& s) {
+  s.console.clearTextArea();
+  s.run.cycleCompletedMark = true;
+  return Step::CycleStart;
+}
+
+Step remindRate(Session& s) {
+  showRateReminder(s.console, s.run.exchangeRate, false);
+  return Step::BriefWhatPrompt;
+}
+
+Step showHelpPages(Session& s) {
+  const Text& line = s.run.inputLine;
+  const int help = helpKeyword(line, upperCased(line));
+  if (help == 6) {
+    showClosingScreen(s.console);
+  } else {
+    showHelp(s.console, s.catalogue, static_cast<HelpSubject>(help));
+  }
+  s.run.cycleCompletedMark = true;
+  return Step::CycleStart;
+}
+
+Step exitRun(Session&) { return Step::ExitPath; }
+
+using WhatHandler = Step (*)(Session&);
+
+constexpr Keyword kRecallLineKey{Keyword::Compare::Exact, {"'"}};
+constexpr Keyword kAnswerKeys{Keyword::Compare::UpperCased, {"X", "R", "A", "ANS", "ANSWER", "RESULT"}};
+
+// The keywords of the WHAT line, tested in this order.
+constexpr std::array<KeywordAction<WhatHandler>, 8> kWhatKeywords = {{
+    {&kRecallLineKey, recallPreviousLine},
+    {&kVerboseKeyword, setVerbose},
+    {&kBriefKeyword, setBrief},
+    {&kAnswerKeys, recallAnswer},
+    {&kClearKeyword, clearScreen},
+    {&kRateKeyword, remindRate},
+    {nullptr, showHelpPages},
+    {&kExitCharacter, exitRun},
+}};
+
+// An empty line or "=": an earlier text in place of the line.
+void reuseEarlierText(Session& s) {
   RunState& run = s.run;
-  ConversionState& cv = s.conversion;
   Text& line = run.inputLine;
-
-  resetWorkingValues(s);
-  line = c.readLine("");
-
-  // Reuse of an earlier text.
   if (line.empty()) {
-    line = (run.recalledText == cv.previousInput) ? run.recalledText : cv.rawAnswerText;
-    redrawReusedLine(c, line);
-  } else if (line == "=") {
+    line = (run.recalledText == s.conversion.previousInput) ? run.recalledText : s.conversion.rawAnswerText;
+  } else {
     if (!run.recalledText.empty() && run.recalledText[0] == '0') {
       run.recalledText = "0." + (run.recalledText.size() > 2 ? run.recalledText.substr(2) : Text());
     }
     line = run.recalledText;
-    redrawReusedLine(c, line);
+  }
+  redrawReusedLine(s.console, line);
+}
+
+// A line with a temperature scale at its end: the four-scale block.
+Step temperatureStep(Session& s, TemperatureScale scale) {
+  convertTemperature(s.console, scale, s.run.inputLine);
+  s.run.inputLine.clear();
+  s.conversion.quantity = 0;
+  s.run.cycleCompletedMark = true;
+  return Step::CycleStart;
+}
+
+// The number part evaluated and the unit part parsed; on to the TO stage.
+Step quantityStep(Session& s) {
+  Console& c = s.console;
+  ConversionState& cv = s.conversion;
+  Text& line = s.run.inputLine;
+  NumberPart number = evaluateNumberPart(line);
+  line = std::move(number.line);
+  if (number.refusal) showRefusal(c, *number.refusal);
+  cv.quantity = number.quantity;
+  if (cv.quantity == 0) {
+    c.print("A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,"_cp);
+    c.print("or a proper arithmetic expression with correctly paired () parentheses;");
+    c.print("((6+(5*4)-2)/2) NOT 6+5*4-2/2!  Then a SPACE.  Then the unit specification.");
+    s.run.cycleCompletedMark = true;
+    return Step::ModeStatus;
   }
 
-  // Keywords.
-  Text upper = upperCased(line);
-  if (line == "'") {
-    run.recalledText = cv.previousInput;
-    showReuseOffer(c, cv.previousInput, true,
-                   "...this was previous `CONVERT WHAT?' input. Type new input O│R ◄─┘ TO REUSE IT."_cp);
-    return Step::WhatRead;
+  // The unit part: everything after the first blank of the rewritten line.
+  std::size_t i = line.find(' ');
+  line = (i == Text::npos) ? Text() : line.substr(i + 1);
+  if (Refused refusal = parseUnitSpecification(s.catalogue, s.questions, cv, line, ParseSide::What)) {
+    showRefusal(c, *refusal);
+    return inputErrorEnding(s);
   }
-  if (upper == "V" || upper == "B") {
-    run.mode = (upper == "V") ? OutputMode::Verbose : OutputMode::Brief;
-    c.print("");
-    return Step::ModeLine;
-  }
-  if (isOneOf(upper, {"X", "R", "A", "ANS", "ANSWER", "RESULT"})) {
-    run.recalledText = run.answerText;
-    showReuseOffer(c, cv.rawAnswerText, false,
-                   "Type new input│ ◄─┘ To reuse this RAW answer. │ =◄─┘ To reuse (±Abs) result"_cp);
-    return Step::WhatRead;
-  }
-  if (isOneOf(upper, {"CL", "CS", "CLS"})) {
-    c.clearTextArea();
-    run.cycleCompletedMark = true;
-    return Step::CycleStart;
-  }
-  if (isOneOf(upper, {"?E", "? E"})) {
-    showRateReminder(c, run.exchangeRate, false);
-    return Step::BriefWhatPrompt;
-  }
-  if (int help = helpKeyword(line); help != 0) {
-    if (help == 6) {
-      showClosingScreen(c);
-      run.cycleCompletedMark = true;
-    } else {
-      showHelp(c, s.catalogue, static_cast<HelpSubject>(help));
-      run.cycleCompletedMark = true;
-      s.result.exactFlag = false;
-    }
-    return Step::CycleStart;
-  }
-  if (!line.empty() && (line[0] == '\\' || line[0] == '/')) return Step::ExitPath;
+  return Step::ToStage;
+}
 
-  // Cleaning.
+// A line that is no keyword: cleaned, split at its first blank, and sent on
+// by its kind.
+Step analyseLine(Session& s) {
+  RunState& run = s.run;
+  ConversionState& cv = s.conversion;
+  Text& line = run.inputLine;
+
   removeUnderscores(line);
   run.typedWhatLine = line;
   line = filterNumberPart(line, kNumberCharacters);
@@ -174,7 +224,7 @@ Step whatRead(Session& s) {
   // Split at the first blank before the last position.
   std::size_t blank = line.empty() ? Text::npos : line.substr(0, line.size() - 1).find(' ');
   if (blank == Text::npos) {
-    showInputErrorHelp(c, run.typedWhatLine);
+    showInputErrorHelp(s.console, run.typedWhatLine);
     return inputErrorEnding(s);
   }
   cv.previousInput = line;
@@ -188,42 +238,47 @@ Step whatRead(Session& s) {
     line.replace(line.size() - 2, 2, "CentiMetre^3");
   }
 
-  if (std::optional<TemperatureScale> scale = temperatureEnding(line)) {
-    convertTemperature(c, *scale, line);
-    line.clear();
-    cv.quantity = 0;
-    s.result.exactFlag = false;
-    run.cycleCompletedMark = true;
-    return Step::CycleStart;
-  }
-
-  if (line[0] == '?') {
-    reportDimensionality(c, s.catalogue, cv, line);
-    return inputErrorEnding(s);
-  }
-
+  if (std::optional<TemperatureScale> scale = temperatureEnding(line)) return temperatureStep(s, *scale);
+  if (line[0] == '?') return reportStep(s, line);
   if (line[0] == '-') {
-    c.print("Negative sign not supported except concerning temperatures!");
+    s.console.print("Negative sign not supported except concerning temperatures!");
     cv.previousInput = run.savedPreviousInput;
     return Step::BriefWhatPrompt;
   }
+  return quantityStep(s);
+}
 
-  cv.quantity = evaluateNumberPart(c, line);
-  if (cv.quantity == 0) {
-    c.print("A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,"_cp);
-    c.print("or a proper arithmetic expression with correctly paired () parentheses;");
-    c.print("((6+(5*4)-2)/2) NOT 6+5*4-2/2!  Then a SPACE.  Then the unit specification.");
-    run.cycleCompletedMark = true;
-    return Step::ModeStatus;
-  }
+}  // namespace
 
-  // The unit part: everything after the first blank of the rewritten line.
-  std::size_t i = line.find(' ');
-  line = (i == Text::npos) ? Text() : line.substr(i + 1);
-  if (parseUnitSpecification(c, s.catalogue, cv, line, ParseSide::What) == ParseOutcome::Refused) {
+Step whatRead(Session& s) {
+  Text& line = s.run.inputLine;
+  resetWorkingValues(s.conversion);
+  line = s.console.readLine("");
+  if (line.empty() || line == "=") reuseEarlierText(s);
+  if (const auto* keyword = findKeyword(kWhatKeywords, line, upperCased(line))) return keyword->handle(s);
+  return analyseLine(s);
+}
+
+Step reportStep(Session& s, std::string_view query) {
+  Console& c = s.console;
+  ConversionState& cv = s.conversion;
+  DimensionalityReport report = reportDimensionality(s.catalogue, s.questions, cv, query);
+  if (report.refusal) {
+    showRefusal(c, *report.refusal);
     return inputErrorEnding(s);
   }
-  return Step::ToStage;
+  if (report.echoesQuery) {
+    // The query line is shown as the parse spelled it.
+    int row = c.cursorRow() - 1;
+    c.locate(row, 1);
+    c.print(blanks(80));
+    c.locate(row, 1);
+    c.print(cv.previousInput);
+    cv.irregularSpelling = false;
+  }
+  for (const Text& item : report.items) c.write(item);
+  c.print("");
+  return inputErrorEnding(s);
 }
 
 }  // namespace zx

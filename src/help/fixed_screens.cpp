@@ -5,7 +5,7 @@
 #include <array>
 
 #include "console/console.h"
-#include "cycle/title_screen.h"
+#include "help/title_frame.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 

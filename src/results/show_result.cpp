@@ -68,7 +68,7 @@ Text singlePrecisionText(const ConversionState& state) {
 
 }  // namespace
 
-void showResult(Console& console, ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText) {
+void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText) {
   console.write(" RESULT is: ");
 
   const bool plain = parts.currencyFlag || (parts.resultValue > 1E-14 && parts.resultValue < 1) ||
@@ -91,7 +91,6 @@ void showResult(Console& console, ResultParts& parts, const ConversionState& sta
     console.write(state.toUnitText);
     console.write(",");
     console.print(" (±Absolutely or effectively so);"_cp);
-    parts.exactFlag = false;
   } else {
     console.write("  ");
     console.write(state.toUnitText);

@@ -9,8 +9,7 @@ namespace zx {
 class Console;
 
 // Prints the result line, the "or:" and "x:" lines and, when `verbose`, the
-// closing line; stores answerText; clears parts.exactFlag once used. The
-// caller ends the cycle.
-void showResult(Console& console, ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText);
+// closing line; stores answerText. The caller ends the cycle.
+void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText);
 
 }  // namespace zx

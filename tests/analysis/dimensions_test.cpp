@@ -1,13 +1,13 @@
-// The dimension check, the agreement of the target text with the value and
-// its echo, and the dimensionality report, as the screen shows them.
+// The dimension check, the agreement of the target text with the value, and
+// the dimensionality report, as values.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analysis/dimensions.h"
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/exchange_rate.h"
 #include "support/test_support.h"
 
 namespace zx {
@@ -15,49 +15,32 @@ namespace {
 
 using test::defaultCatalogue;
 
-// Fills rows 1 to `rows` with "#", so that every blank written shows.
-void fillRows(test::TestConsole& t, int rows) {
-  for (int r = 1; r <= rows; ++r) {
-    t.console.locate(r, 1);
-    t.console.print(std::string(80, '#'));
-  }
-}
-
-std::string withFill(const std::string& written) { return written + std::string(80 - written.size(), '#'); }
-
-TEST(CheckDimensionBalance, OneLinePerDifferingDimension) {
-  test::TestConsole t;
+// Parses a WHAT and a TO specification after the number part "5 ".
+ConversionState converted(const char* what, const char* to) {
+  test::AnsweringQuestions q;
   ConversionState s;
   s.quantity = 5;
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "METRES", ParseSide::What), ParseOutcome::Parsed);
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "SECONDS", ParseSide::To), ParseOutcome::Parsed);
-  fillRows(t, 3);
-  t.console.locate(1, 1);
-  EXPECT_FALSE(checkDimensionBalance(t.console, defaultCatalogue(), s));
-  EXPECT_EQ(t.fullRow(1), withFill("DISTANCE Dimension incompatibility" + std::string(17, ' ')));
-  EXPECT_EQ(t.fullRow(2), withFill("TIME Dimension incompatibility" + std::string(17, ' ')));
-  EXPECT_EQ(t.fullRow(3), std::string(80, '#'));
+  EXPECT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, what, ParseSide::What), std::nullopt) << what;
+  EXPECT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, to, ParseSide::To), std::nullopt) << to;
+  return s;
+}
+
+TEST(CheckDimensionBalance, OneLinePerDifferingDimension) {
+  const ConversionState s = converted("METRES", "SECONDS");
+  Refused refusal = checkDimensionBalance(defaultCatalogue(), s.dimensionBalance);
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(refusal->kind, RefusalKind::DimensionMismatch);
+  EXPECT_EQ(refusal->lines, (std::vector<Text>{"DISTANCE Dimension incompatibility" + std::string(17, ' '),
+                                               "TIME Dimension incompatibility" + std::string(17, ' ')}));
 }
 
 TEST(CheckDimensionBalance, SignAndSizeDoNotMatterAndZeroPasses) {
-  test::TestConsole t;
-  ConversionState s;
-  s.dimensionBalance = {0, 0, 0, 0, 0, 0, -3};
-  EXPECT_FALSE(checkDimensionBalance(t.console, defaultCatalogue(), s));
-  EXPECT_EQ(t.row(1), "CURRENCY Dimension incompatibility");
-  EXPECT_EQ(t.row(2), "");
-
-  test::TestConsole passes;
-  ConversionState zero;
-  zero.quantity = 5;
-  zero.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(passes.console, defaultCatalogue(), zero, "METRES PER SECOND", ParseSide::What),
-            ParseOutcome::Parsed);
-  ASSERT_EQ(parseUnitSpecification(passes.console, defaultCatalogue(), zero, "METRES PER HOUR", ParseSide::To),
-            ParseOutcome::Parsed);
-  EXPECT_TRUE(checkDimensionBalance(passes.console, defaultCatalogue(), zero));
-  EXPECT_EQ(passes.row(1), "");
+  Refused refusal = checkDimensionBalance(defaultCatalogue(), {0, 0, 0, 0, 0, 0, -3});
+  ASSERT_TRUE(refusal.has_value());
+  EXPECT_EQ(refusal->lines, std::vector<Text>{"CURRENCY Dimension incompatibility" + std::string(17, ' ')});
+  EXPECT_EQ(checkDimensionBalance(defaultCatalogue(), converted("METRES PER SECOND", "METRES PER HOUR").dimensionBalance),
+            std::nullopt);
 }
 
 struct TargetCase {
@@ -71,30 +54,16 @@ struct TargetCase {
 
 class FinishTargetText : public ::testing::TestWithParam<TargetCase> {};
 
-TEST_P(FinishTargetText, AgreesEchoesAndMakesTheRawAnswer) {
+TEST_P(FinishTargetText, AgreesAndMakesTheRawAnswer) {
   const TargetCase& c = GetParam();
-  test::TestConsole t;
-  // The typed TO line stands on row 5; the cursor is below it.
-  t.console.locate(4, 1);
-  t.console.print("previous output");
-  t.console.print("kilometres     per     hour   typed long");
-  int currentRow = t.console.cursorRow();
-  ASSERT_EQ(currentRow, 6);
-
   ConversionState s;
   s.toUnitText = c.toUnitText;
   s.quantity = c.quantity;
   s.irregularSpelling = c.irregular;
   s.pendingToSuffix = c.pendingSuffix;
-  finishTargetText(t.console, s, currentRow);
-
-  EXPECT_EQ(s.toUnitText, c.shown);
-  EXPECT_EQ(t.row(5), c.shown);
-  EXPECT_EQ(t.row(4), "previous output");
-  EXPECT_EQ(t.console.cursorRow(), 6);
-  EXPECT_EQ(t.console.cursorColumn(), 1);
-  EXPECT_EQ(s.rawAnswerText, c.rawAnswer);
-  EXPECT_FALSE(s.irregularSpelling);
+  const TargetText t = finishTargetText(s);
+  EXPECT_EQ(t.toUnitText, c.shown);
+  EXPECT_EQ(t.rawAnswerText, c.rawAnswer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,72 +91,68 @@ INSTANTIATE_TEST_SUITE_P(
         // The word PER never takes the plural ending.
         TargetCase{"PER Hour", 18000, false, "s", "PER Hour", "18000 PER Hour"}));
 
-TEST(FinishTargetText, PendingSuffixIsUsedUp) {
-  test::TestConsole t;
-  t.console.print("m");
+TEST(FinishTargetText, PendingSuffixIsUsedUpOnlyWhereARuleApplies) {
   ConversionState s;
   s.toUnitText = "Metre";
   s.quantity = 1000;
   s.pendingToSuffix = "s";
-  finishTargetText(t.console, s, t.console.cursorRow());
-  EXPECT_EQ(s.pendingToSuffix, "");
+  EXPECT_EQ(finishTargetText(s).pendingToSuffix, "");
+  // A spelling that carries its number above 1: no rule applies anywhere.
+  s.toUnitText = "Feet";
+  s.quantity = 5;
+  s.irregularSpelling = true;
+  EXPECT_EQ(finishTargetText(s).pendingToSuffix, "s");
 }
 
 struct ReportCase {
   const char* query;
-  const char* inputLineAfterwards;
-  const char* report;  // trailing blanks included
+  bool echoes;
+  const char* shownAs;  // previousInput afterwards
+  std::vector<Text> items;
 };
 
-class ReportDimensionality : public ::testing::TestWithParam<ReportCase> {};
-
-TEST_P(ReportDimensionality, AtTheWhatPrompt) {
-  const ReportCase& c = GetParam();
-  test::TestConsole t;
-  fillRows(t, 3);
-  // The query as typed on row 1, the cursor below it.
-  t.console.locate(1, 1);
-  t.console.print(c.query + std::string(80 - std::string(c.query).size(), ' '));
-  ConversionState s;
-  s.numberPartText = "? ";
-  s.previousInput = c.query;
-  EXPECT_EQ(reportDimensionality(t.console, defaultCatalogue(), s, c.query), ParseOutcome::Parsed);
-  EXPECT_EQ(t.row(1), c.inputLineAfterwards);
-  EXPECT_EQ(t.fullRow(2), withFill(c.report));
-  EXPECT_EQ(t.console.cursorRow(), 3);
-  EXPECT_EQ(t.console.cursorColumn(), 1);
+TEST(ReportDimensionality, AtTheWhatPrompt) {
+  const std::vector<ReportCase> cases = {
+      {"? miles per day", true, "? Mile PER Day", {"DISTANCE ", "PER ", "TIME "}},
+      {"? watts", true, "? Watt", {"DISTANCE^2 ", "MASS ", "PER ", "TIME^3 "}},
+      {"? per second", false, "? PER Second", {"PER ", "TIME "}},
+      {"? metre per metre", false, "? Metre PER Metre", {}},
+      {"? per metre^2 per hour^-3", true, "? PER Metre^2 Hour^-3", {"TIME^3 ", "PER ", "DISTANCE^2 "}},
+      {"? km^2 second^-1", true, "? KiloMetre^2 Second^-1", {"DISTANCE^2 ", "PER ", "TIME "}},
+  };
+  for (const ReportCase& c : cases) {
+    test::AnsweringQuestions q;
+    ConversionState s;
+    s.numberPartText = "? ";
+    s.previousInput = c.query;
+    const DimensionalityReport report = reportDimensionality(defaultCatalogue(), q, s, c.query);
+    EXPECT_EQ(report.refusal, std::nullopt) << c.query;
+    EXPECT_EQ(report.echoesQuery, c.echoes) << c.query;
+    EXPECT_EQ(s.previousInput, c.shownAs) << c.query;
+    EXPECT_EQ(report.items, c.items) << c.query;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Queries, ReportDimensionality,
-                         ::testing::Values(ReportCase{"? miles per day", "? Mile PER Day", "DISTANCE PER TIME "},
-                                           ReportCase{"? watts", "? Watt", "DISTANCE^2 MASS PER TIME^3 "},
-                                           ReportCase{"? per second", "? per second", "PER TIME "},
-                                           ReportCase{"? metre per metre", "? metre per metre", ""},
-                                           ReportCase{"? per metre^2 per hour^-3", "? PER Metre^2 Hour^-3",
-                                                      "TIME^3 PER DISTANCE^2 "},
-                                           ReportCase{"? km^2 second^-1", "? KiloMetre^2 Second^-1",
-                                                      "DISTANCE^2 PER TIME "}));
-
 TEST(ReportDimensionality, AtTheToPromptAddsTheWhatDimensions) {
-  test::TestConsole t;
+  test::AnsweringQuestions q;
   ConversionState s;
   s.quantity = 5;
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "METRES", ParseSide::What), ParseOutcome::Parsed);
-  t.console.print("? second");
-  EXPECT_EQ(reportDimensionality(t.console, defaultCatalogue(), s, "? second"), ParseOutcome::Parsed);
-  EXPECT_EQ(t.row(2), "DISTANCE TIME");
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "METRES", ParseSide::What), std::nullopt);
+  EXPECT_EQ(reportDimensionality(defaultCatalogue(), q, s, "? second").items,
+            (std::vector<Text>{"DISTANCE ", "TIME "}));
 }
 
-TEST(ReportDimensionality, RefusedQueryPrintsOnlyTheParseMessage) {
-  test::TestConsole t;
-  t.console.print("? foobar");
+TEST(ReportDimensionality, ARefusedQueryReportsOnlyTheRefusal) {
+  test::AnsweringQuestions q;
   ConversionState s;
   s.numberPartText = "? ";
-  EXPECT_EQ(reportDimensionality(t.console, defaultCatalogue(), s, "? foobar"), ParseOutcome::Refused);
-  EXPECT_EQ(t.row(1), "? foobar");
-  EXPECT_EQ(t.row(2), "Undefined prefix OR unit within last input ` ...oobar... '");
-  EXPECT_EQ(t.row(3), "");
+  const DimensionalityReport report = reportDimensionality(defaultCatalogue(), q, s, "? foobar");
+  ASSERT_TRUE(report.refusal.has_value());
+  EXPECT_EQ(report.refusal->lines,
+            std::vector<Text>{"Undefined prefix OR unit within last input ` ...oobar... '" + std::string(10, ' ')});
+  EXPECT_FALSE(report.echoesQuery);
+  EXPECT_TRUE(report.items.empty());
 }
 
 }  // namespace

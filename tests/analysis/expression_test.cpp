@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analysis/expression.h"
 #include "console/fault.h"
-#include "support/test_support.h"
 
 namespace zx {
 namespace {
@@ -21,11 +21,10 @@ class Evaluates : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Evaluates, QuantityAndRewrittenLine) {
   const Case& c = GetParam();
-  test::TestConsole t;
-  Text line = c.line;
-  EXPECT_DOUBLE_EQ(evaluateNumberPart(t.console, line), c.quantity) << c.line;
-  EXPECT_EQ(line, c.rewritten ? c.rewritten : c.line);
-  EXPECT_EQ(t.row(1), "") << "nothing is printed for " << c.line;
+  const NumberPart part = evaluateNumberPart(c.line);
+  EXPECT_DOUBLE_EQ(part.quantity, c.quantity) << c.line;
+  EXPECT_EQ(part.line, c.rewritten ? c.rewritten : c.line);
+  EXPECT_EQ(part.refusal, std::nullopt) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,49 +61,66 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"2-2 M", 0, nullptr}, Case{"2*0 M", 0, nullptr}, Case{"1\\2 M", 0, nullptr},
         Case{"0^0 M", 1, nullptr}));
 
-TEST(Evaluates, UnpairedBracketsPrintTheMessageAndGiveZero) {
+const Text kUnpairedMessage = "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.";
+
+// Unpaired brackets: the refusal, and no quantity.
+void expectUnpaired(const Text& input) {
+  const NumberPart part = evaluateNumberPart(input);
+  EXPECT_EQ(part.quantity, 0) << input.substr(0, 40);
+  ASSERT_TRUE(part.refusal.has_value()) << input.substr(0, 40);
+  EXPECT_EQ(part.refusal->kind, RefusalKind::UnpairedBrackets);
+  EXPECT_EQ(part.refusal->lines, std::vector<Text>{kUnpairedMessage});
+}
+
+TEST(Evaluates, UnpairedBracketsAreRefusedWithNoQuantity) {
   for (const char* input : {"(5] M", "[2*(3]+4) M", "(5 M", "5) M", ")5 M", "() M", "(2*(3) M", "2 M^(2",
                             // Brackets of different kinds that cross.
                             "[2+(3] M", "[2*(3] M", "[(3] M", "[(] M", "{1+[2+(3}) M", "[2+( 3] M", "5 M^[(2]"}) {
-    test::TestConsole t;
-    Text line = input;
-    EXPECT_EQ(evaluateNumberPart(t.console, line), 0) << input;
-    EXPECT_EQ(t.row(1), "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.") << input;
-    EXPECT_EQ(t.console.cursorRow(), 2) << "the message ends its line";
+    expectUnpaired(input);
   }
 }
 
 TEST(Evaluates, ArithmeticFaults) {
   for (const char* input : {"5/0 M", "5\\0 M", "5\\0.4 M", "0^-1 M", "(0-8)^.5 M", "9^999 M", "1D300*1D300 M",
                             "3000000000\\2 M", "1\\3000000000 M", "2147483647.5\\1 M", "(5/0) M"}) {
-    test::TestConsole t;
-    Text line = input;
-    EXPECT_THROW(evaluateNumberPart(t.console, line), Fault) << input;
+    EXPECT_THROW(evaluateNumberPart(input), Fault) << input;
   }
 }
 
 TEST(Evaluates, DeepNestingAndLongLines) {
-  test::TestConsole t;
+  // Ten thousand levels need no deep stack.
   const int depth = 10000;
-  Text nested = std::string(depth, '(') + "1" + std::string(depth, ')') + " M";
-  EXPECT_EQ(evaluateNumberPart(t.console, nested), 1);
-  EXPECT_EQ(nested, "1 M");
+  NumberPart nested = evaluateNumberPart(std::string(depth, '(') + "1" + std::string(depth, ')') + " M");
+  EXPECT_EQ(nested.quantity, 1);
+  EXPECT_EQ(nested.line, "1 M");
+
+  // All three kinds, nested in turn and each closed by its partner.
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) {
+    open += "([{"[i % 3];
+    close.insert(close.begin(), ")]}"[i % 3]);
+  }
+  EXPECT_EQ(evaluateNumberPart(open + "2*3" + close + " M").quantity, 6);
+
+  // Unpaired at that depth.
+  expectUnpaired(std::string(depth, '(') + "7 M");
+  expectUnpaired("7" + std::string(depth, ')') + " M");
 
   // Each level adds one: (((1+1)+1)+1)...
   const int levels = 2000;
   Text chain = std::string(levels, '(') + "1";
   for (int i = 0; i < levels; ++i) chain += "+1)";
   chain += " M";
-  EXPECT_EQ(evaluateNumberPart(t.console, chain), levels + 1);
-  EXPECT_EQ(chain, "2001 M");
+  const NumberPart chained = evaluateNumberPart(chain);
+  EXPECT_EQ(chained.quantity, levels + 1);
+  EXPECT_EQ(chained.line, "2001 M");
 
   // A full-length line of mixed groups.
   Text line;
   while (line.size() < 240) line += "[(2*3)-(4/2)]+";
   line += "0 M";
   double expected = static_cast<double>((line.size() - 3) / 14) * 4;
-  EXPECT_EQ(evaluateNumberPart(t.console, line), expected);
-  EXPECT_EQ(t.row(1), "");
+  EXPECT_EQ(evaluateNumberPart(line).quantity, expected);
 }
 
 }  // namespace

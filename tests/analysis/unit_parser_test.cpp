@@ -5,10 +5,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/exchange_rate.h"
 #include "console/fault.h"
 #include "support/test_support.h"
 
@@ -44,15 +44,13 @@ class ParsesWhat : public ::testing::TestWithParam<WhatCase> {};
 
 TEST_P(ParsesWhat, QuantityBalanceAndTexts) {
   const WhatCase& c = GetParam();
-  test::TestConsole t;
+  test::AnsweringQuestions q;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.spec, ParseSide::What), ParseOutcome::Parsed)
-      << c.spec << ": " << t.row(1);
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, c.spec, ParseSide::What), std::nullopt) << c.spec;
   expectNear(s.quantity, c.quantity, c.spec);
   EXPECT_EQ(s.dimensionBalance, c.balance) << c.spec;
   EXPECT_EQ(s.sourceUnitText, c.shown) << c.spec;
   EXPECT_EQ(s.previousInput, std::string(c.numberPart) + c.shown) << c.spec;
-  EXPECT_EQ(t.row(1), "") << "nothing is printed for " << c.spec;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParsesWhat, EmptySpecificationChangesNothing) {
   for (const char* spec : {"", "    "}) {
-    test::TestConsole t;
+    test::AnsweringQuestions q;
     ConversionState s = whatState("5 ", 5);
     s.previousInput = "5 m";
     s.sourceUnitText = "m";
     s.dimensionBalance[0] = 1;
-    EXPECT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, spec, ParseSide::What), ParseOutcome::Parsed);
+    EXPECT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What), std::nullopt);
     EXPECT_EQ(s.quantity, 5);
     EXPECT_EQ(s.dimensionBalance, (DimensionVector{1}));
     EXPECT_EQ(s.previousInput, "5 m");
@@ -104,11 +102,11 @@ TEST(ParsesWhat, EmptySpecificationChangesNothing) {
 }
 
 TEST(ParsesWhat, NumeratorStartsEmptyAtEveryParse) {
-  test::TestConsole t;
+  test::AnsweringQuestions q;
   ConversionState s = whatState("5 ", 5);
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "METRE", ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "METRE", ParseSide::What), std::nullopt);
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "per hour", ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "per hour", ParseSide::What), std::nullopt);
   EXPECT_EQ(s.previousInput, "5 PER Hour");
   EXPECT_EQ(s.sourceUnitText, "PER Hour");
 }
@@ -125,11 +123,11 @@ class ParsesTo : public ::testing::TestWithParam<ToCase> {};
 
 TEST_P(ParsesTo, ContinuesTheConversionAndCancelsTheBalance) {
   const ToCase& c = GetParam();
-  test::TestConsole t;
+  test::AnsweringQuestions q;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.what, ParseSide::What), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, c.what, ParseSide::What), std::nullopt);
   s.toUnitText = c.to;
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.to, ParseSide::To), ParseOutcome::Parsed);
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, c.to, ParseSide::To), std::nullopt);
   expectNear(s.quantity, c.quantity, c.to);
   EXPECT_EQ(s.dimensionBalance, DimensionVector{}) << c.to;
   EXPECT_EQ(s.toUnitText, c.toText) << c.to;
@@ -144,52 +142,73 @@ INSTANTIATE_TEST_SUITE_P(
                              "KiloGrams Metres^2 PER Second^2"},
                       ToCase{"5 ", "KM^2", "METRE^2", 5e6, "Metres^2"}));
 
-TEST(ParsesTo, NumeratorTextFollowsTheTerms) {
-  test::TestConsole t;
+TEST(ParsesTo, TargetTextFollowsTheTerms) {
+  test::AnsweringQuestions q;
   ConversionState s = whatState("5 ", 5);
-  s.toNumeratorText = "left over";
-  ASSERT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, "metre second per hour", ParseSide::To),
-            ParseOutcome::Parsed);
-  EXPECT_EQ(s.toNumeratorText, "Metres Seconds");
+  s.toUnitText = "left over";
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "metre second per hour", ParseSide::To), std::nullopt);
   EXPECT_EQ(s.toUnitText, "Metres Seconds PER Hour");
+}
+
+TEST(ParsesWhat, FlagsOfEarlierTermsStaySet) {
+  test::AnsweringQuestions q;
+  ConversionState s = whatState("2 ", 2);
+  s.irregularSpelling = true;
+  s.currencyFlag = true;
+  // Stokes is found as typed after its rewriting failed; the refused term
+  // comes last.
+  EXPECT_NE(parseUnitSpecification(defaultCatalogue(), q, s, "newton stokes kilofoobar", ParseSide::What),
+            std::nullopt);
+  EXPECT_TRUE(s.irregularSpelling);
+  EXPECT_TRUE(s.currencyFlag);
+}
+
+TEST(ParsesWhat, AmbiguousNamesAreAskedInTurnAndTheAnswersDecide) {
+  const DimensionVector chargePerMagneticFlux{0, -1, 1, 0, 0, 2, 0};
+  test::AnsweringQuestions q({"P", "c"});
+  ConversionState s = whatState("5 ", 5);
+  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "faraday per gamma", ParseSide::What), std::nullopt);
+  EXPECT_EQ(q.asked, (std::vector<std::string>{"FARADAY", "GAMMA"}));
+  EXPECT_EQ(s.sourceUnitText, "PhysicalFaradays PER MagneticGamma");
+  EXPECT_EQ(s.dimensionBalance, chargePerMagneticFlux);
+  EXPECT_EQ(q.remaining(), 0u);
 }
 
 struct ErrorCase {
   const char* numberPart;
   const char* spec;
-  const char* message;  // the whole line as printed, trailing blanks included
+  RefusalKind kind;
+  const char* message;  // the whole line, trailing blanks included
 };
 
 class Refuses : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(Refuses, PrintsTheMessage) {
+TEST_P(Refuses, WithTheMessage) {
   const ErrorCase& c = GetParam();
-  test::TestConsole t;
-  t.console.print(std::string(80, '#'));  // shows the blanks the message writes
-  t.console.locate(1, 1);
+  test::AnsweringQuestions q;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  EXPECT_EQ(parseUnitSpecification(t.console, defaultCatalogue(), s, c.spec, ParseSide::What), ParseOutcome::Refused);
-  std::string expected = c.message;
-  EXPECT_EQ(t.fullRow(1), expected + std::string(80 - expected.size(), '#')) << c.spec;
-  EXPECT_EQ(t.console.cursorRow(), 2);
+  Refused refusal = parseUnitSpecification(defaultCatalogue(), q, s, c.spec, ParseSide::What);
+  ASSERT_TRUE(refusal.has_value()) << c.spec;
+  EXPECT_EQ(refusal->kind, c.kind) << c.spec;
+  EXPECT_EQ(refusal->lines, std::vector<Text>{c.message}) << c.spec;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     InputErrors, Refuses,
     ::testing::Values(
-        ErrorCase{"5 ", "METRE^", "Power error in term `METRE^'"},
-        ErrorCase{"5 ", "metre^x", "Power error in term `metre^x'"},
-        ErrorCase{"5 ", "METRE^0", "Power error in term `METRE^0'"},
-        ErrorCase{"5 ", "METRE PER SECOND^0", "Power error in term `SECOND^0'"},
-        ErrorCase{"3 ", "FOOBARS", "Undefined prefix OR unit within last input ` ...OOBAR... '          "},
-        ErrorCase{"5 ", "KILO", "Undefined prefix OR unit within last input ` ...... '          "},
-        ErrorCase{"5 ", "METRE KILOFOO", "Undefined prefix OR unit within last input ` ...OO... '          "}));
+        ErrorCase{"5 ", "METRE^", RefusalKind::PowerError, "Power error in term `METRE^'"},
+        ErrorCase{"5 ", "metre^x", RefusalKind::PowerError, "Power error in term `metre^x'"},
+        ErrorCase{"5 ", "METRE^0", RefusalKind::PowerError, "Power error in term `METRE^0'"},
+        ErrorCase{"5 ", "METRE PER SECOND^0", RefusalKind::PowerError, "Power error in term `SECOND^0'"},
+        ErrorCase{"3 ", "FOOBARS", RefusalKind::UndefinedUnit, "Undefined prefix OR unit within last input ` ...OOBAR... '          "},
+        ErrorCase{"5 ", "KILO", RefusalKind::UndefinedUnit, "Undefined prefix OR unit within last input ` ...... '          "},
+        ErrorCase{"5 ", "METRE KILOFOO", RefusalKind::UndefinedUnit, "Undefined prefix OR unit within last input ` ...OO... '          "}));
 
 TEST(Refuses, OverflowIsAFault) {
   for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400"}) {
-    test::TestConsole t;
+    test::AnsweringQuestions q;
     ConversionState s = whatState("5 ", 5);
-    EXPECT_THROW(parseUnitSpecification(t.console, defaultCatalogue(), s, spec, ParseSide::What), Fault) << spec;
+    EXPECT_THROW(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What), Fault) << spec;
   }
 }
 

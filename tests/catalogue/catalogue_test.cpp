@@ -1,11 +1,9 @@
 // The loaded catalogue: its counts, sample rows typed from the unit table,
-// the currency rows at two rates, conversions worked as the unit parser
-// works them, and the notice shown while loading.
+// the currency rows at two rates and the lookup by name.
 #include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -125,69 +123,6 @@ TEST(Catalogue, UnitNamesAreUniqueIgnoringCaseAndFitNineteenCharacters) {
     EXPECT_EQ(c.findUnit(c.unit(i).name), i) << c.unit(i).name;
     EXPECT_LE(c.unit(i).name.size(), 19u);
   }
-}
-
-// One term as the unit parser applies it: the quantity divided by the
-// unit's factor to the power power * termSign * side.
-struct Term {
-  const char* unit;
-  double power = 1;
-  int termSign = 1;
-  int side = 1;
-};
-double convert(double quantity, const std::vector<Term>& terms) {
-  const UnitCatalogue& c = defaultCatalogue();
-  for (const Term& t : terms) {
-    const double e = t.power * t.termSign * t.side;
-    quantity = static_cast<double>(static_cast<long double>(quantity) /
-                                   std::pow(static_cast<long double>(unitNamed(c, t.unit).factor),
-                                            static_cast<long double>(e)));
-  }
-  return quantity;
-}
-
-TEST(Catalogue, OneFootIsTwelveInches) {
-  EXPECT_DOUBLE_EQ(convert(1, {{"Ft"}, {"In", 1, 1, -1}}), 12.0);
-}
-
-TEST(Catalogue, EightThousandBtuPerHourInWatts) {
-  const double watts = convert(8000, {{"BritishThermalUnit"}, {"Hour", 1, -1}, {"Watt", 1, 1, -1}});
-  // 2,344.577 777 777 78 to fifteen significant digits.
-  EXPECT_NEAR(watts, 2344.57777777778, 0.5e-11);
-}
-
-TEST(Catalogue, TenAtmospheresInPoundForcePerSquareFoot) {
-  const double psf = convert(10, {{"Atmosphere"}, {"PoundForce", 1, 1, -1}, {"Ft", 2, -1, -1}});
-  // 21,162.166 236 739 4 to fifteen significant digits.
-  EXPECT_NEAR(psf, 21162.1662367394, 0.5e-10);
-}
-
-TEST(Catalogue, LoadingNoticeStandsAboveTheCursorAndClearsTheKeyHint) {
-  test::TestConsole t;
-  t.console.locate(25, 1);
-  t.console.setColour(1, 11);
-  t.console.write(std::string(80, 'x'));
-  t.console.setColour(14, 1);
-  t.console.locate(18, 1);
-
-  const UnitCatalogue c = loadCatalogue(t.console, 1.5);
-  EXPECT_EQ(c.unitCount(), 304);
-  EXPECT_DOUBLE_EQ(unitNamed(c, "CanCent").factor, 150);
-
-  EXPECT_EQ(t.row(25), "");
-  EXPECT_EQ(t.colours(25), std::string(80, 'E'));
-  EXPECT_EQ(t.row(17), "Prodigious initial preparations in RAM ♦ ♦ ♦ therefore please bear with us.");
-  // The three diamonds and the blanks between them blink.
-  EXPECT_EQ(t.colours(17), std::string(39, 'E') + std::string(5, 'e') + std::string(36, 'E'));
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(t.screen.cell(17, column).bg, 1);
-  EXPECT_EQ(t.row(18), "");
-  // The cursor ends two rows above the notice, hidden; the colours are the
-  // normal ones again.
-  EXPECT_EQ(t.screen.cursor.row, 15);
-  EXPECT_EQ(t.screen.cursor.column, 1);
-  EXPECT_FALSE(t.screen.cursor.visible);
-  EXPECT_EQ(t.screen.fg, 14);
-  EXPECT_EQ(t.screen.bg, 1);
 }
 
 }  // namespace

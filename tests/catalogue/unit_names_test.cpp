@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "catalogue/exchange_rate.h"
+#include "console/number_text.h"
 #include "support/test_support.h"
 
 namespace zx {
@@ -27,19 +27,16 @@ struct WordCase {
   bool currency;
 };
 
-// What resolveUnitWord makes of one typed word with fresh cycle fields.
+// What resolveUnitWord makes of one typed word as the first try of a term.
 void expectResolution(const WordCase& k) {
-  test::TestConsole t;  // no keys: a question here would end the test
-  ConversionState s;
-  s.numberPartText = k.numberPart;
-  s.term = k.typed;
-  std::optional<int> unit = resolveUnitWord(t.console, defaultCatalogue(), s);
+  test::AnsweringQuestions q;  // no answers: a question here fails the test
+  const UnitWord s = resolveUnitWord(defaultCatalogue(), q, k.typed, textNumber(k.numberPart), "");
   SCOPED_TRACE(std::string(k.typed) + " after " + k.numberPart);
   if (k.unit == nullptr) {
-    EXPECT_EQ(unit, std::nullopt);
+    EXPECT_EQ(s.unit, std::nullopt);
   } else {
-    ASSERT_TRUE(unit.has_value());
-    EXPECT_EQ(defaultCatalogue().unit(*unit).name, k.unit);
+    ASSERT_TRUE(s.unit.has_value());
+    EXPECT_EQ(defaultCatalogue().unit(*s.unit).name, k.unit);
   }
   EXPECT_EQ(s.term, k.term);
   EXPECT_EQ(s.unitSpelling, k.spelling);
@@ -47,7 +44,7 @@ void expectResolution(const WordCase& k) {
   EXPECT_EQ(s.typedSuffix, k.typedSuffix);
   EXPECT_EQ(s.irregularSpelling, k.irregular);
   EXPECT_EQ(s.currencyFlag, k.currency);
-  EXPECT_EQ(t.text(), std::string(25, '\n'));  // nothing shown
+  EXPECT_TRUE(q.asked.empty());
 }
 
 TEST(ResolveUnitWord, PluralsAndIrregularSpellings) {
@@ -159,18 +156,12 @@ TEST(ResolveUnitWord, NamesTheRewritingHidesAreFoundAsTyped) {
   for (const WordCase& k : cases) expectResolution(k);
 }
 
-TEST(ResolveUnitWord, FlagsOfEarlierTermsStaySet) {
-  test::TestConsole t;
-  ConversionState s;
-  s.numberPartText = "2 ";
-  s.irregularSpelling = true;
-  s.currencyFlag = true;
-  for (const char* word : {"newton", "stokes", "kilofoobar"}) {
-    s.term = word;
-    resolveUnitWord(t.console, defaultCatalogue(), s);
-    EXPECT_TRUE(s.irregularSpelling) << word;
-    EXPECT_TRUE(s.currencyFlag) << word;
-  }
+TEST(ResolveUnitWord, AnEarlierTryOfTheTermKeepsItsTypedEndingAboveOne) {
+  test::AnsweringQuestions q;
+  // The "s" a term lost before its prefix was taken off is the TO ending of
+  // what is left of it, when the number part is above 1.
+  EXPECT_EQ(resolveUnitWord(defaultCatalogue(), q, "foo", 2, "s").typedSuffix, "s");
+  EXPECT_EQ(resolveUnitWord(defaultCatalogue(), q, "foo", 1, "s").typedSuffix, "");
 }
 
 struct TargetCase {
@@ -212,12 +203,7 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
       {"KiloFeet", 1, false, "", "KiloFeet", "", false},
   };
   for (const TargetCase& k : cases) {
-    ConversionState s;
-    s.toUnitText = k.text;
-    s.quantity = k.quantity;
-    s.irregularSpelling = k.irregularBefore;
-    s.pendingToSuffix = k.pendingBefore;
-    applyTargetSpelling(s);
+    const TargetWord s = applyTargetSpelling({k.text, k.pendingBefore, k.irregularBefore}, k.quantity);
     SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.quantity));
     EXPECT_EQ(s.toUnitText, k.textAfter);
     EXPECT_EQ(s.pendingToSuffix, k.pendingAfter);

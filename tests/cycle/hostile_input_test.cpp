@@ -1,13 +1,12 @@
 // Hostile input to the whole program on the scripted console: lines far
 // longer than the screen at every prompt, control characters, degenerate
-// lines, deep brackets, powers and numbers beyond range, and a pasted block
-// of lines. Whatever is typed, the screen stays intact and the run goes on.
+// lines, deep brackets, powers and numbers beyond range. Whatever is typed,
+// the screen stays intact and the run goes on.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/expression.h"
 #include "console/key_decoder.h"
 #include "cycle/cycle_support.h"
 
@@ -201,31 +200,7 @@ TEST(HostileInput, BlankAndBracketOnlyLines) {
   }
 }
 
-TEST(HostileInput, TenThousandNestedBracketsNeedNoDeepStack) {
-  test::TestConsole t;
-  const int depth = 10000;
-  Text nested = std::string(depth, '(') + "7" + std::string(depth, ')') + " M";
-  EXPECT_EQ(evaluateNumberPart(t.console, nested), 7);
-  EXPECT_EQ(nested, "7 M");
-
-  // All three kinds, nested in turn and each closed by its partner.
-  std::string open, close;
-  for (int i = 0; i < depth; ++i) {
-    open += "([{"[i % 3];
-    close.insert(close.begin(), ")]}"[i % 3]);
-  }
-  Text mixed = open + "2*3" + close + " M";
-  EXPECT_EQ(evaluateNumberPart(t.console, mixed), 6);
-
-  // Unpaired at that depth: the message, and no quantity.
-  Text unclosed = std::string(depth, '(') + "7 M";
-  EXPECT_EQ(evaluateNumberPart(t.console, unclosed), 0);
-  Text unopened = "7" + std::string(depth, ')') + " M";
-  EXPECT_EQ(evaluateNumberPart(t.console, unopened), 0);
-  EXPECT_EQ(t.row(t.screen.cursor.row - 1),
-            "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.");
-
-  // As deep as the line editor allows, through the program.
+TEST(HostileInput, BracketsAsDeepAsTheLineEditorAllows) {
   ProgramRun run("<Enter>" + std::string(126, '(') + "2" + std::string(126, ')') + " m<Enter>cm<Enter>");
   EXPECT_GT(run.findRow(" RESULT is:   200. CentiMetres"), 0) << run.text();
 }
@@ -277,78 +252,6 @@ TEST(HostileInput, AQueryOfAPowerBeyondRangeFallsIntoTheTrap) {
   ProgramRun run("<Enter>? m^40000<Enter>x");
   EXPECT_GT(run.findRow(kTrapLine), 0) << run.text();
   expectWaitingAtWhatPrompt(run, "query");
-}
-
-// Every cell alike, characters and colours.
-bool sameCells(const Screen& a, const Screen& b) {
-  for (int r = 1; r <= kRows; ++r) {
-    for (int c = 1; c <= kColumns; ++c) {
-      if (!(a.cell(r, c) == b.cell(r, c))) return false;
-    }
-  }
-  return true;
-}
-
-// A keyboard that hands out its scripts one after another, as a user types
-// a run of keys, looks at the screen and types the next run. It notes the
-// screen each time a run has been used up.
-class RunsOfKeys : public Keyboard {
- public:
-  explicit RunsOfKeys(std::vector<std::string> scripts) : scripts_(std::move(scripts)) {}
-
-  Key waitKey(const Screen& screen) override {
-    while (current_.remaining() == 0) {
-      if (started_) settled.push_back(screen);
-      started_ = true;
-      if (next_ >= scripts_.size()) throw RunEnded{RunEnded::Reason::KeysExhausted};
-      current_.reset(ScriptedKeyboard::parseScript(scripts_[next_++]));
-    }
-    return current_.waitKey(screen);
-  }
-
-  std::vector<Screen> settled;  // the screen after each run of keys
-
- private:
-  std::vector<std::string> scripts_;
-  std::size_t next_ = 0;
-  bool started_ = false;
-  ScriptedKeyboard current_;
-};
-
-TEST(HostileInput, APastedBlockLeavesTheSameScreenAsTypingItInRuns) {
-  const std::vector<std::string> runs = {
-      "<Enter>",
-      "62 MILES PER HOUR<Enter>km per hour<Enter>",
-      "V<Enter>? miles per day<Enter>",
-      "100 C<Enter>'<Enter><Enter>feet<Enter>",
-      "5/0 m<Enter>x",
-      "B<Enter>3.8 KILO_GRAMS PER FOOT^2<Enter>pounds per inch^2<Enter>x<Enter>",
-      "?3<Enter><Esc>2 cc<Enter>cl<Enter>",
-  };
-  std::string pasted;
-  for (const auto& r : runs) pasted += r;
-  ProgramRun block(pasted);
-
-  Screen screen;
-  RunsOfKeys keys(runs);
-  Console console(screen, keys);
-  Session session(console);
-  try {
-    runProgram(session);
-  } catch (const RunEnded&) {
-  }
-  EXPECT_TRUE(sameCells(screen, block.t.screen)) << screen.text() << "\n" << block.text();
-  EXPECT_EQ(screen.cursor, block.t.screen.cursor);
-  EXPECT_EQ(session.run.answerText, block.session.run.answerText);
-
-  // Each settled screen is the screen of the keys typed so far.
-  ASSERT_EQ(keys.settled.size(), runs.size());
-  std::string sofar;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    sofar += runs[i];
-    ProgramRun prefix(sofar);
-    EXPECT_EQ(keys.settled[i].text(), prefix.text()) << "after run " << i;
-  }
 }
 
 }  // namespace

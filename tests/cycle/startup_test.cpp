@@ -11,7 +11,8 @@ using test::ProgramRun;
 TEST(StartUp, TitleRateDialogAndFirstPromptAsAWholeScreen) {
   ProgramRun run("<Enter>");
   EXPECT_FALSE(run.finished);
-  EXPECT_EQ(run.text(), test::fixture("cycle/fixtures/first_prompt.txt", run.text()));
+  EXPECT_EQ(test::screenWithColours(run.t.screen),
+            test::fixture("cycle/fixtures/first_prompt.txt", test::screenWithColours(run.t.screen)));
   // The status bar of the first cycle, in blue on cyan.
   EXPECT_EQ(run.row(25), "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║? [1│2│3│4│5│6]║ EXIT = / ◄──┘");
   EXPECT_EQ(run.t.screen.cell(25, 1).fg, 1);

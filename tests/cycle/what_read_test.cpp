@@ -55,7 +55,8 @@ TEST(WhatLine, EachKindOfLineTakesItsOwnWay) {
 
 TEST(WhatLine, InputErrorHelpAsAWholeScreen) {
   ProgramRun run("<Enter>5m<Enter>");
-  EXPECT_EQ(run.text(), test::fixture("cycle/fixtures/input_error_help.txt", run.text()));
+  EXPECT_EQ(test::screenWithColours(run.t.screen),
+            test::fixture("cycle/fixtures/input_error_help.txt", test::screenWithColours(run.t.screen)));
 }
 
 TEST(WhatLine, KeywordsNeedTheirExactFormAtThisPrompt) {

@@ -97,19 +97,19 @@ struct AfterStartUp {
   zx::Screen screen;
   zx::RunState run;
   zx::ConversionState conversion;
-  zx::ResultParts result;
   zx::UnitCatalogue catalogue;
   zx::Step next = zx::Step::CycleStart;
   std::size_t keysUsed = 0;  // the dialog's keys
 };
 
-// Every member of a Session is restored from AfterStartUp; a new member
-// must be added there too.
+// Every member of a Session is restored from AfterStartUp (the console and
+// the questions asked on it belong to the run itself); a new member must be
+// added there too.
 struct SessionMembers {
   zx::Console* console;
+  zx::ConsoleQuestions questions;
   zx::RunState run;
   zx::ConversionState conversion;
-  zx::ResultParts result;
   zx::UnitCatalogue catalogue;
 };
 static_assert(sizeof(SessionMembers) == sizeof(zx::Session), "keep AfterStartUp in step with Session");
@@ -188,7 +188,6 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
       screen = a.screen;
       session.run = a.run;
       session.conversion = a.conversion;
-      session.result = a.result;
       session.catalogue = a.catalogue;
       first = a.next;
       fromCache = true;
@@ -203,8 +202,7 @@ Outcome runInput(const std::uint8_t* data, std::size_t size, StartUpCache& cache
       if (consumed > 0 && in.ends[consumed - 1] != SIZE_MAX) {
         if (cache.size() >= kCacheLimit) cache.clear();
         cache.emplace(std::string(reinterpret_cast<const char*>(data), in.ends[consumed - 1]),
-                      AfterStartUp{screen, session.run, session.conversion, session.result, session.catalogue, first,
-                                   consumed});
+                      AfterStartUp{screen, session.run, session.conversion, session.catalogue, first, consumed});
       }
     }
     zx::runCycles(session, first);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cycle/title_screen.h"
+#include "help/title_frame.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 #include "support/test_support.h"
@@ -25,7 +25,8 @@ TEST(Description, AsAWholeScreenWithItsPrompt) {
   TestConsole t;
   t.console.write("left over from before");
   showDescriptionPage(t.console);
-  EXPECT_EQ(t.text(), test::fixture("help/fixtures/description.txt", t.text()));
+  EXPECT_EQ(test::screenWithColours(t.screen),
+            test::fixture("help/fixtures/description.txt", test::screenWithColours(t.screen)));
   // 23 lines, then the prompt on row 24 with the cursor standing after it.
   EXPECT_EQ(t.row(23), "");
   EXPECT_EQ(t.row(24), "PRESS ENTER FOR `VALID UNITS (A - G)', or ANY OTHER KEY TO RESUME PROGRAM.");
@@ -57,7 +58,8 @@ TEST(ClosingScreen, AsAWholeScreen) {
   TestConsole t;
   t.console.print("something the screen showed before");
   showClosingScreen(t.console);
-  EXPECT_EQ(t.text(), test::fixture("help/fixtures/closing_screen.txt", t.text()));
+  EXPECT_EQ(test::screenWithColours(t.screen),
+            test::fixture("help/fixtures/closing_screen.txt", test::screenWithColours(t.screen)));
   // Its frame is the title screen's, closed at both sides on every row.
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(t.row(row), test::rstrip(toUtf8(titleFrameLines()[row - 1])));
   EXPECT_EQ(t.row(4), "║" + std::string(78, ' ') + "║");

@@ -210,7 +210,9 @@ TEST(HelpRing, WalkedRoundSeveralTimesFromEverySubject) {
       int page = (first - 1 + static_cast<int>(i)) % 15 + 1;
       expectPage(t.keys.shots[i], page, "shot " + std::to_string(i));
       // Each showing of a page looks the same as its first showing.
-      if (i >= 15) EXPECT_EQ(t.keys.shots[i].screen.text(), t.keys.shots[i - 15].screen.text()) << i;
+      if (i >= 15) {
+        EXPECT_EQ(t.keys.shots[i].screen.text(), t.keys.shots[i - 15].screen.text()) << i;
+      }
     }
   }
 }

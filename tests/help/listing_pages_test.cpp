@@ -145,7 +145,8 @@ TEST(UnitPages, LeavingAtTheEndOfAPageShowsNothingOfTheNext) {
 TEST(UnitPages, FirstPageAsAWholeScreen) {
   TestConsole t;
   showUnitPages(t.console, defaultCatalogue(), [&](int) { return false; });
-  EXPECT_EQ(t.text(), test::fixture("help/fixtures/units_page_1.txt", t.text()));
+  EXPECT_EQ(test::screenWithColours(t.screen),
+            test::fixture("help/fixtures/units_page_1.txt", test::screenWithColours(t.screen)));
 }
 
 TEST(UnitPages, EveryUnitListedOnceOnThreePagesWithinColumn79) {
@@ -256,7 +257,8 @@ TEST(AbbreviationPages, TheLastPageEndsWithItsLastItemAndOneBlankLine) {
 TEST(PrefixPage, AsAWholeScreen) {
   TestConsole t;
   showPrefixPage(t.console, defaultCatalogue().prefixes);
-  EXPECT_EQ(t.text(), test::fixture("help/fixtures/prefix_page.txt", t.text()));
+  EXPECT_EQ(test::screenWithColours(t.screen),
+            test::fixture("help/fixtures/prefix_page.txt", test::screenWithColours(t.screen)));
   EXPECT_EQ(t.row(1), "VALID METRIC PREFIXES, (Page 1 of 1)                        (Subject 3 of 5)");
 }
 

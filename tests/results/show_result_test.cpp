@@ -98,7 +98,6 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
     const bool claimed = line.size() > exact.size() && line.ends_with(exact);
     if (claimed) line = line.substr(0, line.size() - exact.size());
     EXPECT_EQ(line, c.resultLine);
-    EXPECT_FALSE(b.parts.exactFlag);
     EXPECT_EQ(b.t.row(11), std::string("        or:  ") + c.orLine + "Unit,  (Single Precision);");
     EXPECT_EQ(b.t.row(12), "         x:  " + toUtf8(conversionTo(c.value, "Unit").rawAnswerText) + ",  (RAW answer!).");
     EXPECT_EQ(b.answerText, c.answer);
@@ -156,7 +155,8 @@ TEST(ShowResult, VerboseClosingLine) {
 // lines from the cursor's row, nothing else on the screen touched.
 TEST(ShowResult, WholeBlockOnTheScreen) {
   Block b(62, false, "Miles PER Hour", true, "Miles PER Hour");
-  EXPECT_EQ(b.t.text(), test::fixture("results/fixtures/verbose_block.txt", b.t.text()));
+  EXPECT_EQ(test::screenWithColours(b.t.screen),
+            test::fixture("results/fixtures/verbose_block.txt", test::screenWithColours(b.t.screen)));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/questions.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -32,6 +34,26 @@ struct TestConsole {
   // Row n's foreground colour codes (see colourCode), all 80 columns.
   std::string colours(int n) const { return screen.rowColours(n); }
 };
+
+// Answers the ambiguity questions with the given keys in turn and notes the
+// words that asked; a question with no key left fails the test.
+class AnsweringQuestions : public UnitQuestions {
+ public:
+  explicit AnsweringQuestions(std::vector<Text> keys = {}) : keys_(std::move(keys)) {}
+  Text answer(const UnitQuestion& question) override;
+
+  std::vector<std::string> asked;
+  std::size_t remaining() const { return keys_.size() - next_; }
+
+ private:
+  std::vector<Text> keys_;
+  std::size_t next_ = 0;
+};
+
+// A whole screen for a fixture: each row's text (trailing blanks removed)
+// and under it the row's colour letters (see colourCode) up to the last cell
+// that is not yellow.
+std::string screenWithColours(const Screen& screen);
 
 // The catalogue at the default exchange rate, built once for all tests.
 const UnitCatalogue& defaultCatalogue();
