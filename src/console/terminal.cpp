@@ -4,6 +4,9 @@
 #include "console/terminal.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,6 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cctype>
 
 #include "console/fault.h"
 
@@ -109,8 +114,6 @@ extern "C" void onFatalSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
-std::string utf8Of(unsigned char ch) { return toUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1)); }
-
 bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
 
 }  // namespace
@@ -178,7 +181,8 @@ struct Terminal::Modes {
   struct termios ours {};
 };
 
-std::string ansiScreen(const Screen& screen, bool sixteenColours) {
+std::string ansiScreen(const Screen& screen, bool sixteenColours, const GlyphTable& glyphs,
+                       const TerminalCaps* lineSet) {
   int lastRow = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (const Cell& c : screen.row(r)) {
@@ -194,6 +198,7 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   std::string out;
   for (int r = 1; r <= lastRow; ++r) {
     int shownFg = -1, shownBg = -1;
+    bool inLineSet = false;
     for (const Cell& c : screen.row(r)) {
       if (c.fg != shownFg || c.bg % 8 != shownBg) {
         int fg = c.fg & 15;
@@ -209,7 +214,16 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
         shownFg = c.fg;
         shownBg = c.bg % 8;
       }
-      out += utf8Of(c.ch);
+      const Glyph& g = glyphs[c.ch];
+      if (lineSet != nullptr && g.lineSet != inLineSet) {
+        out += g.lineSet ? lineSet->lineSetOn : lineSet->lineSetOff;
+        inLineSet = g.lineSet;
+      }
+      out.append(g.bytes.data(), g.size);
+    }
+    if (inLineSet) {
+      out += lineSet->lineSetOff;
+      inLineSet = false;
     }
     // The colours go back before the line end, so a scrolling terminal does
     // not paint the next line.
@@ -219,8 +233,41 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   return out;
 }
 
+LocaleCharset charsetOfLocale(const char* name) {
+  LocaleCharset charset;
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    std::string shown = name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (shown.empty() && value != nullptr) shown = value;
+    }
+    for (char& ch : shown) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    charset.utf8 = shown.find("utf-8") != std::string::npos || shown.find("utf8") != std::string::npos;
+    return charset;
+  }
+  const char* codeset = ::nl_langinfo_l(CODESET, locale);
+  charset.utf8 = codeset != nullptr && (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "UTF8") == 0);
+  if (!charset.utf8) {
+    locale_t before = ::uselocale(locale);
+    if (MB_CUR_MAX == 1) {
+      for (int b = 128; b < 256; ++b) {
+        const wint_t wide = std::btowc(b);
+        if (wide != WEOF) charset.upper[static_cast<std::size_t>(b - 128)] = static_cast<char32_t>(wide);
+      }
+    }
+    ::uselocale(before);
+  }
+  ::freelocale(locale);
+  return charset;
+}
+
 Terminal::Terminal(const TerminalSetup& setup)
     : setup_(setup), caps_(TerminalCaps::load(setup.termType)), painter_(caps_) {
+  if (!setup_.charset.utf8) {
+    painter_.useGlyphs(asciiGlyphs(caps_));
+    decoder_.useSingleByteCharset(setup_.charset.upper);
+  }
   if (setup_.catchSignals) signals_ = std::make_unique<SignalPipe>();
   inFd_ = fileno(setup_.in);
   outFd_ = fileno(setup_.out);
@@ -287,7 +334,8 @@ void Terminal::readSize() {
 }
 
 std::string Terminal::resetBytes() const {
-  std::string bytes = caps_.resetAttributes;
+  std::string bytes = painter_.usesLineSet() ? caps_.lineSetOff : std::string();
+  bytes += caps_.resetAttributes;
   caps_.scrollRegion.append(bytes, 0, painter_.rows() - 1);  // the whole screen scrolls again
   // Without an alternate screen, what follows starts on the bottom row.
   if (caps_.leaveScreen.empty()) caps_.cursorAddress.append(bytes, painter_.rows() - 1, 0);
@@ -391,6 +439,13 @@ bool Terminal::send(std::string& bytes, Patience patience) {
   return complete;
 }
 
+std::string Terminal::closingScreen(const Screen& screen) const {
+  std::string bytes;
+  if (caps_.leaveScreen.empty()) bytes += caps_.clearScreen;
+  bytes += ansiScreen(screen, sixteenColours(), painter_.glyphs(), painter_.usesLineSet() ? &caps_ : nullptr);
+  return bytes;
+}
+
 void Terminal::resize(int rows, int columns) {
   if (!open_) return;
   painter_.setSize(rows, columns);
@@ -404,6 +459,7 @@ void Terminal::present(const Screen& screen) {
   if (!open_) return;
   if (!entered_) {
     update_ += caps_.enterScreen;
+    if (painter_.usesLineSet()) update_ += caps_.lineSetEnable;
     entered_ = true;
     armRestore();
   }

@@ -33,6 +33,7 @@
 // own shape, the normal screen, the modes as they were.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -48,6 +49,21 @@
 
 namespace zx {
 
+// How the terminal encodes characters, as the locale says (LC_ALL, LC_CTYPE,
+// LANG). In UTF-8 the screen goes out in UTF-8 and keys come in as UTF-8.
+// In any other locale the terminal is taken to show ASCII and its own
+// line-drawing set, and a byte from 128 on that is typed is a character of
+// the locale's one-byte code (`upper`: the Unicode character of bytes 128 to
+// 255, 0 for a byte that is none there).
+struct LocaleCharset {
+  bool utf8 = true;
+  std::array<char32_t, 128> upper{};
+};
+// The charset of the locale `name` ("" the one of the environment). A locale
+// the system does not have is judged by its name: UTF-8 when the name says
+// so, else ASCII.
+LocaleCharset charsetOfLocale(const char* name);
+
 struct TerminalSetup {
   std::FILE* out = stdout;
   std::FILE* in = stdin;
@@ -56,6 +72,7 @@ struct TerminalSetup {
   // A size that stays (rows, columns) instead of the terminal's own; for
   // output that is not a terminal.
   std::optional<std::pair<int, int>> fixedSize;
+  LocaleCharset charset{};  // UTF-8 unless the program finds otherwise
 };
 
 // The screen as text for the normal screen once the terminal is closed: each
@@ -64,8 +81,11 @@ struct TerminalSetup {
 // is not blank, or to the row above the cursor when that is further down (a
 // closing screen that ends in empty rows keeps them), so what the shell
 // writes next comes below them. `sixteenColours` chooses bright SGR colours
-// (90-97) over bold (1).
-std::string ansiScreen(const Screen& screen, bool sixteenColours = true);
+// (90-97) over bold (1). The characters are those of `glyphs`; glyphs of the
+// line-drawing set are written between the `lineSet` terminal's smacs and
+// rmacs.
+std::string ansiScreen(const Screen& screen, bool sixteenColours = true, const GlyphTable& glyphs = utf8Glyphs(),
+                       const TerminalCaps* lineSet = nullptr);
 
 class Terminal : public Keyboard {
  public:
@@ -83,6 +103,11 @@ class Terminal : public Keyboard {
   void resize(int rows, int columns);
   // Puts the terminal back as it was found. Safe to call more than once.
   void close();
+  // The bytes that leave `screen` on the normal screen once the terminal is
+  // closed (ansiScreen in the terminal's characters). Without an alternate
+  // screen the grid is still on the terminal: it is cleared first, so the
+  // closing screen stands from the top row.
+  std::string closingScreen(const Screen& screen) const;
 
   bool sixteenColours() const { return caps_.colours >= 16; }
   // The signal that ended the run, or 0.

@@ -336,6 +336,33 @@ TEST(Terminal, CloseRestoresOnceAndLeavesTheAlternateScreen) {
   EXPECT_EQ(t.sent(), "") << "a second close sends nothing";
 }
 
+TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
+  // On the VT100 and the Linux console the grid stays on the terminal when
+  // it is put back: the closing screen clears it and starts on row 1.
+  // Where the grid goes away with the alternate screen, nothing comes first.
+  Screen s = framedScreen();
+  for (const char* type : {"vt100", "linux"}) {
+    FileTerminal t(type);
+    t.terminal->present(s);
+    t.terminal->close();
+    const std::string closing = t.terminal->closingScreen(s);
+    EXPECT_TRUE(closing.starts_with("\x1b[H\x1b[J\x1b[0;")) << type << ": " << ::testing::PrintToString(closing.substr(0, 12));
+    EXPECT_EQ(closing.substr(6), ansiScreen(s, false)) << type;
+  }
+  FileTerminal t("xterm-256color");
+  t.terminal->close();
+  EXPECT_EQ(t.terminal->closingScreen(s), ansiScreen(s, true));
+}
+
+TEST(Terminal, LocaleCharsets) {
+  EXPECT_TRUE(charsetOfLocale("C.UTF-8").utf8);
+  const LocaleCharset c = charsetOfLocale("C");
+  EXPECT_FALSE(c.utf8);
+  EXPECT_TRUE(charsetOfLocale("xx_YY.UTF-8").utf8) << "a locale the system lacks, by its name";
+  EXPECT_TRUE(charsetOfLocale("xx_YY.utf8").utf8);
+  EXPECT_FALSE(charsetOfLocale("xx_YY.ISO-8859-1").utf8);
+}
+
 TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {
   Screen s;  // yellow on blue everywhere
   s.cell(1, 1).ch = 'A';
