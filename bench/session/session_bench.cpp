@@ -428,7 +428,8 @@ int main(int argc, char** argv) {
   const Figures& floorBlocked = figures[2];
   std::optional<Figures> theirs;
   if (units) theirs = figures[3];
-  std::vector<std::pair<std::vector<std::string>, bool>> starting = {{{argv[1]}, true}, {{"/bin/echo", "a line"}, false}};
+  std::vector<std::pair<std::vector<std::string>, bool>> starting = {{{argv[1]}, true},
+                                                                     {{"/bin/echo", "a line"}, false}};
   if (units) starting.push_back({units->argv, true});
   const std::vector<double> starts = startupMs(starting);
   const double ourStart = starts[0];
@@ -436,9 +437,10 @@ int main(int argc, char** argv) {
   std::optional<double> theirStart;
   if (units) theirStart = starts[2];
 
-  std::printf("\nThe program in an 80x25 pseudo-terminal (TERM=xterm-256color), %d conversions in lock-step,\n"
-              "%d typed key by key; GNU units on the same conversions in the same run.\n\n",
-              conversions, typed);
+  std::printf(
+      "\nThe program in an 80x25 pseudo-terminal (TERM=xterm-256color), %d conversions in lock-step,\n"
+      "%d typed key by key; GNU units on the same conversions in the same run.\n\n",
+      conversions, typed);
   std::printf("  %-44s %14s %14s %7s   %s\n", "", "Zephalux", "GNU units", "ratio", "target");
   auto peer = [&](double Figures::*field) -> std::optional<double> {
     if (!theirs) return std::nullopt;
@@ -446,12 +448,10 @@ int main(int argc, char** argv) {
   };
   row("lock-step: CPU per conversion", ours.cpuPerConversionUs, peer(&Figures::cpuPerConversionUs), "us",
       "ratio <= 0.25");
-  row("lock-step: wall time per conversion", ours.wallPerConversionUs, peer(&Figures::wallPerConversionUs), "us",
-      "");
-  row("lock-step: bytes to the terminal per conversion", ours.bytesPerConversion,
-      peer(&Figures::bytesPerConversion), "B", "<= 450 B");
-  row("lock-step: write() calls per update", ours.writesPerUpdate, peer(&Figures::writesPerUpdate), "",
-      "1");
+  row("lock-step: wall time per conversion", ours.wallPerConversionUs, peer(&Figures::wallPerConversionUs), "us", "");
+  row("lock-step: bytes to the terminal per conversion", ours.bytesPerConversion, peer(&Figures::bytesPerConversion),
+      "B", "<= 450 B");
+  row("lock-step: write() calls per update", ours.writesPerUpdate, peer(&Figures::writesPerUpdate), "", "1");
   row("key by key: CPU per key", ours.cpuPerKeyUs, peer(&Figures::cpuPerKeyUs), "us", "ratio <= 0.25");
   row("key by key: bytes to the terminal per key", ours.bytesPerKey, peer(&Figures::bytesPerKey), "B", "");
   row("peak resident memory after the lock-step run", ours.peakResidentMiB, peer(&Figures::peakResidentMiB), "MiB",
@@ -459,10 +459,11 @@ int main(int argc, char** argv) {
   row("start-up: spawn to the first prompt", ourStart, theirStart, "ms", "");
   std::printf("  %-44s %10.2f ms   (Zephalux %+.2f ms; target within 1 ms)\n",
               "start-up: spawn to a line printed (/bin/echo)", floorStart, ourStart - floorStart);
-  std::printf("\n  The floor of the kernel's work in this run: a program that only waits, reads a line or a key\n"
-              "  and writes 9 bytes back, waiting in poll() as Zephalux does / blocking in read() as GNU units does:\n");
-  std::printf("  %-44s %10.2f us / %.2f us\n", "lock-step: CPU per conversion (two lines)", floorPolled.cpuPerConversionUs,
-              floorBlocked.cpuPerConversionUs);
+  std::printf(
+      "\n  The floor of the kernel's work in this run: a program that only waits, reads a line or a key\n"
+      "  and writes 9 bytes back, waiting in poll() as Zephalux does / blocking in read() as GNU units does:\n");
+  std::printf("  %-44s %10.2f us / %.2f us\n", "lock-step: CPU per conversion (two lines)",
+              floorPolled.cpuPerConversionUs, floorBlocked.cpuPerConversionUs);
   std::printf("  %-44s %10.2f us / %.2f us\n", "key by key: CPU per key", floorPolled.cpuPerKeyUs,
               floorBlocked.cpuPerKeyUs);
   if (!ours.resultsSeen || (theirs && !theirs->resultsSeen)) {

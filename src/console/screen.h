@@ -59,6 +59,7 @@ struct Screen {
     row(kTextRows).fill(blank);
     ++scrolls_;
   }
+
   // How often the text area has scrolled so far. A row noted before some
   // output stands, after it, that many rows higher as the difference of two
   // counts tells.

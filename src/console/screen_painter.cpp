@@ -109,8 +109,8 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
 void ScreenPainter::setSize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
-  safeLastCell_ = !caps_.autoMargins || caps_.newlineGlitch || !caps_.marginsOff.empty() ||
-                  rows_ > kRows || columns_ > kColumns;
+  safeLastCell_ =
+      !caps_.autoMargins || caps_.newlineGlitch || !caps_.marginsOff.empty() || rows_ > kRows || columns_ > kColumns;
   forget();
 }
 

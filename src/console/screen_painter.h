@@ -85,7 +85,7 @@ class ScreenPainter {
   bool usesLineSet() const { return lineMode_; }
 
  private:
-  struct Pen {  // the attributes of the terminal's next character
+  struct Pen {                     // the attributes of the terminal's next character
     std::int8_t fg = -1, bg = -1;  // terminal colour numbers; -1 the terminal's default
     bool bold = false, blink = false, reverse = false;
     bool operator==(const Pen&) const = default;
@@ -95,7 +95,9 @@ class ScreenPainter {
 
   Pen penFor(const Cell& cell) const;
   // The pen of a cell's colours (foreground 0 to 31, background modulo 8).
-  const Pen& penOf(const Cell& cell) const { return pens_[static_cast<std::size_t>((cell.fg & 31) * 8 + (cell.bg & 7))]; }
+  const Pen& penOf(const Cell& cell) const {
+    return pens_[static_cast<std::size_t>((cell.fg & 31) * 8 + (cell.bg & 7))];
+  }
   bool penFits(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
   void resetPen(std::string& out);
@@ -118,23 +120,23 @@ class ScreenPainter {
   void placeCursor(const Cursor& cursor, std::string& out);
 
   const TerminalCaps& caps_;
-  bool ansiCup_ = false;         // cup is ESC [ row ; column H: the column may be left out
+  bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
   std::array<Pen, 32 * 8> pens_{};
   int rows_ = kRows, columns_ = kColumns;
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
-  Screen shown_;                 // what the terminal shows (its ring moved as the terminal's rows)
+  Screen shown_;  // what the terminal shows (its ring moved as the terminal's rows)
   std::uint64_t shownScrolls_ = 0;
-  bool forgotten_ = true;        // shown_ means nothing: draw everything
+  bool forgotten_ = true;  // shown_ means nothing: draw everything
   Pen pen_;
   bool penKnown_ = false;
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
-  int cursorLook_ = -1;          // -1 unknown, 0 hidden, 1 normal, 2 very visible
-  int cursorShape_ = -1;         // the Ss shape in force, -1 unknown
+  int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
+  int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
   GlyphTable glyphs_ = utf8Glyphs();
-  bool lineMode_ = false;        // some glyph is in the line-drawing set
-  int lineSet_ = -1;             // the set in force: 0 the normal one, 1 line drawing, -1 unknown
-  int regionBottom_ = -1;        // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
+  bool lineMode_ = false;                   // some glyph is in the line-drawing set
+  int lineSet_ = -1;                        // the set in force: 0 the normal one, 1 line drawing, -1 unknown
+  int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
 };
 
 }  // namespace zx

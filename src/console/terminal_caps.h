@@ -58,37 +58,37 @@ struct TerminalCaps {
   static TerminalCaps load(const char* type);
 
   std::string name;
-  int colours = 0;  // 0 when the terminal shows no colours
-  bool backColourErase = false;   // bce: erasing paints the current background
-  bool autoMargins = false;       // am
-  bool newlineGlitch = false;     // xenl: the last column can be written without a wrap
+  int colours = 0;                    // 0 when the terminal shows no colours
+  bool backColourErase = false;       // bce: erasing paints the current background
+  bool autoMargins = false;           // am
+  bool newlineGlitch = false;         // xenl: the last column can be written without a wrap
   int sizeRows = 0, sizeColumns = 0;  // the size in the description (lines, cols), 0 if none
 
-  std::string enterScreen, leaveScreen;     // smcup, rmcup
-  std::string resetAttributes;              // sgr0
-  std::string bold, blink, reverse;         // bold, blink, rev
-  std::array<std::string, 16> foreground;   // setaf 0 to 15 (only 0 to 7 below 16 colours)
-  std::array<std::string, 8> background;    // setab 0 to 7
+  std::string enterScreen, leaveScreen;                 // smcup, rmcup
+  std::string resetAttributes;                          // sgr0
+  std::string bold, blink, reverse;                     // bold, blink, rev
+  std::array<std::string, 16> foreground;               // setaf 0 to 15 (only 0 to 7 below 16 colours)
+  std::array<std::string, 8> background;                // setab 0 to 7
   std::string hideCursor, normalCursor, visibleCursor;  // civis, cnorm, cvvis
-  std::array<std::string, 2> cursorShape;   // Ss 2 (steady block) and 4 (steady underline)
-  std::string resetShape;                   // Se
-  std::string clearScreen;                  // clear: blanks everything and homes the cursor
-  std::string clearToEnd;                   // el
-  std::string carriageReturn, cursorDown;   // cr, cud1
-  std::string scrollForward;                // ind
-  std::string marginsOff, marginsOn;        // rmam, smam
+  std::array<std::string, 2> cursorShape;               // Ss 2 (steady block) and 4 (steady underline)
+  std::string resetShape;                               // Se
+  std::string clearScreen;                              // clear: blanks everything and homes the cursor
+  std::string clearToEnd;                               // el
+  std::string carriageReturn, cursorDown;               // cr, cud1
+  std::string scrollForward;                            // ind
+  std::string marginsOff, marginsOn;                    // rmam, smam
   // The line-drawing set: switched on and off (smacs, rmacs; enacs makes it
   // available on terminals that need that first), and for each VT100
   // line-drawing letter ('q' a horizontal line, 'l' an upper left corner...)
   // the character that draws it in that set, 0 where acsc names none.
   std::string lineSetOn, lineSetOff, lineSetEnable;
   std::array<char, 128> lineDrawing{};
-  ParamString cursorAddress;                // cup (row, column from 0)
-  ParamString scrollRegion;                 // csr (top, bottom from 0)
-  ParamString scrollForwardBy;              // indn
-  ParamString eraseChars;                   // ech
-  ParamString columnAddress;                // hpa
-  ParamString cursorRight;                  // cuf
+  ParamString cursorAddress;                            // cup (row, column from 0)
+  ParamString scrollRegion;                             // csr (top, bottom from 0)
+  ParamString scrollForwardBy;                          // indn
+  ParamString eraseChars;                               // ech
+  ParamString columnAddress;                            // hpa
+  ParamString cursorRight;                              // cuf
 };
 
 }  // namespace zx

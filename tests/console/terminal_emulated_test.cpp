@@ -2,8 +2,9 @@
 // emulator (libvterm) must show the model, cell for cell (character,
 // colours, blink and bold) with the cursor in its place, after every update
 // of long seeded random runs of prints, scrolls, clears, help pages and
-// resizes, and the closing screen once the terminal is closed; for a
-// 16-colour and an 8-colour terminal type. And the exact bytes of a scroll.
+// resizes, and the closing screen once the terminal is closed; for terminal
+// types of 16 or more and of 8 colours, with and without bce and an
+// alternate screen. And the exact bytes of a scroll.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,8 +136,7 @@ std::string difference(const Screen& s, const Emulator& e, bool sixteen, int row
         what = "blink";
       }
       if (!what.empty()) {
-        return what + " at row " + std::to_string(r) + " column " + std::to_string(c) + "; model row: " +
-               s.rowText(r);
+        return what + " at row " + std::to_string(r) + " column " + std::to_string(c) + "; model row: " + s.rowText(r);
       }
     }
   }
@@ -220,8 +220,8 @@ void randomChange(std::mt19937& rng, Console& c, const UnitCatalogue& catalogue)
     c.print(randomText(rng, static_cast<int>(rng() % 90)), kEndings[rng() % 3]);
   } else if (pick < 52) {
     // Mostly the program's own colours, sometimes any.
-    static constexpr std::array<std::pair<int, int>, 5> kUsual = {
-        std::pair{14, 1}, std::pair{15, 1}, std::pair{1, 11}, std::pair{30, 1}, std::pair{31, 1}};
+    static constexpr std::array<std::pair<int, int>, 5> kUsual = {std::pair{14, 1}, std::pair{15, 1}, std::pair{1, 11},
+                                                                  std::pair{30, 1}, std::pair{31, 1}};
     if (rng() % 3 != 0) {
       auto [fg, bg] = kUsual[rng() % kUsual.size()];
       c.setColour(fg, bg);
@@ -268,7 +268,8 @@ class EmulatedRun : public ::testing::TestWithParam<const char*> {};
 // Seeded random runs on a terminal of `type`, in UTF-8 or in ASCII and line
 // drawing.
 void randomRuns(const char* type, bool utf8) {
-  const bool sixteen = std::string(type) == "xterm-256color";
+  const TerminalCaps caps = TerminalCaps::load(type);
+  const bool sixteen = caps.colours >= 16;
   const std::array<char32_t, 256>& looks = utf8 ? kCp437ToUnicode : asciiLooks();
   const UnitCatalogue& catalogue = test::defaultCatalogue();
   for (unsigned seed : {1u, 2u, 3u}) {
@@ -283,8 +284,8 @@ void randomRuns(const char* type, bool utf8) {
       for (int i = 0; i < changes; ++i) randomChange(rng, c, catalogue);
       if (rng() % 40 == 0) {
         // A resize: larger, too small, or back to 80x25.
-        static constexpr std::array<std::pair<int, int>, 4> kSizes = {
-            std::pair{kRows, kColumns}, std::pair{30, 100}, std::pair{20, 70}, std::pair{kRows, 79}};
+        static constexpr std::array<std::pair<int, int>, 4> kSizes = {std::pair{kRows, kColumns}, std::pair{30, 100},
+                                                                      std::pair{20, 70}, std::pair{kRows, 79}};
         std::tie(rows, columns) = kSizes[rng() % kSizes.size()];
         t.resize(rows, columns);
       }
@@ -314,6 +315,9 @@ void randomRuns(const char* type, bool utf8) {
     ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks), "");
     t.terminal->close();
     t.sent();
+    // Without an alternate screen the grid is still on the terminal: the
+    // closing screen clears it first and stands from the top row all the
+    // same.
     EXPECT_FALSE(t.emulator.altScreen);
     EXPECT_TRUE(t.emulator.cursorVisible);
     std::string closing;
@@ -336,7 +340,9 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) { randomRuns(GetParam(), true); }
 
 TEST_P(EmulatedRun, EveryUpdateInAsciiAndLineDrawingShowsTheModel) { randomRuns(GetParam(), false); }
 
-INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm"));
+// 256 and 8 colours with bce; 256 colours without bce, ech and cursor
+// shapes (tmux's own type); 8 colours without an alternate screen.
+INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux"));
 
 // Every code-page-437 character on a terminal that takes ASCII only: the box
 // and line characters in the terminal's line-drawing set (its own way of
@@ -369,7 +375,8 @@ TEST(EmulatedTerminal, AsciiTerminalsDrawLinesInTheLineDrawingSetAndStandInsForT
 void numberedScreen(Console& c) {
   c.setColour(14, 1);
   c.clearScreen();
-  for (int r = 1; r <= kTextRows; ++r) c.print("line " + std::to_string(r), r < kTextRows ? Ending::NewLine : Ending::None);
+  for (int r = 1; r <= kTextRows; ++r)
+    c.print("line " + std::to_string(r), r < kTextRows ? Ending::NewLine : Ending::None);
   c.setColour(1, 11);
   c.locate(25, 1);
   c.write("status");
