@@ -85,7 +85,9 @@ int runPlainText() {
 }
 
 int runTerminal() {
-  zx::Terminal terminal;  // puts the terminal back when it goes out of scope
+  zx::TerminalSetup setup;
+  setup.charset = zx::charsetOfLocale("");  // UTF-8, or ASCII and line drawing
+  zx::Terminal terminal(setup);  // puts the terminal back when it goes out of scope
   zx::Screen screen;
   zx::Console console(screen, terminal);
   zx::Session session(console);
@@ -99,7 +101,7 @@ int runTerminal() {
   // The exit path has drawn the closing screen: it stays on the normal
   // screen once the terminal is back in its own modes.
   terminal.close();
-  std::string closing = zx::ansiScreen(screen, terminal.sixteenColours());
+  std::string closing = terminal.closingScreen(screen);
   std::fwrite(closing.data(), 1, closing.size(), stdout);
   std::fflush(stdout);
   return 0;

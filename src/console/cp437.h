@@ -48,6 +48,31 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+// A plain ASCII character of one cell for each code-page-437 character, for
+// a terminal that shows nothing but ASCII: ASCII stands for itself, a letter
+// with a mark for the letter, a Greek letter for the Latin one it resembles,
+// lines for - | = and corners and crossings for +, shades and blocks for
+// . : # _ | ", symbols and arrows for the nearest sign.
+inline constexpr std::array<char, 256> kAsciiStandIn = [] {
+  constexpr std::string_view low = " oo****.#o#*****><|!PS-|^v><L-^v";  // 0 to 31
+  constexpr std::string_view upper =                                   // 128 to 255
+      "CueaaaaceeeiiiAA"    // Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+      "EaAooouuyOUcLYPf"    // É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+      "aiounNao?--//!<>"    // á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+      ".:#|++++++|+++++"    // ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+      "++++-++++++++=++"    // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+      "+++++++++++#_||\""  // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+      "asGpSsutFOOd8fen"    // α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+      "=+><()/~o..vn2# ";   // ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ and the no-break blank
+  static_assert(low.size() == 32 && upper.size() == 128);
+  std::array<char, 256> table{};
+  for (std::size_t i = 0; i < 32; ++i) table[i] = low[i];
+  for (std::size_t i = 32; i < 127; ++i) table[i] = static_cast<char>(i);
+  table[127] = '^';  // ⌂
+  for (std::size_t i = 0; i < 128; ++i) table[128 + i] = upper[i];
+  return table;
+}();
+
 // The code-page-437 byte for a Unicode character, or -1 when the code page
 // has none. ASCII control characters map to themselves, so keys such as
 // Enter (13) and Esc (27) pass through.

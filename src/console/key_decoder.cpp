@@ -174,14 +174,7 @@ void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {
       if (codePoint_ < utf8Minimum_ || codePoint_ > 0x10FFFF || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
         return;  // overlong forms and surrogates are broken UTF-8 too
       }
-      if (codePoint_ < 0xA0) return;  // C1 controls are no characters
-      if (int cp = unicodeToCp437(codePoint_); cp >= 0x20) {
-        keys.push_back(Key(1, static_cast<char>(cp)));
-      } else {
-        // A character the code page lacks, or one of its graphic characters
-        // below 32 that as a key would be a control character.
-        keys.push_back(kNoCharacterKey);
-      }
+      character(codePoint_, keys);
       return;
   }
 }
@@ -218,6 +211,17 @@ void KeyDecoder::escape(unsigned char byte, std::vector<Key>& keys) {
   }
 }
 
+void KeyDecoder::character(char32_t codePoint, std::vector<Key>& keys) {
+  if (codePoint < 0xA0) return;  // C1 controls are no characters
+  if (int cp = unicodeToCp437(codePoint); cp >= 0x20) {
+    keys.push_back(Key(1, static_cast<char>(cp)));
+  } else {
+    // A character the code page lacks, or one of its graphic characters
+    // below 32 that as a key would be a control character.
+    keys.push_back(kNoCharacterKey);
+  }
+}
+
 void KeyDecoder::startString(unsigned char introducer) {
   state_ = State::String;
   introducer_ = introducer;
@@ -240,6 +244,8 @@ void KeyDecoder::ground(unsigned char byte, std::vector<Key>& keys) {
     keys.push_back(specialKey(scan::CtrlAt));  // Ctrl-@ and Ctrl-Space send NUL
   } else if (byte < 0x80) {
     keys.push_back(Key(1, static_cast<char>(byte)));
+  } else if (singleByte_) {
+    if (char32_t u = upper_[byte - 0x80]; u != 0) character(u, keys);
   } else if (byte >= 0xC2 && byte <= 0xDF) {
     state_ = State::Utf8;
     codePoint_ = byte & 0x1F;

@@ -4,7 +4,8 @@
 // takes the keys it completes. It knows the usual xterm and VT forms:
 //   - UTF-8 characters become their code-page-437 character; a character the
 //     code page lacks is a key without a character; broken UTF-8 and C1
-//     controls are no key;
+//     controls are no key (in a one-byte code other than UTF-8, each byte
+//     from 128 on is a character of that code, with the same rules);
 //   - CR or LF is Enter (13); an LF that comes in the same read right after a
 //     CR belongs to the same line end and is dropped, so a pasted CR LF line
 //     ends once, while an LF typed on its own is an Enter of its own;
@@ -23,6 +24,7 @@
 // may be split across any number of reads.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,14 @@ class KeyDecoder {
   // UTF-8 character not yet complete).
   bool pending() const { return state_ != State::Ground; }
 
+  // From now on a byte from 128 on is a character of a one-byte code, not
+  // UTF-8: `upper` gives the Unicode character of bytes 128 to 255 (0 for a
+  // byte that is none). C1 controls and bytes that are none are no key.
+  void useSingleByteCharset(const std::array<char32_t, 128>& upper) {
+    singleByte_ = true;
+    upper_ = upper;
+  }
+
   // No more bytes came in time: a lone ESC becomes Esc; ESC O, ESC P and
   // ESC X with nothing after them were Alt and that letter; any other
   // unfinished sequence or string is dropped.
@@ -57,6 +67,7 @@ class KeyDecoder {
   void step(unsigned char byte, std::vector<Key>& keys);
   void escape(unsigned char byte, std::vector<Key>& keys);
   void ground(unsigned char byte, std::vector<Key>& keys);
+  void character(char32_t codePoint, std::vector<Key>& keys);  // a whole character typed
   void startString(unsigned char introducer);
   void keepParameter(unsigned char byte);
   void finishCsi(unsigned char final, std::vector<Key>& keys);
@@ -71,6 +82,8 @@ class KeyDecoder {
   char32_t codePoint_ = 0;     // the UTF-8 character being assembled
   int utf8Missing_ = 0;        // continuation bytes still to come
   char32_t utf8Minimum_ = 0;   // smallest code point of this length (no overlong forms)
+  bool singleByte_ = false;    // bytes from 128 on are characters of `upper_`, not UTF-8
+  std::array<char32_t, 128> upper_{};
 };
 
 }  // namespace zx

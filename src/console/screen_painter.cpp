@@ -15,15 +15,11 @@ namespace {
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Each code-page-437 character in UTF-8.
-struct Utf8Char {
-  std::array<char, 3> bytes{};
-  std::uint8_t size = 0;
-};
-constexpr std::array<Utf8Char, 256> kUtf8 = [] {
-  std::array<Utf8Char, 256> table{};
+constexpr GlyphTable kUtf8 = [] {
+  GlyphTable table{};
   for (std::size_t i = 0; i < 256; ++i) {
     char32_t u = kCp437ToUnicode[i];
-    Utf8Char& out = table[i];
+    Glyph& out = table[i];
     if (u < 0x80) {
       out.bytes[0] = static_cast<char>(u);
       out.size = 1;
@@ -40,6 +36,13 @@ constexpr std::array<Utf8Char, 256> kUtf8 = [] {
   }
   return table;
 }();
+
+// The line-drawing letters of the box and line characters 179 (│) to 218 (┌).
+constexpr std::string_view kLineLetters =
+    "xuuukkuxkjjjk"      // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "mvwtqnttmlvwtqnv"   // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "vwwmmllnnjl";       // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌
+static_assert(kLineLetters.size() == 218 - 179 + 1);
 
 // A cell of the terminal whose look is not known: it looks like no cell of
 // the model (whose cells all have spare 0).
@@ -66,6 +69,27 @@ bool plainSgr(std::string_view s) {
 
 }  // namespace
 
+const GlyphTable& utf8Glyphs() { return kUtf8; }
+
+char lineDrawingLetter(unsigned char cp437) {
+  return cp437 >= 179 && cp437 <= 218 ? kLineLetters[cp437 - 179] : '\0';
+}
+
+GlyphTable asciiGlyphs(const TerminalCaps& caps) {
+  GlyphTable table{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    Glyph& g = table[i];
+    g.size = 1;
+    g.bytes[0] = kAsciiStandIn[i];
+    const char letter = lineDrawingLetter(static_cast<unsigned char>(i));
+    if (letter != '\0' && caps.lineDrawing[static_cast<std::size_t>(letter)] != '\0') {
+      g.bytes[0] = caps.lineDrawing[static_cast<std::size_t>(letter)];
+      g.lineSet = true;
+    }
+  }
+  return table;
+}
+
 std::string tooSmallMessage(int rows, int columns) {
   return "Zephalux needs a terminal of at least 80x25 (this one is " + std::to_string(columns) + "x" +
          std::to_string(rows) + ").";
@@ -90,7 +114,21 @@ void ScreenPainter::setSize(int rows, int columns) {
   forget();
 }
 
+void ScreenPainter::useGlyphs(const GlyphTable& glyphs) {
+  glyphs_ = glyphs;
+  lineMode_ = std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.lineSet; });
+  lineSet_ = -1;
+}
+
+void ScreenPainter::useSet(const Cell& cell, std::string& out) {
+  if (setFits(cell)) return;
+  const bool line = glyphs_[cell.ch].lineSet;
+  out += line ? caps_.lineSetOn : caps_.lineSetOff;
+  lineSet_ = line ? 1 : 0;
+}
+
 void ScreenPainter::forget() {
+  lineSet_ = -1;
   for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(kUnknownCell);
   forgotten_ = true;
   penKnown_ = false;
@@ -130,6 +168,9 @@ void ScreenPainter::resetPen(std::string& out) {
   out += caps_.resetAttributes;
   pen_ = Pen{};
   penKnown_ = true;
+  // Most terminals' sgr0 leaves the line-drawing set too; where it does not
+  // say so, the set in force is not known.
+  if (lineMode_) lineSet_ = caps_.resetAttributes.find(caps_.lineSetOff) != std::string::npos ? 0 : -1;
 }
 
 void ScreenPainter::usePen(const Cell& cell, std::string& out) {
@@ -217,8 +258,8 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
     bool fits = true;
     for (int k = from; k < c && fits && bytes < cost; ++k) {
       const Cell& cell = (*rowCells)[static_cast<std::size_t>(k)];
-      fits = penFits(cell) && sameLook(cell, have[static_cast<std::size_t>(k)]);
-      bytes += kUtf8[cell.ch].size;
+      fits = penFits(cell) && setFits(cell) && sameLook(cell, have[static_cast<std::size_t>(k)]);
+      bytes += glyphs_[cell.ch].size;
     }
     if (fits && bytes < cost) {
       cost = bytes;
@@ -281,7 +322,7 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
       case Along::Cannot: break;
       case Along::Reprint:
         for (int k = from; k < c; ++k) {
-          const Utf8Char& u = kUtf8[(*rowCells)[static_cast<std::size_t>(k)].ch];
+          const Glyph& u = glyphs_[(*rowCells)[static_cast<std::size_t>(k)].ch];
           out.append(u.bytes.data(), u.size);
         }
         break;
@@ -300,8 +341,9 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
     return;
   }
   usePen(cell, out);
+  useSet(cell, out);
   if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out += caps_.marginsOff;
-  const Utf8Char& u = kUtf8[cell.ch];
+  const Glyph& u = glyphs_[cell.ch];
   out.append(u.bytes.data(), u.size);
   if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out += caps_.marginsOn;
   if (c + 1 >= columns_) {
@@ -427,8 +469,8 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
     const int runEnd = std::min(canErase ? std::max(tail, c) : kColumns, columns_ - 1);
     while (c < runEnd && cursorColumn_ == c) {
       const std::size_t k = static_cast<std::size_t>(c);
-      if (sameLook(have[k], want[k]) || !penFits(want[k])) break;
-      const Utf8Char& u = kUtf8[want[k].ch];
+      if (sameLook(have[k], want[k]) || !penFits(want[k]) || !setFits(want[k])) break;
+      const Glyph& u = glyphs_[want[k].ch];
       out.append(u.bytes.data(), u.size);
       have[k] = want[k];
       cursorColumn_ = ++c;
@@ -499,6 +541,10 @@ void ScreenPainter::paint(const Screen& next, std::string& out) {
 void ScreenPainter::paintTooSmall(std::string& out) {
   forget();
   resetPen(out);
+  if (lineMode_ && lineSet_ != 0) {
+    out += caps_.lineSetOff;
+    lineSet_ = 0;
+  }
   if (!caps_.clearScreen.empty()) {
     out += caps_.clearScreen;
   }

@@ -38,6 +38,26 @@ namespace zx {
 // The message shown instead of the grid on a terminal of rows x columns.
 std::string tooSmallMessage(int rows, int columns);
 
+// How a code-page-437 character goes to the terminal: its bytes, and whether
+// they are meant in the terminal's line-drawing set.
+struct Glyph {
+  std::array<char, 3> bytes{};
+  std::uint8_t size = 0;
+  bool lineSet = false;
+};
+using GlyphTable = std::array<Glyph, 256>;
+
+// Each character in UTF-8.
+const GlyphTable& utf8Glyphs();
+// For a terminal that takes ASCII only (a locale that is not UTF-8): ASCII as
+// it is; the box and line characters in the terminal's line-drawing set
+// where it has one (double lines drawn as single ones); every other
+// character its plain ASCII stand-in (kAsciiStandIn).
+GlyphTable asciiGlyphs(const TerminalCaps& caps);
+// The VT100 line-drawing letter of a box or line character ('q' for ─ and
+// ═, 'l' for ┌ and ╔, ...), 0 for any other character.
+char lineDrawingLetter(unsigned char cp437);
+
 class ScreenPainter {
  public:
   explicit ScreenPainter(const TerminalCaps& caps, int rows = kRows, int columns = kColumns);
@@ -58,6 +78,11 @@ class ScreenPainter {
   // Appends the message of a terminal too small for the grid, word-wrapped
   // to its width, with the cursor hidden.
   void paintTooSmall(std::string& out);
+
+  // The characters' bytes from now on (UTF-8 until then).
+  void useGlyphs(const GlyphTable& glyphs);
+  const GlyphTable& glyphs() const { return glyphs_; }
+  bool usesLineSet() const { return lineMode_; }
 
  private:
   struct Pen {                     // the attributes of the terminal's next character
@@ -89,6 +114,9 @@ class ScreenPainter {
   Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
   void moveTo(int r, int c, const ScreenRow* rowCells, std::string& out);
   void putCell(int r, int c, const Cell& cell, std::string& out);
+  // True when the character set in force is the one of the cell's glyph.
+  bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
+  void useSet(const Cell& cell, std::string& out);
   void placeCursor(const Cursor& cursor, std::string& out);
 
   const TerminalCaps& caps_;
@@ -105,6 +133,9 @@ class ScreenPainter {
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
+  GlyphTable glyphs_ = utf8Glyphs();
+  bool lineMode_ = false;                   // some glyph is in the line-drawing set
+  int lineSet_ = -1;                        // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
 };
 

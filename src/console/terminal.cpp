@@ -4,6 +4,9 @@
 #include "console/terminal.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -12,9 +15,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <cctype>
 
 #include "console/fault.h"
 
@@ -32,16 +38,43 @@ constexpr int kEscWaitMs = 100;
 // 6 brown, 7 white) to ANSI colour numbers.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr std::array<int, 6> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP};
+// The signals whose news goes through the self-pipe: the ending ones, a
+// resize, a suspend from the terminal (Ctrl-Z) and the continue after one.
+constexpr std::array<int, 7> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals that end the process without a word (a crash, an abort, a
+// signal nobody asked for): the terminal is put back from the handler, then
+// the signal takes the course it would have taken without it.
+constexpr std::array<int, 9> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                                              SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
 
-// The write end of the self-pipe and the news that a signal has arrived. A
-// signal handler is given no context of its own, so this is the one place
-// where it can find them: the descriptor while a SignalPipe exists and -1
-// otherwise. The handler only sets the flag and writes the signal's number
-// into the pipe (which wakes a poll()); the pipe is read only once the flag
-// is set.
+// What the signal handlers can reach. A handler is given no context of its
+// own, so these file-scope values are the one place where it finds what it
+// needs; all of them are set up by Terminal::SignalPipe (installed for the
+// life of a Terminal that catches signals, at most one at a time) and by
+// Terminal::armRestore, and cleared again when they end.
+//
+// The self-pipe: the write end while a SignalPipe exists and -1 otherwise,
+// and the news that a signal has arrived. onSignal only sets the flag and
+// writes the signal's number into the pipe (which wakes a poll() or a
+// waiting write); the pipe is read only once the flag is set.
 volatile std::sig_atomic_t signalPipeWriteEnd = -1;
 volatile std::sig_atomic_t signalArrived = 0;
+
+// For a fatal signal: the bytes that put the terminal's screen back, the
+// modes it was found in, where both go, and the actions the fatal signals
+// had before. `armed` is 1 only while the terminal is ours and all of it is
+// in place.
+struct FatalRestore {
+  volatile std::sig_atomic_t armed = 0;
+  int writeFd = -1;
+  int modesFd = -1;
+  struct termios modes {};
+  std::array<char, 512> bytes{};
+  std::size_t size = 0;
+  std::array<struct sigaction, kFatalSignals.size()> previous{};
+  std::array<bool, kFatalSignals.size()> caught{};
+};
+FatalRestore fatalRestore;
 
 extern "C" void onSignal(int signalNumber) {
   int savedErrno = errno;
@@ -55,14 +88,40 @@ extern "C" void onSignal(int signalNumber) {
   errno = savedErrno;
 }
 
-std::string utf8Of(unsigned char ch) { return toUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1)); }
+// Only async-signal-safe calls: write(), tcsetattr(), sigaction(), raise().
+extern "C" void onFatalSignal(int signalNumber) {
+  if (fatalRestore.armed) {
+    fatalRestore.armed = 0;
+    // The descriptor does not block: a terminal that does not read (Ctrl-S)
+    // loses these bytes but the modes still come back.
+    std::size_t done = 0;
+    for (int tries = 0; done < fatalRestore.size && tries < 16; ++tries) {
+      ssize_t n = ::write(fatalRestore.writeFd, fatalRestore.bytes.data() + done, fatalRestore.size - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno != EINTR) {
+        break;
+      }
+    }
+    if (fatalRestore.modesFd >= 0) ::tcsetattr(fatalRestore.modesFd, TCSANOW, &fatalRestore.modes);
+  }
+  // The action from before comes back and the signal is raised again: it is
+  // delivered when this handler returns (a fault, run again, meets it too),
+  // so the process ends as it would have, with the same status.
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == signalNumber) ::sigaction(signalNumber, &fatalRestore.previous[i], nullptr);
+  }
+  ::raise(signalNumber);
+}
 
 bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
 
 }  // namespace
 
-// The self-pipe and the handlers that write to it, installed for the life of
-// the object; the previous handlers come back when it ends.
+// The self-pipe and the handlers that write to it, and the handlers of the
+// fatal signals, installed for the life of the object; the previous handlers
+// come back when it ends. A signal that was ignored when the program
+// started (a suspend or a fatal one) stays ignored.
 class Terminal::SignalPipe {
  public:
   SignalPipe() {
@@ -74,10 +133,31 @@ class Terminal::SignalPipe {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocked poll() wakes up
-    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) sigaction(kCaughtSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      sigaction(kCaughtSignals[i], nullptr, &previous_[i]);
+      caught_[i] = kCaughtSignals[i] != SIGTSTP || previous_[i].sa_handler != SIG_IGN;
+      if (caught_[i]) sigaction(kCaughtSignals[i], &action, nullptr);
+    }
+    struct sigaction fatal {};
+    fatal.sa_handler = onFatalSignal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = 0;
+    fatalRestore.armed = 0;
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      sigaction(kFatalSignals[i], nullptr, &fatalRestore.previous[i]);
+      fatalRestore.caught[i] = fatalRestore.previous[i].sa_handler != SIG_IGN;
+      if (fatalRestore.caught[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
+    }
   }
   ~SignalPipe() {
-    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
+    fatalRestore.armed = 0;
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      if (fatalRestore.caught[i]) sigaction(kFatalSignals[i], &fatalRestore.previous[i], nullptr);
+      fatalRestore.caught[i] = false;
+    }
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      if (caught_[i]) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
+    }
     signalPipeWriteEnd = -1;
     signalArrived = 0;
     ::close(fds_[0]);
@@ -91,6 +171,7 @@ class Terminal::SignalPipe {
  private:
   std::array<int, 2> fds_{-1, -1};
   std::array<struct sigaction, kCaughtSignals.size()> previous_{};
+  std::array<bool, kCaughtSignals.size()> caught_{};
 };
 
 // The terminal's modes as they were found, and where they were set.
@@ -100,7 +181,8 @@ struct Terminal::Modes {
   struct termios ours {};
 };
 
-std::string ansiScreen(const Screen& screen, bool sixteenColours) {
+std::string ansiScreen(const Screen& screen, bool sixteenColours, const GlyphTable& glyphs,
+                       const TerminalCaps* lineSet) {
   int lastRow = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (const Cell& c : screen.row(r)) {
@@ -116,6 +198,7 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   std::string out;
   for (int r = 1; r <= lastRow; ++r) {
     int shownFg = -1, shownBg = -1;
+    bool inLineSet = false;
     for (const Cell& c : screen.row(r)) {
       if (c.fg != shownFg || c.bg % 8 != shownBg) {
         int fg = c.fg & 15;
@@ -131,7 +214,16 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
         shownFg = c.fg;
         shownBg = c.bg % 8;
       }
-      out += utf8Of(c.ch);
+      const Glyph& g = glyphs[c.ch];
+      if (lineSet != nullptr && g.lineSet != inLineSet) {
+        out += g.lineSet ? lineSet->lineSetOn : lineSet->lineSetOff;
+        inLineSet = g.lineSet;
+      }
+      out.append(g.bytes.data(), g.size);
+    }
+    if (inLineSet) {
+      out += lineSet->lineSetOff;
+      inLineSet = false;
     }
     // The colours go back before the line end, so a scrolling terminal does
     // not paint the next line.
@@ -141,12 +233,62 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours) {
   return out;
 }
 
+LocaleCharset charsetOfLocale(const char* name) {
+  LocaleCharset charset;
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    std::string shown = name;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (shown.empty() && value != nullptr) shown = value;
+    }
+    for (char& ch : shown) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    charset.utf8 = shown.find("utf-8") != std::string::npos || shown.find("utf8") != std::string::npos;
+    return charset;
+  }
+  const char* codeset = ::nl_langinfo_l(CODESET, locale);
+  charset.utf8 = codeset != nullptr && (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "UTF8") == 0);
+  if (!charset.utf8) {
+    locale_t before = ::uselocale(locale);
+    if (MB_CUR_MAX == 1) {
+      for (int b = 128; b < 256; ++b) {
+        const wint_t wide = std::btowc(b);
+        if (wide != WEOF) charset.upper[static_cast<std::size_t>(b - 128)] = static_cast<char32_t>(wide);
+      }
+    }
+    ::uselocale(before);
+  }
+  ::freelocale(locale);
+  return charset;
+}
+
 Terminal::Terminal(const TerminalSetup& setup)
     : setup_(setup), caps_(TerminalCaps::load(setup.termType)), painter_(caps_) {
+  if (!setup_.charset.utf8) {
+    painter_.useGlyphs(asciiGlyphs(caps_));
+    decoder_.useSingleByteCharset(setup_.charset.upper);
+  }
   if (setup_.catchSignals) signals_ = std::make_unique<SignalPipe>();
   inFd_ = fileno(setup_.in);
   outFd_ = fileno(setup_.out);
-  takeSize();
+  writeFd_ = outFd_;
+  if (::isatty(outFd_)) {
+    // The terminal opened again, for writes of our own that never block:
+    // a terminal that stops reading (Ctrl-S) cannot hold a signal up. The
+    // descriptor found stays as it is; the shell shares it.
+    char path[256];
+    int own = -1;
+    if (::ttyname_r(outFd_, path, sizeof path) == 0) own = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) {
+      std::string self = "/proc/self/fd/" + std::to_string(outFd_);
+      own = ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (own >= 0) {
+      writeFd_ = own;
+      ownWriteFd_ = true;
+    }
+  }
+  readSize();
 
   // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
   // carriage return, and a line feed that only moves down.
@@ -154,21 +296,26 @@ Terminal::Terminal(const TerminalSetup& setup)
   if (modesFd >= 0) {
     auto modes = std::make_unique<Modes>();
     if (::tcgetattr(modesFd, &modes->found) == 0) {
-      modes->ours = modes->found;
-      modes->ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      modes->ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-      modes->ours.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-      modes->ours.c_cc[VMIN] = 1;
-      modes->ours.c_cc[VTIME] = 0;
+      struct termios& ours = modes->ours;
+      ours = modes->found;
+      ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+      ours.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+      ours.c_cc[VMIN] = 1;
+      ours.c_cc[VTIME] = 0;
       modes->fd = modesFd;
-      ::tcsetattr(modesFd, TCSADRAIN, &modes->ours);
+      ::tcsetattr(modesFd, TCSADRAIN, &ours);
       modes_ = std::move(modes);
     }
   }
+  reset_ = resetBytes();
   open_ = true;
+  armRestore();
 }
 
-void Terminal::takeSize() {
+Terminal::~Terminal() { close(); }
+
+void Terminal::readSize() {
   int rows = caps_.sizeRows > 0 ? caps_.sizeRows : kRows;
   int columns = caps_.sizeColumns > 0 ? caps_.sizeColumns : kColumns;
   struct winsize size {};
@@ -179,37 +326,16 @@ void Terminal::takeSize() {
     rows = size.ws_row;
     columns = size.ws_col;
   }
-  painter_.setSize(rows, columns);
-  reset_ = resetBytes();
-  showingMessage_ = false;
-  redraw_ = true;
-}
-
-void Terminal::suspend() {
-  // The terminal as it was found while the program is stopped ...
-  if (entered_) {
-    std::string bytes = reset_;
-    send(bytes);
-    entered_ = false;
+  if (open_) {
+    resize(rows, columns);
+  } else {
+    painter_.setSize(rows, columns);
   }
-  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->found);
-  struct sigaction stop {};
-  struct sigaction ours {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(SIGTSTP, &stop, &ours);
-  ::raise(SIGTSTP);  // stops here until the shell continues the program
-  sigaction(SIGTSTP, &ours, nullptr);
-  // ... and on resume the program's modes again, and everything drawn anew
-  // at the size the terminal has now.
-  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
-  takeSize();
 }
-
-Terminal::~Terminal() { close(); }
 
 std::string Terminal::resetBytes() const {
-  std::string bytes = caps_.resetAttributes;
+  std::string bytes = painter_.usesLineSet() ? caps_.lineSetOff : std::string();
+  bytes += caps_.resetAttributes;
   caps_.scrollRegion.append(bytes, 0, painter_.rows() - 1);  // the whole screen scrolls again
   // Without an alternate screen, what follows starts on the bottom row.
   if (caps_.leaveScreen.empty()) caps_.cursorAddress.append(bytes, painter_.rows() - 1, 0);
@@ -219,38 +345,105 @@ std::string Terminal::resetBytes() const {
   return bytes;
 }
 
-void Terminal::close() {
-  if (open_) {
-    open_ = false;
-    if (entered_) {
-      std::string bytes = reset_;
-      send(bytes);
-    }
-    if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->found);
-    modes_.reset();
-  }
-  signals_.reset();
+void Terminal::armRestore() {
+  if (signals_ == nullptr) return;
+  fatalRestore.armed = 0;
+  fatalRestore.writeFd = writeFd_;
+  fatalRestore.modesFd = modes_ != nullptr ? modes_->fd : -1;
+  if (modes_ != nullptr) fatalRestore.modes = modes_->found;
+  // Before the alternate screen is entered there is nothing on it to leave.
+  const std::string& bytes = entered_ ? reset_ : std::string();
+  fatalRestore.size = std::min(bytes.size(), fatalRestore.bytes.size());
+  std::memcpy(fatalRestore.bytes.data(), bytes.data(), fatalRestore.size);
+  fatalRestore.armed = 1;
 }
 
-void Terminal::send(std::string& bytes) {
+void Terminal::disarmRestore() {
+  if (signals_ != nullptr) fatalRestore.armed = 0;
+}
+
+void Terminal::giveBack() {
+  disarmRestore();
+  // After an ending signal the terminal may have stopped reading: what does
+  // not go out at once is left, so the program still ends.
+  const Patience patience = endingSignal_ != 0 ? Patience::Brief : Patience::UntilEndingSignal;
+  if (entered_) {
+    std::string bytes = reset_;
+    send(bytes, patience);
+    entered_ = false;
+  }
+  // Waiting for the output to drain could wait for ever on a terminal that
+  // does not read.
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, endingSignal_ != 0 ? TCSANOW : TCSADRAIN, &modes_->found);
+  painter_.forget();
+  showingMessage_ = false;
+}
+
+void Terminal::close() {
+  if (open_) {
+    giveBack();
+    open_ = false;
+    modes_.reset();
+  }
+  disarmRestore();
+  signals_.reset();
+  if (ownWriteFd_) {
+    ::close(writeFd_);
+    ownWriteFd_ = false;
+    writeFd_ = outFd_;
+  }
+}
+
+bool Terminal::send(std::string& bytes, Patience patience) {
   std::size_t done = 0;
+  bool complete = true;
+  int briefLeftMs = 200;
   while (done < bytes.size()) {
-    ssize_t n = ::write(outFd_, bytes.data() + done, bytes.size() - done);
+    if (patience == Patience::UntilEndingSignal && endingSignal_ != 0) {
+      complete = false;  // the run ends: the rest of the update is not wanted
+      break;
+    }
+    ssize_t n = ::write(writeFd_, bytes.data() + done, bytes.size() - done);
     ++writes_;
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
-      // A signal arrived before anything was written; its news waits for
-      // the next look at the flag. The update goes on.
+      noteSignals();
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd ready{outFd_, POLLOUT, 0};
-      ::poll(&ready, 1, -1);
+      // The terminal takes nothing now: wait until it does, or a signal
+      // comes (its number in the pipe wakes the poll).
+      std::array<pollfd, 2> fds{};
+      fds[0] = {writeFd_, POLLOUT, 0};
+      fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
+      int timeout = patience == Patience::Brief ? briefLeftMs : -1;
+      auto before = std::chrono::steady_clock::now();
+      int ready = ::poll(fds.data(), fds.size(), timeout);
+      if (patience == Patience::Brief) {
+        briefLeftMs -= static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - before)
+                                            .count());
+        if (ready == 0 || briefLeftMs <= 0) {
+          complete = false;
+          break;
+        }
+      }
+      if (ready > 0 && (fds[1].revents & POLLIN)) noteSignals();
     } else {
       inputEnded_ = true;  // the terminal has gone: the run ends at the next wait
+      complete = false;
       break;
     }
   }
+  if (!complete) painter_.forget();  // what the terminal shows is not known now
   bytes.clear();
+  return complete;
+}
+
+std::string Terminal::closingScreen(const Screen& screen) const {
+  std::string bytes;
+  if (caps_.leaveScreen.empty()) bytes += caps_.clearScreen;
+  bytes += ansiScreen(screen, sixteenColours(), painter_.glyphs(), painter_.usesLineSet() ? &caps_ : nullptr);
+  return bytes;
 }
 
 void Terminal::resize(int rows, int columns) {
@@ -259,13 +452,16 @@ void Terminal::resize(int rows, int columns) {
   reset_ = resetBytes();
   showingMessage_ = false;
   redraw_ = true;
+  armRestore();
 }
 
 void Terminal::present(const Screen& screen) {
   if (!open_) return;
   if (!entered_) {
     update_ += caps_.enterScreen;
+    if (painter_.usesLineSet()) update_ += caps_.lineSetEnable;
     entered_ = true;
+    armRestore();
   }
   if (!painter_.fits()) {
     if (!showingMessage_) painter_.paintTooSmall(update_);
@@ -278,32 +474,79 @@ void Terminal::present(const Screen& screen) {
   if (!update_.empty()) send(update_);
 }
 
-void Terminal::takeSignals() {
-  if (signals_ != nullptr && signalArrived) {
-    signalArrived = 0;
-    unsigned char news[64];
-    ssize_t n;
-    do {
-      n = ::read(signals_->readEnd(), news, sizeof news);
-      for (ssize_t i = 0; i < n; ++i) {
-        int signalNumber = news[i];
-        if (signalNumber == SIGWINCH) {
-          struct winsize size {};
-          if (!setup_.fixedSize && ::ioctl(outFd_, TIOCGWINSZ, &size) == 0) resize(size.ws_row, size.ws_col);
-        } else if (signalNumber == SIGTSTP) {
-          if (endingSignal_ == 0) suspend();
-        } else if (endingSignal_ == 0) {
-          endingSignal_ = signalNumber;
-        }
+void Terminal::noteSignals() {
+  if (signals_ == nullptr || !signalArrived) return;
+  signalArrived = 0;
+  unsigned char news[64];
+  ssize_t n;
+  do {
+    n = ::read(signals_->readEnd(), news, sizeof news);
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (int signalNumber = news[i]) {
+        case SIGWINCH: resizeAsked_ = true; break;
+        case SIGTSTP: suspendAsked_ = true; break;
+        case SIGCONT:
+          // A continue after a suspend that has not been acted on yet:
+          // the suspend is over before it began.
+          suspendAsked_ = false;
+          resumeAsked_ = true;
+          break;
+        default:
+          if (endingSignal_ == 0) endingSignal_ = signalNumber;
       }
-    } while (n == static_cast<ssize_t>(sizeof news));
-  }
+    }
+  } while (n == static_cast<ssize_t>(sizeof news));
+}
+
+void Terminal::takeSignals() {
+  noteSignals();
   switch (endingSignal_) {
-    case 0: return;
+    case 0: break;
     case SIGHUP: throw RunEnded{RunEnded::Reason::HangUp};
     case SIGTERM: throw RunEnded{RunEnded::Reason::Terminate};
     default: throw RunEnded{RunEnded::Reason::Interrupt};  // SIGINT, SIGQUIT
   }
+  if (suspendAsked_) {
+    suspendAsked_ = false;
+    suspend();
+  }
+  if (resumeAsked_) {
+    resumeAsked_ = false;
+    resume();
+  }
+  if (resizeAsked_) {
+    resizeAsked_ = false;
+    if (!setup_.fixedSize) readSize();
+  }
+}
+
+void Terminal::suspend() {
+  if (!open_) return;
+  // The shell gets its terminal back as it was found, then the process stops
+  // as SIGTSTP's own action would stop it; it carries on here once
+  // continued.
+  giveBack();
+  struct sigaction stop {}, ours {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  resumeAsked_ = true;
+}
+
+void Terminal::resume() {
+  if (!open_) return;
+  // The shell may have set modes of its own, changed the screen and the
+  // terminal's size while the program was stopped: our modes again, the
+  // alternate screen entered again, everything drawn at the size read now.
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+  entered_ = false;
+  painter_.forget();
+  showingMessage_ = false;
+  redraw_ = true;
+  if (!setup_.fixedSize) readSize();
+  armRestore();
 }
 
 void Terminal::readInput() {
@@ -354,6 +597,8 @@ Key Terminal::waitKey(const Screen& screen) {
     if (!presented || redraw_) {
       present(screen);
       presented = true;
+      takeSignals();  // a signal that stopped the update is acted on now
+      if (redraw_) continue;
     }
     // Blocks; only an unfinished escape sequence has a time limit.
     waitForInput(decoder_.pending() ? kEscWaitMs : -1, true);

@@ -14,18 +14,26 @@
 //
 // Signals (when `catchSignals` is on) reach the backend through a self-pipe
 // and a flag, read only after a signal: SIGWINCH redraws everything at the
-// new size; SIGTSTP (Ctrl-Z) puts the terminal back, stops the program and,
-// once it is continued, takes the terminal again and redraws everything at
-// the size it has then; SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run with
-// RunEnded. End of input (read() gives 0 or an error, the terminal hung up)
-// ends it too. While the terminal is smaller than 80x25 a message takes the
-// place of the grid.
+// new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
+// and SIGCONT takes it again and redraws it at the size it has then; SIGINT,
+// SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. End of input
+// (read() gives 0 or an error, the terminal hung up) ends it too. While the
+// terminal is smaller than 80x25 a message takes the place of the grid.
+//
+// Updates go to the terminal opened again without blocking, so a terminal
+// that stops reading (Ctrl-S) holds the update up but not a signal: an
+// ending signal drops the rest of the update, and the terminal is put back
+// as far as it takes bytes at once. The signals that would end the process
+// without a word (SEGV, ABRT, BUS, FPE, ILL, USR1, USR2, ALRM, PIPE) put the
+// terminal back from their handler with bytes and modes prepared ahead,
+// then take their own course, so the exit status stays theirs.
 //
 // The terminal is put back as it was found exactly once, by `close()` or the
 // destructor, whichever comes first: attributes reset, cursor visible in its
 // own shape, the normal screen, the modes as they were.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -41,6 +49,21 @@
 
 namespace zx {
 
+// How the terminal encodes characters, as the locale says (LC_ALL, LC_CTYPE,
+// LANG). In UTF-8 the screen goes out in UTF-8 and keys come in as UTF-8.
+// In any other locale the terminal is taken to show ASCII and its own
+// line-drawing set, and a byte from 128 on that is typed is a character of
+// the locale's one-byte code (`upper`: the Unicode character of bytes 128 to
+// 255, 0 for a byte that is none there).
+struct LocaleCharset {
+  bool utf8 = true;
+  std::array<char32_t, 128> upper{};
+};
+// The charset of the locale `name` ("" the one of the environment). A locale
+// the system does not have is judged by its name: UTF-8 when the name says
+// so, else ASCII.
+LocaleCharset charsetOfLocale(const char* name);
+
 struct TerminalSetup {
   std::FILE* out = stdout;
   std::FILE* in = stdin;
@@ -49,6 +72,7 @@ struct TerminalSetup {
   // A size that stays (rows, columns) instead of the terminal's own; for
   // output that is not a terminal.
   std::optional<std::pair<int, int>> fixedSize;
+  LocaleCharset charset{};  // UTF-8 unless the program finds otherwise
 };
 
 // The screen as text for the normal screen once the terminal is closed: each
@@ -57,8 +81,11 @@ struct TerminalSetup {
 // is not blank, or to the row above the cursor when that is further down (a
 // closing screen that ends in empty rows keeps them), so what the shell
 // writes next comes below them. `sixteenColours` chooses bright SGR colours
-// (90-97) over bold (1).
-std::string ansiScreen(const Screen& screen, bool sixteenColours = true);
+// (90-97) over bold (1). The characters are those of `glyphs`; glyphs of the
+// line-drawing set are written between the `lineSet` terminal's smacs and
+// rmacs.
+std::string ansiScreen(const Screen& screen, bool sixteenColours = true, const GlyphTable& glyphs = utf8Glyphs(),
+                       const TerminalCaps* lineSet = nullptr);
 
 class Terminal : public Keyboard {
  public:
@@ -76,6 +103,11 @@ class Terminal : public Keyboard {
   void resize(int rows, int columns);
   // Puts the terminal back as it was found. Safe to call more than once.
   void close();
+  // The bytes that leave `screen` on the normal screen once the terminal is
+  // closed (ansiScreen in the terminal's characters). Without an alternate
+  // screen the grid is still on the terminal: it is cleared first, so the
+  // closing screen stands from the top row.
+  std::string closingScreen(const Screen& screen) const;
 
   bool sixteenColours() const { return caps_.colours >= 16; }
   // The signal that ended the run, or 0.
@@ -86,14 +118,24 @@ class Terminal : public Keyboard {
  private:
   class SignalPipe;
   struct Modes;
+  // How long a write waits for a terminal that takes nothing: until it
+  // does unless an ending signal comes, or a fifth of a second at most.
+  enum class Patience { UntilEndingSignal, Brief };
 
-  void takeSignals();              // reads the self-pipe after a signal; throws RunEnded for an ending signal
+  void noteSignals();              // reads the self-pipe after a signal and notes what it asks for
+  void takeSignals();              // acts on the signals noted; throws RunEnded for an ending signal
+  void suspend();                  // gives the terminal back, stops, and returns once continued
+  void resume();                   // takes the terminal again and redraws it at its size
+  void readSize();                 // the terminal's size, asked of the terminal
   void readInput();                // reads what the terminal has sent
   void waitForInput(int timeoutMs, bool flushOnTimeout);  // one poll(); -1 waits without a limit
-  void takeSize();                 // the terminal's size now; everything drawn at the next presentation
-  void suspend();                  // Ctrl-Z: the terminal put back, stopped, then taken again and redrawn
-  void send(std::string& bytes);   // writes the buffer, in one write() unless the terminal takes only part
+  // Writes the buffer, in one write() unless the terminal takes only part;
+  // false when it stopped before the end.
+  bool send(std::string& bytes, Patience patience = Patience::UntilEndingSignal);
+  void giveBack();                 // the terminal's screen and modes as they were found
   std::string resetBytes() const;  // what puts the terminal's screen back
+  void armRestore();               // prepares what a fatal signal's handler writes
+  void disarmRestore();
 
   TerminalSetup setup_;
   std::unique_ptr<SignalPipe> signals_;
@@ -102,6 +144,8 @@ class Terminal : public Keyboard {
   std::unique_ptr<Modes> modes_;   // the modes found, while ours are set
   int inFd_ = -1;
   int outFd_ = -1;
+  int writeFd_ = -1;               // where updates go: the terminal opened again without blocking, or outFd_
+  bool ownWriteFd_ = false;
   bool open_ = false;
   bool entered_ = false;           // the alternate screen has been entered
   bool showingMessage_ = false;
@@ -114,6 +158,9 @@ class Terminal : public Keyboard {
   std::deque<Key> keys_;           // keys decoded and not yet handed out
   bool inputEnded_ = false;
   int endingSignal_ = 0;
+  bool resizeAsked_ = false;       // signals noted and not yet acted on
+  bool suspendAsked_ = false;
+  bool resumeAsked_ = false;
 };
 
 }  // namespace zx

@@ -16,10 +16,25 @@ namespace zx {
 
 namespace {
 
+// A string capability without its padding ("$<5>", "$<2*/>"): delays meant
+// for the hardware terminals of old, which only tputs would turn into
+// waits, and which any other writer would show as text.
 std::string stringCap(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+  std::string out;
+  for (const char* p = s; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = p + 2;
+      while ((*end >= '0' && *end <= '9') || *end == '.' || *end == '*' || *end == '/') ++end;
+      if (*end == '>' && end > p + 2) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
 }
 
 std::string tiparmOf(const std::string& raw, int a, int b) {
@@ -146,6 +161,16 @@ TerminalCaps TerminalCaps::load(const char* type) {
   caps.scrollForward = stringCap("ind");
   caps.marginsOff = stringCap("rmam");
   caps.marginsOn = stringCap("smam");
+  caps.lineSetOn = stringCap("smacs");
+  caps.lineSetOff = stringCap("rmacs");
+  caps.lineSetEnable = stringCap("enacs");
+  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) {
+    const std::string pairs = stringCap("acsc");
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      const unsigned char letter = static_cast<unsigned char>(pairs[i]);
+      if (letter < 128) caps.lineDrawing[letter] = pairs[i + 1];
+    }
+  }
   caps.cursorAddress = ParamString(stringCap("cup"), 2);
   caps.scrollRegion = ParamString(stringCap("csr"), 2);
   caps.scrollForwardBy = ParamString(stringCap("indn"), 1);

@@ -77,6 +77,12 @@ struct TerminalCaps {
   std::string carriageReturn, cursorDown;               // cr, cud1
   std::string scrollForward;                            // ind
   std::string marginsOff, marginsOn;                    // rmam, smam
+  // The line-drawing set: switched on and off (smacs, rmacs; enacs makes it
+  // available on terminals that need that first), and for each VT100
+  // line-drawing letter ('q' a horizontal line, 'l' an upper left corner...)
+  // the character that draws it in that set, 0 where acsc names none.
+  std::string lineSetOn, lineSetOff, lineSetEnable;
+  std::array<char, 128> lineDrawing{};
   ParamString cursorAddress;                            // cup (row, column from 0)
   ParamString scrollRegion;                             // csr (top, bottom from 0)
   ParamString scrollForwardBy;                          // indn

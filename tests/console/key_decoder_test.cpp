@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,6 +147,26 @@ TEST(KeyDecoder, BytesToKeys) {
       EXPECT_EQ(decodeReads({all.substr(0, at), all.substr(at)}), c.keys) << c.name << " (split at " << at << ")";
     }
   }
+}
+
+TEST(KeyDecoder, BytesOfAOneByteCodeAreItsCharacters) {
+  // Latin-1: each byte from 160 on is the Unicode character of that number.
+  std::array<char32_t, 128> latin1{};
+  for (std::size_t i = 0; i < latin1.size(); ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+  KeyDecoder d;
+  d.useSingleByteCharset(latin1);
+  std::vector<Key> keys;
+  // é and ü are in code page 437, ¤ is not (a key without a character),
+  // 0x85 and 0x90 are C1 controls (no key); ASCII and sequences as ever.
+  d.feed("\xE9\xFC\xA4\x85\x90" "a\x1B[A\xB1", keys);
+  EXPECT_EQ(show(keys), "<130><129><0:0>a<0:72><241>");
+  // A byte that is no character of the code is no key.
+  std::array<char32_t, 128> none{};
+  KeyDecoder ascii;
+  ascii.useSingleByteCharset(none);
+  keys.clear();
+  ascii.feed("\xC3\xA9x", keys);
+  EXPECT_EQ(show(keys), "x");
 }
 
 TEST(KeyDecoder, LineFeedAfterCarriageReturnOnlyInTheSameRead) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -74,13 +75,48 @@ class Emulator {
 
 bool indexed(const VTermColor& c, int index) { return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == index; }
 
-// Where rows 1 to `rows` of the emulator differ from the model, or "".
-std::string difference(const Screen& s, const Emulator& e, bool sixteen, int rows = kRows) {
+// What the emulator shows for a character written in the line-drawing set
+// by its VT100 letter.
+char32_t lineDrawn(char letter) {
+  switch (letter) {
+    case 'q': return U'\u2500';
+    case 'x': return U'\u2502';
+    case 'l': return U'\u250C';
+    case 'k': return U'\u2510';
+    case 'm': return U'\u2514';
+    case 'j': return U'\u2518';
+    case 't': return U'\u251C';
+    case 'u': return U'\u2524';
+    case 'w': return U'\u252C';
+    case 'v': return U'\u2534';
+    case 'n': return U'\u253C';
+    default: return 0;
+  }
+}
+
+// What a terminal that takes ASCII and line drawing shows for each
+// code-page-437 character.
+const std::array<char32_t, 256>& asciiLooks() {
+  static const std::array<char32_t, 256> looks = [] {
+    std::array<char32_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const char letter = lineDrawingLetter(static_cast<unsigned char>(i));
+      t[static_cast<std::size_t>(i)] = letter != 0 ? lineDrawn(letter) : static_cast<char32_t>(kAsciiStandIn[static_cast<std::size_t>(i)]);
+    }
+    return t;
+  }();
+  return looks;
+}
+
+// Where rows 1 to `rows` of the emulator differ from the model, or "". The
+// characters should look as `looks` says (their Unicode look by default).
+std::string difference(const Screen& s, const Emulator& e, bool sixteen, int rows = kRows,
+                       const std::array<char32_t, 256>& looks = kCp437ToUnicode) {
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& want = s.cell(r, c);
       const VTermScreenCell got = e.cell(r - 1, c - 1);
-      const char32_t ch = kCp437ToUnicode[want.ch];
+      const char32_t ch = looks[want.ch];
       const char32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
       const int fg = want.fg & 15;
       const bool blank = ch == U' ';
@@ -124,8 +160,9 @@ struct EmulatedTerminal {
   Emulator emulator{kRows, kColumns};
   std::size_t fed = 0;
 
-  explicit EmulatedTerminal(const char* type) {
+  explicit EmulatedTerminal(const char* type, bool utf8 = true) {
     TerminalSetup setup;
+    setup.charset.utf8 = utf8;
     setup.out = out;
     setup.in = in;
     setup.termType = type;
@@ -228,13 +265,16 @@ void randomChange(std::mt19937& rng, Console& c, const UnitCatalogue& catalogue)
 
 class EmulatedRun : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
-  const TerminalCaps caps = TerminalCaps::load(GetParam());
+// Seeded random runs on a terminal of `type`, in UTF-8 or in ASCII and line
+// drawing.
+void randomRuns(const char* type, bool utf8) {
+  const TerminalCaps caps = TerminalCaps::load(type);
   const bool sixteen = caps.colours >= 16;
+  const std::array<char32_t, 256>& looks = utf8 ? kCp437ToUnicode : asciiLooks();
   const UnitCatalogue& catalogue = test::defaultCatalogue();
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
-    EmulatedTerminal t(GetParam());
+    EmulatedTerminal t(type, utf8);
     ASSERT_EQ(t.terminal->sixteenColours(), sixteen);
     test::TestConsole tc;
     Console& c = tc.console;
@@ -250,10 +290,14 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
         t.resize(rows, columns);
       }
       const std::size_t writesBefore = t.terminal->writeCount();
-      t.present(tc.screen);
+      const std::string bytes = t.present(tc.screen);
       ASSERT_LE(t.terminal->writeCount(), writesBefore + 1) << "an update is one write";
+      if (!utf8) {
+        ASSERT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char ch) { return (ch & 0x80) == 0; }))
+            << "a byte above 127, seed " << seed << " update " << update;
+      }
       if (rows >= kRows && columns >= kColumns) {
-        ASSERT_EQ(difference(tc.screen, t.emulator, sixteen), "") << "seed " << seed << " update " << update;
+        ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks), "") << "seed " << seed << " update " << update;
       } else {
         std::string first;
         for (int col = 0; col < 27; ++col) first += static_cast<char>(t.emulator.cell(0, col).chars[0]);
@@ -268,28 +312,64 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) {
     c.setColour(14, 1);
     showClosingScreen(c);
     t.present(tc.screen);
-    ASSERT_EQ(difference(tc.screen, t.emulator, sixteen), "");
+    ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks), "");
     t.terminal->close();
     t.sent();
-    // Without an alternate screen the closing screen is written from the
-    // bottom row and scrolls up: nothing to compare row for row.
-    if (caps.enterScreen.empty()) continue;
+    // Without an alternate screen the grid is still on the terminal: the
+    // closing screen clears it first and stands from the top row all the
+    // same.
     EXPECT_FALSE(t.emulator.altScreen);
     EXPECT_TRUE(t.emulator.cursorVisible);
     std::string closing;
-    for (char ch : ansiScreen(tc.screen, sixteen)) closing += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    for (char ch : t.terminal->closingScreen(tc.screen)) {
+      closing += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    }
+    if (!utf8) {
+      EXPECT_TRUE(std::all_of(closing.begin(), closing.end(), [](char ch) { return (ch & 0x80) == 0; }));
+    }
     t.emulator.feed(closing);
     // Its 19 rows in their colours, and what the shell writes next below
     // them: the cursor visible at the start of row 20.
     Screen closingScreen = tc.screen;
     closingScreen.cursor = Cursor{20, 1};
-    EXPECT_EQ(difference(closingScreen, t.emulator, sixteen, 19), "") << "seed " << seed;
+    EXPECT_EQ(difference(closingScreen, t.emulator, sixteen, 19, looks), "") << "seed " << seed;
   }
 }
+
+TEST_P(EmulatedRun, EveryUpdateShowsTheModel) { randomRuns(GetParam(), true); }
+
+TEST_P(EmulatedRun, EveryUpdateInAsciiAndLineDrawingShowsTheModel) { randomRuns(GetParam(), false); }
 
 // 256 and 8 colours with bce; 256 colours without bce, ech and cursor
 // shapes (tmux's own type); 8 colours without an alternate screen.
 INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux"));
+
+// Every code-page-437 character on a terminal that takes ASCII only: the box
+// and line characters in the terminal's line-drawing set (its own way of
+// switching to it, SO and SI with a G1 set on the VT100 and the Linux
+// console), all others their stand-ins, and no byte above 127.
+TEST(EmulatedTerminal, AsciiTerminalsDrawLinesInTheLineDrawingSetAndStandInsForTheRest) {
+  for (const char* type : {"xterm-256color", "vt100", "linux"}) {
+    EmulatedTerminal t(type, false);
+    test::TestConsole tc;
+    Console& c = tc.console;
+    c.setColour(7, 0);
+    c.clearScreen();
+    for (int ch = 0; ch < 256; ++ch) c.screen().cell(2 + ch / 64, 1 + ch % 64).ch = static_cast<unsigned char>(ch);
+    const std::string bytes = t.present(tc.screen);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char ch) { return (ch & 0x80) == 0; })) << type;
+    for (int ch = 0; ch < 256; ++ch) {
+      const VTermScreenCell got = t.emulator.cell(1 + ch / 64, ch % 64);
+      const char32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
+      EXPECT_EQ(shown, asciiLooks()[static_cast<std::size_t>(ch)]) << type << ": character " << ch;
+    }
+    // Line drawing is off again for what follows the program.
+    t.terminal->close();
+    t.sent();
+    t.emulator.feed("q");
+    EXPECT_EQ(t.emulator.cell(t.emulator.cursor().row, t.emulator.cursor().col - 1).chars[0], U'q') << type;
+  }
+}
 
 // A screen of numbered lines on rows 1 to 24 and a status bar.
 void numberedScreen(Console& c) {

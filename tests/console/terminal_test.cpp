@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -254,6 +255,72 @@ TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
   EXPECT_EQ(t.terminal->waitKey(s), "k");
 }
 
+TEST(Terminal, ContinueAfterAStopDrawsEverythingAgain) {
+  // Whatever the shell did to the screen while the program was stopped, the
+  // continue brings the whole screen back.
+  FileTerminal t("xterm-256color", true);
+  Screen s = framedScreen();
+  t.type("a");
+  EXPECT_EQ(t.terminal->waitKey(s), "a");
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
+  t.type("b");
+  EXPECT_EQ(t.terminal->waitKey(s), "b");
+  EXPECT_EQ(t.sent().find("ZEPHALUX"), std::string::npos) << "drawn once before the continue";
+  std::raise(SIGCONT);
+  t.type("c");
+  EXPECT_EQ(t.terminal->waitKey(s), "c");
+  std::string again = t.sent();
+  EXPECT_NE(again.find("\x1b[?1049h"), std::string::npos) << "the alternate screen entered again";
+  EXPECT_NE(again.find("ZEPHALUX"), std::string::npos) << "everything drawn again";
+}
+
+TEST(Terminal, FatalSignalPutsTheTerminalBackAndKeepsItsCourse) {
+  // In a child process: the screen presented, then a signal whose default
+  // action ends the process. The reset bytes come out and the child ends by
+  // that signal all the same.
+  for (int signalNumber : {SIGUSR1, SIGSEGV}) {
+    std::FILE* out = std::tmpfile();
+    int inFds[2];
+    ASSERT_EQ(::pipe(inFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct sigaction plain {};
+      plain.sa_handler = SIG_DFL;
+      sigaction(signalNumber, &plain, nullptr);  // the action a program starts with
+      TerminalSetup setup;
+      setup.out = out;
+      setup.in = ::fdopen(inFds[0], "r");
+      setup.termType = "xterm-256color";
+      setup.fixedSize = std::make_pair(kRows, kColumns);
+      Terminal terminal(setup);
+      terminal.present(framedScreen());
+      ::kill(::getpid(), signalNumber);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber)
+        << "signal " << signalNumber << ": status " << status;
+    std::fseek(out, 0, SEEK_END);
+    std::string all(static_cast<std::size_t>(std::ftell(out)), '\0');
+    ASSERT_EQ(::pread(fileno(out), all.data(), all.size(), 0), ssize_t(all.size()));
+    const std::size_t drawn = all.find("ZEPHALUX");
+    ASSERT_NE(drawn, std::string::npos);
+    EXPECT_NE(all.find("\x1b[?1049l", drawn), std::string::npos) << "signal " << signalNumber << ": normal screen back";
+    EXPECT_NE(all.find("\x1b[?25h", drawn), std::string::npos) << "signal " << signalNumber << ": cursor visible";
+    ::close(inFds[0]);
+    ::close(inFds[1]);
+    std::fclose(out);
+  }
+  // And in this process the fatal signals' actions are as they were.
+  struct sigaction before {}, after {};
+  sigaction(SIGUSR1, nullptr, &before);
+  { FileTerminal t("xterm-256color", true); }
+  sigaction(SIGUSR1, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
 TEST(Terminal, CloseRestoresOnceAndLeavesTheAlternateScreen) {
   FileTerminal t;
   Screen s = framedScreen();
@@ -267,6 +334,33 @@ TEST(Terminal, CloseRestoresOnceAndLeavesTheAlternateScreen) {
   t.terminal->close();
   t.terminal.reset();
   EXPECT_EQ(t.sent(), "") << "a second close sends nothing";
+}
+
+TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
+  // On the VT100 and the Linux console the grid stays on the terminal when
+  // it is put back: the closing screen clears it and starts on row 1.
+  // Where the grid goes away with the alternate screen, nothing comes first.
+  Screen s = framedScreen();
+  for (const char* type : {"vt100", "linux"}) {
+    FileTerminal t(type);
+    t.terminal->present(s);
+    t.terminal->close();
+    const std::string closing = t.terminal->closingScreen(s);
+    EXPECT_TRUE(closing.starts_with("\x1b[H\x1b[J\x1b[0;")) << type << ": " << ::testing::PrintToString(closing.substr(0, 12));
+    EXPECT_EQ(closing.substr(6), ansiScreen(s, false)) << type;
+  }
+  FileTerminal t("xterm-256color");
+  t.terminal->close();
+  EXPECT_EQ(t.terminal->closingScreen(s), ansiScreen(s, true));
+}
+
+TEST(Terminal, LocaleCharsets) {
+  EXPECT_TRUE(charsetOfLocale("C.UTF-8").utf8);
+  const LocaleCharset c = charsetOfLocale("C");
+  EXPECT_FALSE(c.utf8);
+  EXPECT_TRUE(charsetOfLocale("xx_YY.UTF-8").utf8) << "a locale the system lacks, by its name";
+  EXPECT_TRUE(charsetOfLocale("xx_YY.utf8").utf8);
+  EXPECT_FALSE(charsetOfLocale("xx_YY.ISO-8859-1").utf8);
 }
 
 TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {

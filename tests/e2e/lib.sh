@@ -5,7 +5,8 @@
 # zx-e2e-<pid>-<run>) and the test a scratch folder; they go away when the
 # script ends, however it ends.
 #
-#   start_program              start the program in a fresh 80x25 pane
+#   start_program              start the program in a fresh 80x25 pane (with
+#                              the variables of $PROGRAM_ENV, "A=1 B=2", if set)
 #   wait_for TEXT              wait until TEXT shows anywhere on the pane
 #   wait_no TEXT               wait until TEXT shows nowhere on the pane
 #   wait_row N TEXT            wait until row N (from 1) reads exactly TEXT
@@ -72,7 +73,7 @@ EOF
   SOCKET=zx-e2e-$$-$RUNS
   SOCKETS="$SOCKETS $SOCKET"
   zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
-    "env RUN='$RUN' BIN='$BIN' TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 sh '$RUN/run.sh'" ||
+    "env RUN='$RUN' BIN='$BIN' TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 ${PROGRAM_ENV:-} sh '$RUN/run.sh'" ||
     fail "tmux did not start"
   zx_tmux set-option -t zx status off >/dev/null
   local deadline=$((SECONDS + E2E_WAIT))
@@ -151,6 +152,9 @@ wait_gone() {
 
 # The processor time (user + system, in clock ticks) the program has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$PID/stat"; }
+
+# Milliseconds since some fixed moment, for the time a way out takes.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # After the program has ended: the terminal's modes are the ones it had
 # before (echo and canonical input among them), the cursor is visible, the

@@ -1,7 +1,10 @@
 # Interrupted runs: Ctrl-C at each prompt, inside help and inside a
 # question, Ctrl-\, SIGTERM and SIGHUP each end the run at once with status
-# 128 + the signal and the terminal as it was found; a terminal that closes
-# ends it as a SIGHUP does.
+# 128 + the signal and the terminal as it was found; so does SIGTERM while
+# the terminal has stopped taking output (Ctrl-S). A terminal that closes
+# ends it as a SIGHUP does. Signals that end the program without its leave
+# (a crash, an abort, a stray user signal) put the terminal back and keep
+# their own exit status.
 . "$(dirname "$0")/lib.sh"
 
 
@@ -53,6 +56,38 @@ interrupted 143 "SIGTERM"
 at_what_prompt
 kill -HUP "$PID"
 interrupted 129 "SIGHUP"
+
+# SIGTERM while the terminal is frozen with Ctrl-S and the program waits to
+# write a help page: it still ends within a second, with the terminal's
+# modes as before. The shell around it can only go on once output runs again
+# (Ctrl-Q).
+at_what_prompt
+send_keys C-s
+send_text '?1'
+send_keys Enter
+sleep 0.5  # the program is in the middle of writing the page
+started=$(now_ms)
+kill -TERM "$PID"
+E2E_WAIT=2 wait_gone
+took=$(($(now_ms) - started))
+[ "$took" -lt 1000 ] || fail "SIGTERM with the output frozen took $took ms"
+send_keys C-q
+wait_exit 143
+diff "$RUN/stty.before" "$RUN/stty.after" >&2 || fail "terminal modes differ after SIGTERM with the output frozen"
+echo "ok SIGTERM with the output frozen ($took ms)"
+
+# The signals whose default action ends the program: the terminal as it was
+# found, and the status a shell reports for that signal. The sanitizers of a
+# test build would catch some of these themselves; they are told to leave
+# them to the program, as in a normal build.
+for signal in SEGV ABRT USR1 ALRM; do
+  PROGRAM_ENV="ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0"
+  at_what_prompt
+  send_text '12 fe'
+  kill -"$signal" "$PID"
+  interrupted $((128 + $(kill -l "$signal"))) "SIG$signal"
+done
+PROGRAM_ENV=
 
 # The terminal goes away: the pane is closed under the running program,
 # which must end at once rather than spin on a dead terminal. The shell
