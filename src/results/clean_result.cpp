@@ -172,7 +172,12 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
     } else if (!snap(r)) {
       trimTail(r);
       if (r.currencyFlag) {
-        r.fractionText = Text(trimmed(currencyText(textNumber(r.fractionText))));
+        // Money is shown to four decimals. When that rounding changes the
+        // fraction, the shown amount is no longer the value, so it is not
+        // claimed exact, however short the value's own text was.
+        const double fraction = textNumber(r.fractionText);
+        r.fractionText = Text(trimmed(currencyText(fraction)));
+        if (textNumber(r.fractionText) != fraction) r.exactFlag = false;
         r.currencyFlag = false;
       }
       r.fractionText = groupedFraction(r.fractionText, r.exponentText);

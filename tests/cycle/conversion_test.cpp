@@ -61,9 +61,10 @@ TEST(Conversion, TheResultLineShowsTheValue) {
       {"2 12Faraday<Enter>coulomb<Enter>", " RESULT is:   192,974. Coulombs" + exact},
       {"1 12CarbonFaraday<Enter>Carbon12Faraday<Enter>", " RESULT is:  1. Carbon12Faraday" + exact},
       {"2D FT^2<Enter>in^2<Enter>", " RESULT is:   288. Inches^2" + exact},
-      {"5.12345 $<Enter>$<Enter>", " RESULT is:  5.123 5  UsDollars" + exact},
-      {"7.72345 $<Enter>$<Enter>", " RESULT is:  7.723 5  UsDollars" + exact},
-      {"0.03125 $<Enter>$<Enter>", " RESULT is:  0.031 2  UsDollar" + exact},
+      {"5.12345 $<Enter>$<Enter>", " RESULT is:  5.123 5   UsDollars;"},
+      {"7.72345 $<Enter>$<Enter>", " RESULT is:  7.723 5   UsDollars;"},
+      {"0.03125 $<Enter>$<Enter>", " RESULT is:  0.031 2   UsDollar;"},
+      {"5.1234 $<Enter>$<Enter>", " RESULT is:  5.123 4  UsDollars" + exact},
       {"5 MicroMetres<Enter>m<Enter>", " RESULT is:  0.000 005  Metre" + exact},
       {"5 MICRO_SECONDS<Enter>sec<Enter>", " RESULT is:  0.000 005  Second" + exact},
   };

@@ -93,11 +93,15 @@ const CleanCase kCases[] = {
      false, false},
     // Money rounds on the value of the fraction's double: .12345 and .72345
     // lie above the half, .03125 is an exact tie and goes to the even digit.
-    {"money above a written tie", 5.12345, true, 5.12345, " 5.12345", 5, " 5", ".123 5 ", "", true, false},
-    {"money above another written tie", 7.72345, true, 7.72345, " 7.72345", 7, " 7", ".723 5 ", "", true, false},
-    {"money on an exact tie", 0.03125, true, 0.03125, " .03125", 0, " ", ".031 2 ", "", true, false},
+    // The rounding changed the amount, so none of them is claimed exact,
+    // although their texts are short.
+    {"money above a written tie", 5.12345, true, 5.12345, " 5.12345", 5, " 5", ".123 5 ", "", false, false},
+    {"money above another written tie", 7.72345, true, 7.72345, " 7.72345", 7, " 7", ".723 5 ", "", false, false},
+    {"money on an exact tie", 0.03125, true, 0.03125, " .03125", 0, " ", ".031 2 ", "", false, false},
     {"money whole", 100, true, 100, " 100", 100, " 100", "", "", true, true},
     {"money half", 12.5000001, true, 12.5000001, " 12.5000001", 12, " 12", ".5", "", true, true},
+    // Money that fits four decimals keeps its exact mark.
+    {"money kept", 5.1234, true, 5.1234, " 5.1234", 5, " 5", ".123 4 ", "", true, false},
     {"money exponent", 1.5e20, true, 1.5e20, " 1.5D+20", 1, " 1", ".5 D+20", "D+20", false, true},
     // Negative values keep their sign and snap towards their own whole part.
     {"negative", -2344.5, false, -2344.5, "-2344.5", -2344, "-2344", ".5 ", "", true, false},
