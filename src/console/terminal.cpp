@@ -235,15 +235,19 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours, const GlyphTab
 
 LocaleCharset charsetOfLocale(const char* name) {
   LocaleCharset charset;
+  // A name that says UTF-8 is believed first: the C library linked into
+  // the program itself (a static executable) finds such a locale but not
+  // its character set, and would call it ASCII.
+  std::string shown = name;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (shown.empty() && value != nullptr) shown = value;
+  }
+  for (char& ch : shown) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (shown.find("utf-8") != std::string::npos || shown.find("utf8") != std::string::npos) return charset;
   locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
   if (locale == static_cast<locale_t>(nullptr)) {
-    std::string shown = name;
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      const char* value = std::getenv(variable);
-      if (shown.empty() && value != nullptr) shown = value;
-    }
-    for (char& ch : shown) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    charset.utf8 = shown.find("utf-8") != std::string::npos || shown.find("utf8") != std::string::npos;
+    charset.utf8 = false;
     return charset;
   }
   const char* codeset = ::nl_langinfo_l(CODESET, locale);

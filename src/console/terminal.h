@@ -59,9 +59,9 @@ struct LocaleCharset {
   bool utf8 = true;
   std::array<char32_t, 128> upper{};
 };
-// The charset of the locale `name` ("" the one of the environment). A locale
-// the system does not have is judged by its name: UTF-8 when the name says
-// so, else ASCII.
+// The charset of the locale `name` ("" the one of the environment). A name
+// that says UTF-8 is UTF-8; otherwise the system's locale of that name
+// tells, and a locale the system does not have is ASCII.
 LocaleCharset charsetOfLocale(const char* name);
 
 struct TerminalSetup {
