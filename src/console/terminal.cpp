@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,6 +60,14 @@ constexpr std::array<int, 9> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, 
 // waiting write); the pipe is read only once the flag is set.
 volatile std::sig_atomic_t signalPipeWriteEnd = -1;
 volatile std::sig_atomic_t signalArrived = 0;
+// The terminal's input as the backend opened it for itself, waited on in a
+// blocking read(), and that descriptor's status flags; -1 while there is
+// none. A signal during the read ends it (EINTR); one that comes just
+// before it would be missed, so onSignal also makes the descriptor
+// non-blocking: the read then returns at once, and the backend makes it
+// blocking again once it has taken the news.
+volatile std::sig_atomic_t signalReadFd = -1;
+volatile std::sig_atomic_t signalReadFlags = 0;
 
 // For a fatal signal: the bytes that put the terminal's screen back, the
 // modes it was found in, where both go, and the actions the fatal signals
@@ -85,10 +94,13 @@ extern "C" void onSignal(int signalNumber) {
     ssize_t written = ::write(fd, &byte, 1);  // a full pipe already holds enough news
     (void)written;
   }
+  const int readFd = signalReadFd;
+  if (readFd >= 0) ::fcntl(readFd, F_SETFL, signalReadFlags | O_NONBLOCK);
   errno = savedErrno;
 }
 
-// Only async-signal-safe calls: write(), tcsetattr(), sigaction(), raise().
+// Only async-signal-safe calls: write(), tcsetattr(), sigaction(), raise(),
+// and fcntl() in onSignal.
 extern "C" void onFatalSignal(int signalNumber) {
   if (fatalRestore.armed) {
     fatalRestore.armed = 0;
@@ -116,6 +128,23 @@ extern "C" void onFatalSignal(int signalNumber) {
 
 bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
 
+// The terminal or pipe behind `fd` opened again, without blocking: a
+// description of the backend's own, whose status flags it may change
+// without touching the one the shell shares. -1 when it cannot be.
+int openAgain(int fd, int access) {
+  const int flags = access | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int own = -1;
+  char path[256];
+  if (::isatty(fd) && ::ttyname_r(fd, path, sizeof path) == 0) own = ::open(path, flags);
+  if (own < 0) {
+    // Also a pipe: opened without blocking, a pipe whose writer has gone
+    // does not wait for a new one.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    own = ::open(self.c_str(), flags);
+  }
+  return own;
+}
+
 }  // namespace
 
 // The self-pipe and the handlers that write to it, and the handlers of the
@@ -132,7 +161,7 @@ class Terminal::SignalPipe {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocked poll() wakes up
+    action.sa_flags = 0;  // no SA_RESTART: a signal ends a blocked read() or poll()
     for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
       sigaction(kCaughtSignals[i], nullptr, &previous_[i]);
       caught_[i] = kCaughtSignals[i] != SIGTSTP || previous_[i].sa_handler != SIG_IGN;
@@ -159,6 +188,7 @@ class Terminal::SignalPipe {
       if (caught_[i]) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
     }
     signalPipeWriteEnd = -1;
+    signalReadFd = -1;
     signalArrived = 0;
     ::close(fds_[0]);
     ::close(fds_[1]);
@@ -280,18 +310,13 @@ Terminal::Terminal(const TerminalSetup& setup)
     // The terminal opened again, for writes of our own that never block:
     // a terminal that stops reading (Ctrl-S) cannot hold a signal up. The
     // descriptor found stays as it is; the shell shares it.
-    char path[256];
-    int own = -1;
-    if (::ttyname_r(outFd_, path, sizeof path) == 0) own = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (own < 0) {
-      std::string self = "/proc/self/fd/" + std::to_string(outFd_);
-      own = ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    }
+    const int own = openAgain(outFd_, O_WRONLY);
     if (own >= 0) {
       writeFd_ = own;
       ownWriteFd_ = true;
     }
   }
+  openOwnInput();
   readSize();
 
   // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
@@ -304,7 +329,9 @@ Terminal::Terminal(const TerminalSetup& setup)
       ours = modes->found;
       ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
       ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-      ours.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+      // No output processing: the updates are made for the terminal as they
+      // are, and the kernel need not look at each of their bytes.
+      ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
       ours.c_cc[VMIN] = 1;
       ours.c_cc[VTIME] = 0;
       modes->fd = modesFd;
@@ -318,6 +345,36 @@ Terminal::Terminal(const TerminalSetup& setup)
 }
 
 Terminal::~Terminal() { close(); }
+
+void Terminal::openOwnInput() {
+  readFd_ = inFd_;
+  struct stat st {};
+  if (::fstat(inFd_, &st) == 0 && (::isatty(inFd_) || S_ISFIFO(st.st_mode))) {
+    const int own = openAgain(inFd_, O_RDONLY);
+    const int flags = own >= 0 ? ::fcntl(own, F_GETFL) : -1;
+    if (flags >= 0 && ::fcntl(own, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+      readFd_ = own;
+      readFlags_ = flags & ~O_NONBLOCK;
+      ownReadFd_ = true;
+    } else if (own >= 0) {
+      ::close(own);
+    }
+  }
+  // A wait for a key is the read itself where no signal can slip in before
+  // it unnoticed: on a description of our own, which the handler can make
+  // return at once, or where no signal is caught. Otherwise a poll() comes
+  // first, as it also wakes for the self-pipe.
+  if (ownReadFd_) {
+    blockingReads_ = true;
+    if (signals_ != nullptr) {
+      signalReadFlags = readFlags_;
+      signalReadFd = readFd_;
+    }
+  } else {
+    const int flags = ::fcntl(inFd_, F_GETFL);
+    blockingReads_ = signals_ == nullptr && flags >= 0 && (flags & O_NONBLOCK) == 0;
+  }
+}
 
 void Terminal::readSize() {
   int rows = caps_.sizeRows > 0 ? caps_.sizeRows : kRows;
@@ -391,6 +448,12 @@ void Terminal::close() {
   }
   disarmRestore();
   signals_.reset();
+  if (ownReadFd_) {
+    ::close(readFd_);
+    ownReadFd_ = false;
+    readFd_ = inFd_;
+    blockingReads_ = false;
+  }
   if (ownWriteFd_) {
     ::close(writeFd_);
     ownWriteFd_ = false;
@@ -481,6 +544,9 @@ void Terminal::present(const Screen& screen) {
 void Terminal::noteSignals() {
   if (signals_ == nullptr || !signalArrived) return;
   signalArrived = 0;
+  // The handler made the reads return at once; a signal from now on does so
+  // again, and its news is in the pipe read next.
+  if (ownReadFd_) ::fcntl(readFd_, F_SETFL, readFlags_);
   unsigned char news[64];
   ssize_t n;
   do {
@@ -555,7 +621,7 @@ void Terminal::resume() {
 
 void Terminal::readInput() {
   char bytes[4096];
-  ssize_t n = ::read(inFd_, bytes, sizeof bytes);
+  ssize_t n = ::read(readFd_, bytes, sizeof bytes);
   std::vector<Key> decoded;
   if (n > 0) {
     decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), decoded);
@@ -568,8 +634,12 @@ void Terminal::readInput() {
 }
 
 void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
+  if (timeoutMs < 0 && blockingReads_) {
+    readInput();  // the read itself waits; a signal ends it
+    return;
+  }
   std::array<pollfd, 2> fds{};
-  fds[0] = {inFd_, POLLIN, 0};
+  fds[0] = {readFd_, POLLIN, 0};
   fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
   int n = ::poll(fds.data(), fds.size(), timeoutMs);
   if (n < 0) {
@@ -604,7 +674,8 @@ Key Terminal::waitKey(const Screen& screen) {
       takeSignals();  // a signal that stopped the update is acted on now
       if (redraw_) continue;
     }
-    // Blocks; only an unfinished escape sequence has a time limit.
+    // Blocks in the read itself; only an unfinished escape sequence has a
+    // time limit, which takes a poll().
     waitForInput(decoder_.pending() ? kEscWaitMs : -1, true);
     takeSignals();
   }

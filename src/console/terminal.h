@@ -3,17 +3,22 @@
 //
 // `waitKey` hands out keys already read; when there are none it presents
 // the model (the painter's update: only what changed, a scroll of rows 1 to
-// 24 sent as a scroll) in one write(), then blocks in one poll() until a
-// key, a signal or the end of input. All bytes that have arrived are read at
-// once, so a pasted block of lines is drawn once, after its last key.
+// 24 sent as a scroll) in one write(), then blocks in one read() of the
+// terminal opened again for the backend's own use, until a key, a signal or
+// the end of input. All bytes that have arrived are read at once, so a
+// pasted block of lines is drawn once, after its last key. Only the wait for
+// the rest of an escape sequence and a write the terminal holds up wait in
+// poll().
 //
 // What the terminal can do comes from terminfo (libtinfo); the terminal's
 // modes (keys one at a time, no echo, Enter as a carriage return, line feeds
 // that keep the column) are set with termios while the backend is open. The
 // screen is drawn on the terminal's alternate screen.
 //
-// Signals (when `catchSignals` is on) reach the backend through a self-pipe
-// and a flag, read only after a signal: SIGWINCH redraws everything at the
+// Signals (when `catchSignals` is on) end that read (the handlers are
+// installed without SA_RESTART, and one arriving just before the read makes
+// the read return at once) and reach the backend through a self-pipe and a
+// flag, read only after a signal: SIGWINCH redraws everything at the
 // new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
 // and SIGCONT takes it again and redraws it at the size it has then; SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. End of input
@@ -127,8 +132,11 @@ class Terminal : public Keyboard {
   void suspend();                  // gives the terminal back, stops, and returns once continued
   void resume();                   // takes the terminal again and redraws it at its size
   void readSize();                 // the terminal's size, asked of the terminal
+  void openOwnInput();             // the input opened again for blocking reads of our own
   void readInput();                // reads what the terminal has sent
-  void waitForInput(int timeoutMs, bool flushOnTimeout);  // one poll(); -1 waits without a limit
+  // One read() that blocks (timeoutMs -1), or one poll() and the read it
+  // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
+  void waitForInput(int timeoutMs, bool flushOnTimeout);
   // Writes the buffer, in one write() unless the terminal takes only part;
   // false when it stopped before the end.
   bool send(std::string& bytes, Patience patience = Patience::UntilEndingSignal);
@@ -144,6 +152,10 @@ class Terminal : public Keyboard {
   std::unique_ptr<Modes> modes_;   // the modes found, while ours are set
   int inFd_ = -1;
   int outFd_ = -1;
+  int readFd_ = -1;                // where keys are read: the input opened again, or inFd_
+  int readFlags_ = 0;              // its status flags, blocking
+  bool ownReadFd_ = false;
+  bool blockingReads_ = false;     // a wait for a key is a blocking read(), not a poll() first
   int writeFd_ = -1;               // where updates go: the terminal opened again without blocking, or outFd_
   bool ownWriteFd_ = false;
   bool open_ = false;

@@ -4,10 +4,12 @@
 #include "console/terminal.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -253,6 +255,42 @@ TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
   std::raise(SIGWINCH);
   t.type("k");
   EXPECT_EQ(t.terminal->waitKey(s), "k");
+}
+
+TEST(Terminal, SignalEndsAWaitBlockedInTheRead) {
+  // No key comes: the program sleeps in its read until the signal arrives.
+  // An ending signal ends the run; a resize only redraws, and the key typed
+  // after it is read. Should the signal not end the read, the input is
+  // ended after a while so that the test fails instead of hanging.
+  for (int signalNumber : {SIGTERM, SIGWINCH}) {
+    FileTerminal t("xterm-256color", true);
+    Screen s = framedScreen();
+    const pthread_t waiting = ::pthread_self();
+    std::atomic<bool> woken{false}, rescued{false};
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ::pthread_kill(waiting, signalNumber);
+      if (signalNumber == SIGWINCH) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        t.type("k");
+      }
+      for (int i = 0; i < 300 && !woken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!woken) {
+        rescued = true;
+        t.endInput();
+      }
+    });
+    try {
+      EXPECT_EQ(t.terminal->waitKey(s), "k") << "signal " << signalNumber;
+      EXPECT_EQ(signalNumber, SIGWINCH);
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(signalNumber, SIGTERM);
+      EXPECT_EQ(e.reason, RunEnded::Reason::Terminate);
+    }
+    woken = true;
+    later.join();
+    EXPECT_FALSE(rescued) << "the signal " << signalNumber << " did not end the read";
+  }
 }
 
 TEST(Terminal, ContinueAfterAStopDrawsEverythingAgain) {
