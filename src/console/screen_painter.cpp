@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace zx {
@@ -50,7 +51,15 @@ constexpr Cell kUnknownCell{' ', 255, 255, 1};
 
 bool looksBlank(unsigned char ch) { return ch == ' ' || ch == 0; }
 
+// The length noted for a move the terminal does not have (or longer than
+// any move worth making).
+constexpr std::size_t kNone = 255;
+
+// A cell's four bytes as one word: equal words are equal cells.
+std::uint32_t word(const Cell& c) { return std::bit_cast<std::uint32_t>(c); }
+
 bool sameLook(const Cell& a, const Cell& b) {
+  if (word(a) == word(b)) return true;
   if (a.spare != b.spare || (a.bg & 7) != (b.bg & 7)) return false;
   if (looksBlank(a.ch) && looksBlank(b.ch)) return true;
   return a.ch == b.ch && a.fg == b.fg;
@@ -103,6 +112,20 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
           penFor(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
     }
   }
+  std::size_t fewestRight = kNone, fewestColumn = kNone;
+  for (int n = 0; n <= kColumns; ++n) {
+    const auto clamp = [](std::size_t length) { return static_cast<std::uint8_t>(std::min(length, kNone)); };
+    rightLengths_[static_cast<std::size_t>(n)] = caps_.cursorRight.present() ? clamp(caps_.cursorRight.length(n)) : kNone;
+    columnLengths_[static_cast<std::size_t>(n)] = caps_.columnAddress.present() ? clamp(caps_.columnAddress.length(n)) : kNone;
+    if (n > 0) fewestRight = std::min<std::size_t>(fewestRight, rightLengths_[static_cast<std::size_t>(n)]);
+    if (n < kColumns) fewestColumn = std::min<std::size_t>(fewestColumn, columnLengths_[static_cast<std::size_t>(n)]);
+  }
+  // Writing the cells in between again wins over every other move along a
+  // row while it is shorter than a cup, no longer than cuf or hpa, and no
+  // longer than a cr followed by one of those.
+  const std::size_t fewestAlong = std::min(fewestRight, fewestColumn);
+  reprintLimit_ = std::min({cupLength(0, 0) - 1, fewestAlong,
+                            caps_.carriageReturn.empty() ? kNone : caps_.carriageReturn.size() + fewestAlong});
   setSize(rows, columns);
 }
 
@@ -157,8 +180,7 @@ ScreenPainter::Pen ScreenPainter::penFor(const Cell& cell) const {
   return pen;
 }
 
-bool ScreenPainter::penFits(const Cell& cell) const {
-  if (!penKnown_) return false;
+bool ScreenPainter::penFitsOther(const Cell& cell) const {
   const Pen& want = penOf(cell);
   if (looksBlank(cell.ch)) return pen_.bg == want.bg && pen_.reverse == want.reverse;
   return pen_ == want;
@@ -168,6 +190,7 @@ void ScreenPainter::resetPen(std::string& out) {
   out += caps_.resetAttributes;
   pen_ = Pen{};
   penKnown_ = true;
+  fitting_ = -1;
   // Most terminals' sgr0 leaves the line-drawing set too; where it does not
   // say so, the set in force is not known.
   if (lineMode_) lineSet_ = caps_.resetAttributes.find(caps_.lineSetOff) != std::string::npos ? 0 : -1;
@@ -209,6 +232,7 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
     for (std::size_t i = 0; i < count; ++i) out += parts[i];
   }
   pen_ = want;
+  fitting_ = pen_ == penOf(cell) ? penIndex(cell) : -1;
 }
 
 void ScreenPainter::useEraserPen(const Cell& blank, std::string& out) {
@@ -267,14 +291,14 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
     }
   }
   if (from < c && caps_.cursorRight.present()) {
-    const std::size_t n = caps_.cursorRight.length(c - from);
+    const std::size_t n = rightLength(c - from);
     if (n < cost) {
       cost = n;
       how = Along::Right;
     }
   }
   if (caps_.columnAddress.present()) {
-    const std::size_t n = caps_.columnAddress.length(c);
+    const std::size_t n = columnLength(c);
     if (n < cost) {
       cost = n;
       how = Along::Column;
@@ -422,6 +446,9 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
   // From `tail` on the row is blank in one background.
   const Cell& last = want[kColumns - 1];
   int tail = kColumns;
+  if (looksBlank(last.ch)) {
+    while (tail > 0 && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
+  }
   while (tail > 0 && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
          (want[static_cast<std::size_t>(tail - 1)].bg & 7) == (last.bg & 7)) {
     --tail;
@@ -464,17 +491,49 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
     putCell(r, c, want[cc], out);
     have[cc] = want[cc];
     ++c;
-    // The run goes on while cells look different and the pen fits them, up
-    // to the blank tail (which an erase may take) and short of the margin.
+    // The run goes on while the pen fits the cells, up to the blank tail
+    // (which an erase may take) and short of the margin. Cells that already
+    // look right end it, unless they are a stretch short enough that writing
+    // it again is the cheapest move to a cell after it, which the run then
+    // writes as well.
     const int runEnd = std::min(canErase ? std::max(tail, c) : kColumns, columns_ - 1);
+    // The run's characters are gathered here and appended at once.
+    std::array<char, 3 * kColumns> run;
+    std::size_t size = 0;
+    const auto put = [&](const Cell& cell) {
+      const Glyph& u = glyphs_[cell.ch];
+      std::memcpy(run.data() + size, u.bytes.data(), u.bytes.size());
+      size += u.size;
+    };
     while (c < runEnd && cursorColumn_ == c) {
       const std::size_t k = static_cast<std::size_t>(c);
-      if (sameLook(have[k], want[k]) || !penFits(want[k]) || !setFits(want[k])) break;
-      const Glyph& u = glyphs_[want[k].ch];
-      out.append(u.bytes.data(), u.size);
+      if (!penFits(want[k]) || !setFits(want[k])) break;
+      if (sameLook(have[k], want[k])) {
+        std::size_t bytes = 0;
+        int e = c;
+        for (; e < runEnd && bytes <= reprintLimit_; ++e) {
+          const Cell& cell = want[static_cast<std::size_t>(e)];
+          if (!sameLook(have[static_cast<std::size_t>(e)], cell)) break;
+          if (!penFits(cell) || !setFits(cell)) {
+            bytes = reprintLimit_ + 1;
+            break;
+          }
+          bytes += glyphs_[cell.ch].size;
+        }
+        // The cell after the stretch goes out as the run's own: one that
+        // looks different, in the pen, and not blank (blanks may be erased).
+        if (e >= runEnd || bytes > reprintLimit_) break;
+        const Cell& next = want[static_cast<std::size_t>(e)];
+        if (looksBlank(next.ch) || !penFits(next) || !setFits(next)) break;
+        for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
+        cursorColumn_ = c;
+        continue;
+      }
+      put(want[k]);
       have[k] = want[k];
       cursorColumn_ = ++c;
     }
+    out.append(run.data(), size);
   }
   have = want;
 }

@@ -96,9 +96,14 @@ class ScreenPainter {
   Pen penFor(const Cell& cell) const;
   // The pen of a cell's colours (foreground 0 to 31, background modulo 8).
   const Pen& penOf(const Cell& cell) const {
-    return pens_[static_cast<std::size_t>((cell.fg & 31) * 8 + (cell.bg & 7))];
+    return pens_[static_cast<std::size_t>(penIndex(cell))];
   }
-  bool penFits(const Cell& cell) const;
+  static int penIndex(const Cell& cell) { return (cell.fg & 31) * 8 + (cell.bg & 7); }
+  // True when the pen in force draws the cell as it should look.
+  bool penFits(const Cell& cell) const {
+    return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell));
+  }
+  bool penFitsOther(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
   void resetPen(std::string& out);
   void useEraserPen(const Cell& blank, std::string& out);
@@ -108,6 +113,8 @@ class ScreenPainter {
   bool clearFirst(const Screen& next, int rowsChanged, std::string& out);
   void paintRow(int r, const ScreenRow& want, std::string& out);
   std::size_t cupLength(int r, int c) const;
+  std::size_t rightLength(int n) const { return rightLengths_[static_cast<std::size_t>(n)]; }    // cuf n, 0 < n <= 80
+  std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
   void appendCup(int r, int c, std::string& out) const;
   // The cheapest way from column `from` to `c` on row r within `budget`
   // bytes, its cost in `cost`; Cannot when there is none.
@@ -122,6 +129,9 @@ class ScreenPainter {
   const TerminalCaps& caps_;
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
   std::array<Pen, 32 * 8> pens_{};
+  std::array<std::uint8_t, kColumns + 1> rightLengths_{};  // the lengths of cuf and hpa across the grid
+  std::array<std::uint8_t, kColumns + 1> columnLengths_{};
+  std::size_t reprintLimit_ = 0;  // a stretch of this many bytes or fewer is always the cheapest move along a row
   int rows_ = kRows, columns_ = kColumns;
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
@@ -130,6 +140,7 @@ class ScreenPainter {
   bool forgotten_ = true;  // shown_ means nothing: draw everything
   Pen pen_;
   bool penKnown_ = false;
+  int fitting_ = -1;  // the pen index of the colours the pen in force is exactly, -1 none known
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown

@@ -120,6 +120,27 @@ TEST(Terminal, SendsOnlyWhatChanged) {
   EXPECT_LT(change.size(), 40u);
 }
 
+TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortestMove) {
+  // Text printed on a blank row: blanks between words go out again with the
+  // words while that is no longer than a cursor move over them (4 bytes).
+  struct Case {
+    const char* text;
+    const char* sent;
+  };
+  for (Case c : {Case{"12 Feet", "\x1b[5H\x1b[93;44m12 Feet"}, Case{"a  b c", "\x1b[5H\x1b[93;44ma  b c"},
+                 Case{"ab    cd", "\x1b[5H\x1b[93;44mab    cd"},
+                 Case{"ab     cd", "\x1b[5H\x1b[93;44mab\x1b[5Ccd"}, Case{"x    ", "\x1b[5H\x1b[93;44mx"}}) {
+    FileTerminal t;
+    Screen s = framedScreen();
+    s.cursor.visible = false;
+    t.terminal->present(s);
+    t.sent();
+    for (std::size_t i = 0; c.text[i] != 0; ++i) s.cell(5, static_cast<int>(i) + 1).ch = static_cast<unsigned char>(c.text[i]);
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent(), c.sent) << c.text;
+  }
+}
+
 TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
   FileTerminal t;
   Screen s = framedScreen();
