@@ -622,7 +622,8 @@ void Terminal::resume() {
 void Terminal::readInput() {
   char bytes[4096];
   ssize_t n = ::read(readFd_, bytes, sizeof bytes);
-  std::vector<Key> decoded;
+  std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
+  decoded.clear();
   if (n > 0) {
     decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), decoded);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {

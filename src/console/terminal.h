@@ -168,6 +168,7 @@ class Terminal : public Keyboard {
 
   KeyDecoder decoder_;
   std::deque<Key> keys_;           // keys decoded and not yet handed out
+  std::vector<Key> decoded_;       // the keys of one read, on their way to keys_
   bool inputEnded_ = false;
   int endingSignal_ = 0;
   bool resizeAsked_ = false;       // signals noted and not yet acted on
