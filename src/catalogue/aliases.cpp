@@ -379,16 +379,16 @@ std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
   return AliasTarget{alias->unitName, (alias->flags & kIrregular) != 0, (alias->flags & kMoney) != 0};
 }
 
-AliasResolution resolveAlias(std::string_view word, UnitQuestions& questions) {
-  AliasResolution r{Text(word)};
+AliasResolution resolveAlias(Text& word, UnitQuestions& questions) {
+  AliasResolution r;
   if (const UnitQuestion* question = questionFor(word)) {
-    r.word = question->unitFor(questions.answer(*question));
+    word = question->unitFor(questions.answer(*question));
     return r;
   }
-  replaceNationalWord(r.word);
-  applyRewritingRules(r.word, r.irregularSpelling);
-  if (const Alias* alias = findAlias(r.word)) {
-    if ((alias->flags & kKeepWord) == 0) r.word = alias->unitName;
+  replaceNationalWord(word);
+  applyRewritingRules(word, r.irregularSpelling);
+  if (const Alias* alias = findAlias(word)) {
+    if ((alias->flags & kKeepWord) == 0) word = alias->unitName;
     if ((alias->flags & kIrregular) != 0) r.irregularSpelling = true;
     if ((alias->flags & kMoney) != 0) r.currencyFlag = true;
   }

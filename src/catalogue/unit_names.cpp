@@ -156,36 +156,37 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, U
 
 }  // namespace
 
-UnitWord resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, std::string_view term,
-                         double numberValue, std::string_view typedSuffix) {
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word) {
   const double q = numberValue;
-  UnitWord word;
+  // The word as typed, for the names the rewriting hides.
+  const Text typed = word.term;
+  word.unit.reset();
+  word.unitSpelling.clear();
   if (q > 1) {
     setPlural(word.whatSuffix);
-    word.typedSuffix = typedSuffix;
+  } else {
+    word.whatSuffix.clear();
+    word.typedSuffix.clear();
   }
-  word.term = term;
   takeOffEnding(word);
-  AliasResolution alias = resolveAlias(word.term, questions);
-  word.term = std::move(alias.word);
+  const AliasResolution alias = resolveAlias(word.term, questions);
   word.irregularSpelling = alias.irregularSpelling;
   word.currencyFlag = alias.currencyFlag;
 
   if ((word.unit = catalogue.findUnit(word.term))) {
     spellFoundUnit(catalogue.unit(*word.unit), q, word);
-    return word;
+    return;
   }
-  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, term)) {
+  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
     // The rewriting that failed leaves no trace on the flags.
     word.irregularSpelling = false;
     word.currencyFlag = false;
     word.unit = match->unit;
     spellTypedUnit(catalogue.unit(match->unit), match->alias, q, word);
   }
-  return word;
 }
 
-TargetWord applyTargetSpelling(TargetWord state, double q) {
+void applyTargetSpelling(TargetWord state, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!state.irregularSpelling) {
@@ -209,24 +210,23 @@ TargetWord applyTargetSpelling(TargetWord state, double q) {
     for (const TargetSpelling& row : kPluralTargets) {
       if (equalsIgnoringCase(state.toUnitText, row.texts[0]) || equalsIgnoringCase(state.toUnitText, row.texts[1])) {
         respell(row.newText);
-        return state;
+        return;
       }
     }
     if ((equalsIgnoringCase(state.toUnitText, "IN") && state.pendingToSuffix == "s") ||
         equalsIgnoringCase(state.toUnitText, "INS")) {
       respell("Inches");
     }
-    return state;
+    return;
   }
   for (const TargetSpelling& row : kSingularTargets) {
     for (std::string_view text : row.texts) {
       if (!text.empty() && equalsIgnoringCase(state.toUnitText, text)) {
         respell(row.newText);
-        return state;
+        return;
       }
     }
   }
-  return state;
 }
 
 Text longPrefixSpelling(std::string_view spelling) {
