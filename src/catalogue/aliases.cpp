@@ -47,11 +47,19 @@ constexpr std::array<bool, 256> kNationalStarts = [] {
   return starts;
 }();
 
+// The length of the shortest national word: none begins where fewer
+// characters are left.
+constexpr std::size_t kShortestNationalWord = [] {
+  std::size_t shortest = kNationalWords[0].word.size();
+  for (const NationalWord& n : kNationalWords) shortest = std::min(shortest, n.word.size());
+  return shortest;
+}();
+
 // Replaces the first national word found (scanning from the left) by its
 // code, then removes every underscore.
 void replaceNationalWord(Text& word) {
   bool replaced = false;
-  for (std::size_t at = 0; at < word.size() && !replaced; ++at) {
+  for (std::size_t at = 0; at + kShortestNationalWord <= word.size() && !replaced; ++at) {
     if (!kNationalStarts[static_cast<unsigned char>(word[at])]) continue;
     const std::string_view rest = std::string_view(word).substr(at);
     const char first = upperCasedChar(rest[0]);

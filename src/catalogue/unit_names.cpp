@@ -6,6 +6,7 @@
 #include "catalogue/unit_names.h"
 
 #include <array>
+#include <cstdint>
 
 #include "catalogue/aliases.h"
 #include "console/number_text.h"
@@ -38,6 +39,37 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
     // Gauss is its own plural: "5 Gauss" on both lines.
     {"GAUSS", false, When::Always, {}},
 }};
+
+// What a spelling needs for a row of kIrregularSpellings to name it: a
+// length that a row names whole, or the ending of an ending-only row.
+struct IrregularReach {
+  std::uint64_t wholeLengths = 0;  // bit n: a row names a whole spelling of n characters
+  std::array<std::string_view, kIrregularSpellings.size()> endings{};
+  std::size_t endingCount = 0;
+};
+constexpr IrregularReach kIrregularReach = [] {
+  IrregularReach reach;
+  for (const IrregularSpelling& row : kIrregularSpellings) {
+    if (row.endingOnly) {
+      reach.endings[reach.endingCount++] = row.spelling;
+    } else {
+      if (row.spelling.size() >= 64) throw "a whole spelling too long for the length bits";
+      reach.wholeLengths |= std::uint64_t{1} << row.spelling.size();
+    }
+  }
+  return reach;
+}();
+
+// Whether any row may name the spelling. Most spellings fail at once; the
+// rows change a spelling only where one names it, so one that none may name
+// goes through them unchanged.
+bool mayBeIrregular(std::string_view spelling) {
+  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) return true;
+  for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
+    if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
+  }
+  return false;
+}
 
 // One-word targets spelled to agree with the value.
 struct TargetSpelling {
@@ -94,17 +126,10 @@ void takeOffEnding(UnitWord& s) {
   }
 }
 
-// The spelling and endings of unit `unit` found by the ordinary path.
-void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
-  s.unitSpelling = unit.name;
-  if (!(q > 1)) {
-    s.whatSuffix.clear();
-    s.typedSuffix.clear();
-  }
-  if (s.whatSuffix == "s") {
-    setPlural(s.typedSuffix);
-    s.whatSuffix.clear();
-  }
+// The rows of kIrregularSpellings in turn, each on the spelling as the rows
+// before it left it.
+void applyIrregularSpellings(double q, UnitWord& s) {
+  if (!mayBeIrregular(s.unitSpelling)) return;
   for (const IrregularSpelling& row : kIrregularSpellings) {
     const bool named = row.endingOnly ? endsWithIgnoringCase(s.unitSpelling, row.spelling)
                                       : equalsIgnoringCase(s.unitSpelling, row.spelling);
@@ -116,6 +141,20 @@ void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
     s.typedSuffix.clear();
     s.irregularSpelling = true;
   }
+}
+
+// The spelling and endings of unit `unit` found by the ordinary path.
+void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
+  s.unitSpelling = unit.name;
+  if (!(q > 1)) {
+    s.whatSuffix.clear();
+    s.typedSuffix.clear();
+  }
+  if (s.whatSuffix == "s") {
+    setPlural(s.typedSuffix);
+    s.whatSuffix.clear();
+  }
+  applyIrregularSpellings(q, s);
   if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
 }
 
