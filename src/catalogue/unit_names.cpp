@@ -5,6 +5,7 @@
 // makes a one-word target agree with the converted value.
 #include "catalogue/unit_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -89,6 +90,21 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"SQUAREFEET", "SQUAREFT"}, "SquareFoot"},
     {{"IN", {}}, "Inch"},
 }};
+
+// The longest text among the rows' target texts.
+template <std::size_t N>
+constexpr std::size_t longestTargetText(const std::array<TargetSpelling, N>& rows) {
+  std::size_t longest = 0;
+  for (const TargetSpelling& row : rows) {
+    for (std::string_view text : row.texts) longest = std::max(longest, text.size());
+  }
+  return longest;
+}
+// The longest whole target text that applyTargetSpelling respells (the rows,
+// "INS" and "CENTURY"): a longer target keeps its text.
+constexpr std::size_t kLongestRespelledTarget =
+    std::max({longestTargetText(kPluralTargets), longestTargetText(kSingularTargets), std::string_view("INS").size(),
+              std::string_view("CENTURY").size()});
 
 // The long spelling of each short prefix spelling.
 struct PrefixName {
@@ -239,6 +255,7 @@ void applyTargetSpelling(TargetWord state, double q) {
   } else if (!(q > 1) || state.irregularSpelling) {
     state.pendingToSuffix.clear();
   }
+  if (state.toUnitText.size() > kLongestRespelledTarget) return;
 
   auto respell = [&state](std::string_view newText) {
     state.toUnitText = newText;
