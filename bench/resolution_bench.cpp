@@ -32,9 +32,13 @@ void BM_ResolveUnitWord(benchmark::State& state) {
   const UnitCatalogue catalogue = buildCatalogue(kDefaultExchangeRate);
   NoQuestions questions;
   std::size_t found = 0;
+  UnitWord resolved;  // reused from word to word, as the parser does
   for (auto _ : state) {
     for (std::string_view word : kWords) {
-      if (resolveUnitWord(catalogue, questions, word, 5, "").unit) ++found;
+      resolved.term = word;
+      resolved.typedSuffix.clear();
+      resolveUnitWord(catalogue, questions, 5, resolved);
+      if (resolved.unit) ++found;
     }
     benchmark::DoNotOptimize(found);
   }

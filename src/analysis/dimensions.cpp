@@ -17,8 +17,10 @@ namespace {
 // the value. Only the positions after a word (a blank, a "^" or the end of
 // the text) from the third character on are looked at; the first of them
 // at which a rule applies decides.
-void agreeFirstWord(TargetText& s, double quantity, bool irregularSpelling) {
+void agreeFirstWord(ConversionState& s) {
   Text& text = s.toUnitText;
+  const double quantity = s.quantity;
+  const bool irregularSpelling = s.irregularSpelling;
   // A target text without a numerator starts with the word PER, which never
   // takes a plural ending; nothing else in the text is the first word.
   if (startsWithIgnoringCase(text, "PER ") || equalsIgnoringCase(text, "PER")) {
@@ -64,16 +66,13 @@ Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVec
   return refusal;
 }
 
-TargetText finishTargetText(const ConversionState& state) {
-  TargetText t{state.toUnitText, state.pendingToSuffix, {}};
-  agreeFirstWord(t, state.quantity, state.irregularSpelling);
-  if (equalsIgnoringCase(t.toUnitText, "OTHERCURRENCYS")) t.toUnitText = "OtherCurrency";
+void finishTargetText(ConversionState& state, std::string_view valueText) {
+  agreeFirstWord(state);
+  Text& target = state.toUnitText;
+  if (equalsIgnoringCase(target, "OTHERCURRENCYS")) target = "OtherCurrency";
   // The number without its leading blanks, a blank and the target text.
-  const Text number = numberText(state.quantity);
-  const std::string_view digits = withoutLeadingBlanks(number);
-  t.rawAnswerText.reserve(digits.size() + 1 + t.toUnitText.size());
-  t.rawAnswerText.append(digits).append(1, ' ').append(t.toUnitText);
-  return t;
+  const std::string_view digits = withoutLeadingBlanks(valueText);
+  state.rawAnswerText.assign(digits).append(1, ' ').append(target);
 }
 
 DimensionalityReport reportDimensionality(const UnitCatalogue& catalogue, UnitQuestions& questions,

@@ -16,15 +16,12 @@ namespace zx {
 // differing dimension.
 Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVector& balance);
 
-// The target text of a finished conversion.
-struct TargetText {
-  Text toUnitText;       // agreed with the value; shown over the typed TO line
-  Text pendingToSuffix;  // what is left of the pending ending
-  Text rawAnswerText;    // the unrounded value, a blank, the target text
-};
-
-// The first target word made to agree with the value, and the raw answer.
-TargetText finishTargetText(const ConversionState& state);
+// The target text of a finished conversion, in place: the first word of
+// `state.toUnitText` made to agree with the value (shown over the typed TO
+// line), what is left of `state.pendingToSuffix`, and `state.rawAnswerText`,
+// the unrounded value, a blank and the target text. `valueText` is the
+// value as numberText writes it.
+void finishTargetText(ConversionState& state, std::string_view valueText);
 
 // The dimensionality report of a "?" query.
 struct DimensionalityReport {

@@ -174,8 +174,8 @@ bool reduceBrackets(Text& line) {
 
 }  // namespace
 
-NumberPart evaluateNumberPart(std::string_view inputLine) {
-  NumberPart part{0, Text(inputLine), std::nullopt};
+NumberPart evaluateNumberPart(Text inputLine) {
+  NumberPart part{0, std::move(inputLine), std::nullopt};
   if (!reduceBrackets(part.line)) {
     part.refusal = Refusal{RefusalKind::UnpairedBrackets, {Text(kUnpairedMessage)}};
     return part;

@@ -17,7 +17,8 @@ struct NumberPart {
 
 // Evaluates the number part of `inputLine`. Division by zero, undefined
 // powers, overflow and integer-division operands beyond 32 bits raise a
-// Fault.
-NumberPart evaluateNumberPart(std::string_view inputLine);
+// Fault. The line is taken by value and reduced in place: a caller that
+// hands its line over (std::move) gets it back in `line` without a copy.
+NumberPart evaluateNumberPart(Text inputLine);
 
 }  // namespace zx

@@ -48,15 +48,14 @@ struct SideTexts {
   }
 };
 
-// The term being resolved and its display pieces. The endings stay from one
-// term to the next until a term is resolved.
+// The term being resolved and its display pieces: the word (its term, unit
+// spelling and endings) as the last try resolved it, the prefix taken off
+// and the power. The endings stay from one term to the next until a term is
+// resolved.
 struct TermPieces {
-  Text term;
+  UnitWord word;
   Text prefixSpelling;
-  Text unitSpelling;
   Text powerText;
-  Text whatSuffix;
-  Text typedSuffix;
 };
 
 class Parser {
@@ -97,20 +96,20 @@ class Parser {
       p_.powerText.clear();
     }
 
-    p_.term.assign(term);
+    UnitWord& word = p_.word;
+    word.term.assign(term);
     std::optional<int> unit = resolve();
     while (!unit) {
-      const PrefixEntry* prefix = matchingPrefix(p_.term);
+      const PrefixEntry* prefix = matchingPrefix(word.term);
       if (prefix == nullptr) {
         return refusal(RefusalKind::UndefinedUnit,
-                       withBlanks("Undefined prefix OR unit within last input ` ..." + p_.term + "... '", 10));
+                       withBlanks("Undefined prefix OR unit within last input ` ..." + word.term + "... '", 10));
       }
       std::size_t length = static_cast<std::size_t>(prefix->length);
       p_.prefixSpelling = longPrefixSpelling(prefix->spelling);
-      p_.unitSpelling = p_.term.substr(length);
+      word.unitSpelling.assign(word.term, length);
       showInterimTexts();
-      p_.unitSpelling.clear();
-      p_.term.erase(0, length);
+      word.term.erase(0, length);
       prefixScale *= prefix->value;
       unit = resolve();
     }
@@ -122,11 +121,8 @@ class Parser {
 
   // One try at the term as it stands; the flags it raises stay raised.
   std::optional<int> resolve() {
-    UnitWord word = resolveUnitWord(catalogue_, questions_, p_.term, numberValue(), p_.typedSuffix);
-    p_.term = std::move(word.term);
-    p_.whatSuffix = std::move(word.whatSuffix);
-    p_.typedSuffix = std::move(word.typedSuffix);
-    if (word.unit) p_.unitSpelling = std::move(word.unitSpelling);
+    UnitWord& word = p_.word;
+    resolveUnitWord(catalogue_, questions_, numberValue(), word);
     s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
     s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
     return word.unit;
@@ -175,8 +171,8 @@ class Parser {
     if (termSign_ > 0) {
       shown = texts_.numerator;
       SideTexts::startTerm(shown);
-      shown.append(p_.prefixSpelling).append(p_.unitSpelling);
-      shown.append(side_ > 0 ? p_.whatSuffix : p_.typedSuffix).append(p_.powerText);
+      shown.append(p_.prefixSpelling).append(p_.word.unitSpelling);
+      shown.append(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix).append(p_.powerText);
     } else {
       texts_.writeWithDenominator(shown, &p_.prefixSpelling);
     }
@@ -189,20 +185,20 @@ class Parser {
     if (termSign_ > 0) {
       Text& list = texts_.numerator;
       SideTexts::startTerm(list);
-      list.append(p_.prefixSpelling).append(p_.unitSpelling);
-      list.append(side_ > 0 ? p_.whatSuffix : p_.typedSuffix).append(p_.powerText);
+      list.append(p_.prefixSpelling).append(p_.word.unitSpelling);
+      list.append(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix).append(p_.powerText);
       shown = list;
     } else {
       Text& list = texts_.denominator;
       SideTexts::startTerm(list);
-      list.append(p_.prefixSpelling).append(p_.unitSpelling).append(p_.powerText);
+      list.append(p_.prefixSpelling).append(p_.word.unitSpelling).append(p_.powerText);
       texts_.writeWithDenominator(shown, nullptr);
     }
     showWhatLine();
     p_.prefixSpelling.clear();
-    p_.unitSpelling.clear();
+    p_.word.unitSpelling.clear();
     p_.powerText.clear();
-    p_.typedSuffix.clear();
+    p_.word.typedSuffix.clear();
   }
 
   // The quantity divided by the prefixed unit's factor to the signed power,
@@ -222,11 +218,7 @@ class Parser {
     }
     if (!(std::fabs(q) <= static_cast<long double>(std::numeric_limits<double>::max()))) throw Fault("overflow");
     s_.quantity = checkedValue(static_cast<double>(q));
-    TargetWord target = applyTargetSpelling(
-        {std::move(s_.toUnitText), std::move(s_.pendingToSuffix), s_.irregularSpelling}, s_.quantity);
-    s_.toUnitText = std::move(target.toUnitText);
-    s_.pendingToSuffix = std::move(target.pendingToSuffix);
-    s_.irregularSpelling = target.irregularSpelling;
+    applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
       double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;

@@ -47,11 +47,19 @@ constexpr std::array<bool, 256> kNationalStarts = [] {
   return starts;
 }();
 
+// The length of the shortest national word: none begins where fewer
+// characters are left.
+constexpr std::size_t kShortestNationalWord = [] {
+  std::size_t shortest = kNationalWords[0].word.size();
+  for (const NationalWord& n : kNationalWords) shortest = std::min(shortest, n.word.size());
+  return shortest;
+}();
+
 // Replaces the first national word found (scanning from the left) by its
 // code, then removes every underscore.
 void replaceNationalWord(Text& word) {
   bool replaced = false;
-  for (std::size_t at = 0; at < word.size() && !replaced; ++at) {
+  for (std::size_t at = 0; at + kShortestNationalWord <= word.size() && !replaced; ++at) {
     if (!kNationalStarts[static_cast<unsigned char>(word[at])]) continue;
     const std::string_view rest = std::string_view(word).substr(at);
     const char first = upperCasedChar(rest[0]);
@@ -379,16 +387,16 @@ std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
   return AliasTarget{alias->unitName, (alias->flags & kIrregular) != 0, (alias->flags & kMoney) != 0};
 }
 
-AliasResolution resolveAlias(std::string_view word, UnitQuestions& questions) {
-  AliasResolution r{Text(word)};
+AliasResolution resolveAlias(Text& word, UnitQuestions& questions) {
+  AliasResolution r;
   if (const UnitQuestion* question = questionFor(word)) {
-    r.word = question->unitFor(questions.answer(*question));
+    word = question->unitFor(questions.answer(*question));
     return r;
   }
-  replaceNationalWord(r.word);
-  applyRewritingRules(r.word, r.irregularSpelling);
-  if (const Alias* alias = findAlias(r.word)) {
-    if ((alias->flags & kKeepWord) == 0) r.word = alias->unitName;
+  replaceNationalWord(word);
+  applyRewritingRules(word, r.irregularSpelling);
+  if (const Alias* alias = findAlias(word)) {
+    if ((alias->flags & kKeepWord) == 0) word = alias->unitName;
     if ((alias->flags & kIrregular) != 0) r.irregularSpelling = true;
     if ((alias->flags & kMoney) != 0) r.currencyFlag = true;
   }

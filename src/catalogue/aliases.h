@@ -10,16 +10,16 @@
 
 namespace zx {
 
-// A word after the alias stage, and the flags the stage raised for it.
+// The flags the alias stage raised for a word.
 struct AliasResolution {
-  Text word;
   bool irregularSpelling = false;  // the new spelling already carries its number
   bool currencyFlag = false;       // a money spelling
 };
 
-// The word through the four stages: the question (asked through
-// `questions`), the national words, the rewriting rules, the alias table.
-AliasResolution resolveAlias(std::string_view word, UnitQuestions& questions);
+// The word through the four stages, rewritten where it stands: the question
+// (asked through `questions`), the national words, the rewriting rules, the
+// alias table.
+AliasResolution resolveAlias(Text& word, UnitQuestions& questions);
 
 // What one key of the alias table stands for.
 struct AliasTarget {

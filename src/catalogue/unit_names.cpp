@@ -5,7 +5,9 @@
 // makes a one-word target agree with the converted value.
 #include "catalogue/unit_names.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "catalogue/aliases.h"
 #include "console/number_text.h"
@@ -39,6 +41,37 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
     {"GAUSS", false, When::Always, {}},
 }};
 
+// What a spelling needs for a row of kIrregularSpellings to name it: a
+// length that a row names whole, or the ending of an ending-only row.
+struct IrregularReach {
+  std::uint64_t wholeLengths = 0;  // bit n: a row names a whole spelling of n characters
+  std::array<std::string_view, kIrregularSpellings.size()> endings{};
+  std::size_t endingCount = 0;
+};
+constexpr IrregularReach kIrregularReach = [] {
+  IrregularReach reach;
+  for (const IrregularSpelling& row : kIrregularSpellings) {
+    if (row.endingOnly) {
+      reach.endings[reach.endingCount++] = row.spelling;
+    } else {
+      if (row.spelling.size() >= 64) throw "a whole spelling too long for the length bits";
+      reach.wholeLengths |= std::uint64_t{1} << row.spelling.size();
+    }
+  }
+  return reach;
+}();
+
+// Whether any row may name the spelling. Most spellings fail at once; the
+// rows change a spelling only where one names it, so one that none may name
+// goes through them unchanged.
+bool mayBeIrregular(std::string_view spelling) {
+  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) return true;
+  for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
+    if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
+  }
+  return false;
+}
+
 // One-word targets spelled to agree with the value.
 struct TargetSpelling {
   std::array<std::string_view, 2> texts;  // whole target texts, upper case
@@ -57,6 +90,21 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"SQUAREFEET", "SQUAREFT"}, "SquareFoot"},
     {{"IN", {}}, "Inch"},
 }};
+
+// The longest text among the rows' target texts.
+template <std::size_t N>
+constexpr std::size_t longestTargetText(const std::array<TargetSpelling, N>& rows) {
+  std::size_t longest = 0;
+  for (const TargetSpelling& row : rows) {
+    for (std::string_view text : row.texts) longest = std::max(longest, text.size());
+  }
+  return longest;
+}
+// The longest whole target text that applyTargetSpelling respells (the rows,
+// "INS" and "CENTURY"): a longer target keeps its text.
+constexpr std::size_t kLongestRespelledTarget =
+    std::max({longestTargetText(kPluralTargets), longestTargetText(kSingularTargets), std::string_view("INS").size(),
+              std::string_view("CENTURY").size()});
 
 // The long spelling of each short prefix spelling.
 struct PrefixName {
@@ -94,17 +142,10 @@ void takeOffEnding(UnitWord& s) {
   }
 }
 
-// The spelling and endings of unit `unit` found by the ordinary path.
-void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
-  s.unitSpelling = unit.name;
-  if (!(q > 1)) {
-    s.whatSuffix.clear();
-    s.typedSuffix.clear();
-  }
-  if (s.whatSuffix == "s") {
-    setPlural(s.typedSuffix);
-    s.whatSuffix.clear();
-  }
+// The rows of kIrregularSpellings in turn, each on the spelling as the rows
+// before it left it.
+void applyIrregularSpellings(double q, UnitWord& s) {
+  if (!mayBeIrregular(s.unitSpelling)) return;
   for (const IrregularSpelling& row : kIrregularSpellings) {
     const bool named = row.endingOnly ? endsWithIgnoringCase(s.unitSpelling, row.spelling)
                                       : equalsIgnoringCase(s.unitSpelling, row.spelling);
@@ -116,6 +157,20 @@ void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
     s.typedSuffix.clear();
     s.irregularSpelling = true;
   }
+}
+
+// The spelling and endings of unit `unit` found by the ordinary path.
+void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
+  s.unitSpelling = unit.name;
+  if (!(q > 1)) {
+    s.whatSuffix.clear();
+    s.typedSuffix.clear();
+  }
+  if (s.whatSuffix == "s") {
+    setPlural(s.typedSuffix);
+    s.whatSuffix.clear();
+  }
+  applyIrregularSpellings(q, s);
   if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
 }
 
@@ -156,36 +211,37 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, U
 
 }  // namespace
 
-UnitWord resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, std::string_view term,
-                         double numberValue, std::string_view typedSuffix) {
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word) {
   const double q = numberValue;
-  UnitWord word;
+  // The word as typed, for the names the rewriting hides.
+  const Text typed = word.term;
+  word.unit.reset();
+  word.unitSpelling.clear();
   if (q > 1) {
     setPlural(word.whatSuffix);
-    word.typedSuffix = typedSuffix;
+  } else {
+    word.whatSuffix.clear();
+    word.typedSuffix.clear();
   }
-  word.term = term;
   takeOffEnding(word);
-  AliasResolution alias = resolveAlias(word.term, questions);
-  word.term = std::move(alias.word);
+  const AliasResolution alias = resolveAlias(word.term, questions);
   word.irregularSpelling = alias.irregularSpelling;
   word.currencyFlag = alias.currencyFlag;
 
   if ((word.unit = catalogue.findUnit(word.term))) {
     spellFoundUnit(catalogue.unit(*word.unit), q, word);
-    return word;
+    return;
   }
-  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, term)) {
+  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
     // The rewriting that failed leaves no trace on the flags.
     word.irregularSpelling = false;
     word.currencyFlag = false;
     word.unit = match->unit;
     spellTypedUnit(catalogue.unit(match->unit), match->alias, q, word);
   }
-  return word;
 }
 
-TargetWord applyTargetSpelling(TargetWord state, double q) {
+void applyTargetSpelling(TargetWord state, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!state.irregularSpelling) {
@@ -199,6 +255,7 @@ TargetWord applyTargetSpelling(TargetWord state, double q) {
   } else if (!(q > 1) || state.irregularSpelling) {
     state.pendingToSuffix.clear();
   }
+  if (state.toUnitText.size() > kLongestRespelledTarget) return;
 
   auto respell = [&state](std::string_view newText) {
     state.toUnitText = newText;
@@ -209,24 +266,23 @@ TargetWord applyTargetSpelling(TargetWord state, double q) {
     for (const TargetSpelling& row : kPluralTargets) {
       if (equalsIgnoringCase(state.toUnitText, row.texts[0]) || equalsIgnoringCase(state.toUnitText, row.texts[1])) {
         respell(row.newText);
-        return state;
+        return;
       }
     }
     if ((equalsIgnoringCase(state.toUnitText, "IN") && state.pendingToSuffix == "s") ||
         equalsIgnoringCase(state.toUnitText, "INS")) {
       respell("Inches");
     }
-    return state;
+    return;
   }
   for (const TargetSpelling& row : kSingularTargets) {
     for (std::string_view text : row.texts) {
       if (!text.empty() && equalsIgnoringCase(state.toUnitText, text)) {
         respell(row.newText);
-        return state;
+        return;
       }
     }
   }
-  return state;
 }
 
 Text longPrefixSpelling(std::string_view spelling) {

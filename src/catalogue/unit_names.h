@@ -21,22 +21,24 @@ struct UnitWord {
   bool currencyFlag = false;       // raised: a money spelling was resolved
 };
 
-// Resolves `term` to the unit it names. `numberValue` (the value of the WHAT
-// number part) chooses singular or plural; `typedSuffix` is the TO ending
-// noted by the earlier tries of the same term. May ask one question through
-// `questions`. The flags of the result are those this word raises.
-UnitWord resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, std::string_view term,
-                         double numberValue, std::string_view typedSuffix);
+// Resolves the word in `word.term` to the unit it names, filling `word` in
+// place (its strings keep their room from one word to the next).
+// `numberValue` (the value of the WHAT number part) chooses singular or
+// plural; `word.typedSuffix` holds on entry the TO ending noted by the
+// earlier tries of the same term. May ask one question through `questions`.
+// The flags of the result are those this word raises.
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word);
 
-// A target text and the spelling state that goes with it.
+// A target text and the spelling state that goes with it, changed where the
+// caller keeps them.
 struct TargetWord {
-  Text toUnitText;
-  Text pendingToSuffix;  // the plural ending the first target word is still to take
-  bool irregularSpelling = false;
+  Text& toUnitText;
+  Text& pendingToSuffix;  // the plural ending the first target word is still to take
+  bool& irregularSpelling;
 };
 
 // The target made to agree with the current quantity.
-TargetWord applyTargetSpelling(TargetWord target, double quantity);
+void applyTargetSpelling(TargetWord target, double quantity);
 
 // The display form of a prefix spelling: "k" gives "Kilo"; long spellings
 // come back unchanged.

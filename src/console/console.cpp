@@ -177,9 +177,9 @@ void Console::print(std::string_view text, Ending ending) {
   wrapped_ = false;
 }
 
-Text Console::readLine(std::string_view prompt) {
+void Console::readLine(std::string_view prompt, Text& text) {
   print(prompt, Ending::None);
-  // The line is gathered here and made a Text once, when Enter ends it.
+  // The line is gathered here and copied into `text` once, when Enter ends it.
   char line[kMaxLineLength];
   std::size_t length = 0;
   bool echoWrapped = false;
@@ -211,20 +211,24 @@ Text Console::readLine(std::string_view prompt) {
   }
   if (!echoWrapped) newLine();
   wrapped_ = false;
-  return Text(line, length);
+  text.assign(line, length);
 }
 
-Text Console::readField(std::string_view prompt) {
+void Console::readField(std::string_view prompt, Text& field) {
   for (;;) {
-    Text line = readLine(prompt);
-    if (line.find(',') != Text::npos) {
+    readLine(prompt, field);
+    if (field.find(',') != Text::npos) {
       print("Redo from start");
       continue;
     }
-    std::size_t first = line.find_first_not_of(' ');
-    if (first == Text::npos) return Text{};
-    std::size_t last = line.find_last_not_of(' ');
-    return line.substr(first, last - first + 1);
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == Text::npos) {
+      field.clear();
+      return;
+    }
+    field.erase(field.find_last_not_of(' ') + 1);
+    field.erase(0, first);
+    return;
   }
 }
 

@@ -65,12 +65,22 @@ class Console {
   // removes the last character, Esc erases everything typed), moves to the
   // next line and returns the text exactly as typed. At most kMaxLineLength
   // characters are taken; special keys and other control characters are
-  // ignored.
-  Text readLine(std::string_view prompt);
-  // As readLine, returning the text without leading and trailing blanks; a
+  // ignored. The text goes into `line`, whose room is reused.
+  void readLine(std::string_view prompt, Text& line);
+  Text readLine(std::string_view prompt) {
+    Text line;
+    readLine(prompt, line);
+    return line;
+  }
+  // As readLine, giving the text without leading and trailing blanks; a
   // line holding a comma (more than one field) gives "Redo from start" and
   // the prompt again.
-  Text readField(std::string_view prompt);
+  void readField(std::string_view prompt, Text& field);
+  Text readField(std::string_view prompt) {
+    Text field;
+    readField(prompt, field);
+    return field;
+  }
 
  private:
   void clearRows(int lastRow);  // blanks rows 1 to lastRow and homes the cursor

@@ -177,8 +177,13 @@ inline char upperCasedChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<c
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    // Equal characters need no case folding.
-    if (a[i] != b[i] && upperCasedChar(a[i]) != upperCasedChar(b[i])) return false;
+    // Equal characters need no case folding. Two different ones are equal
+    // ignoring case only as the two cases of one letter a to z: they then
+    // differ in the bit 0x20 alone, and with that bit set are the small one.
+    const char x = a[i];
+    if (x == b[i]) continue;
+    const char small = static_cast<char>(x | 0x20);
+    if ((x ^ b[i]) != 0x20 || small < 'a' || small > 'z') return false;
   }
   return true;
 }

@@ -124,10 +124,8 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
     showRefusal(c, *refusal);
     return inputErrorEnding(s);
   }
-  TargetText finished = finishTargetText(cv);
-  cv.toUnitText = std::move(finished.toUnitText);
-  cv.pendingToSuffix = std::move(finished.pendingToSuffix);
-  cv.rawAnswerText = std::move(finished.rawAnswerText);
+  const ResultParts parts = cleanResult(cv.quantity, cv.currencyFlag);
+  finishTargetText(cv, parts.resultText);
   cv.irregularSpelling = false;
 
   // The agreed text replaces the typed TO line on its row. A question asked
@@ -140,7 +138,7 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   c.locate(row, 1);
   c.print(cv.toUnitText);
 
-  showResult(c, cleanResult(cv.quantity, cv.currencyFlag), cv, run.mode == OutputMode::Verbose, run.answerText);
+  showResult(c, parts, cv, run.mode == OutputMode::Verbose, run.answerText);
   run.cycleCompletedMark = true;
   run.savedPreviousInput = cv.previousInput;
   return Step::CycleStart;
@@ -178,7 +176,7 @@ Step toRead(Session& s) {
   ConversionState& cv = s.conversion;
   Text& line = run.inputLine;
 
-  line = c.readField("");
+  c.readField("", line);
   if (const auto* keyword = findKeyword(kToKeywords, line)) return keyword->handle(s);
   if (line.empty() || line == "=") reuseTarget(s);
 

@@ -70,18 +70,20 @@ std::optional<TemperatureScale> temperatureEnding(const Text& line) {
 
 }  // namespace
 
-Text filterNumberPart(std::string_view text, std::string_view allowed) {
-  Text out;
+Text filterNumberPart(Text text, std::string_view allowed) {
+  // Characters only drop out, so the kept ones move down within the text.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char ch = text[i];
+    const char ch = text[i];
     if (allowed.find(ch) != std::string_view::npos) {
-      out += ch;
+      text[kept++] = ch;
     } else if (ch == ' ') {
-      out.append(text.substr(i));
-      break;
+      text.erase(kept, i - kept);
+      return text;
     }
   }
-  return out;
+  text.resize(kept);
+  return text;
 }
 
 void showInputErrorHelp(Console& c, const Text& text) {
@@ -189,7 +191,7 @@ Step quantityStep(Session& s) {
   Console& c = s.console;
   ConversionState& cv = s.conversion;
   Text& line = s.run.inputLine;
-  NumberPart number = evaluateNumberPart(line);
+  NumberPart number = evaluateNumberPart(std::move(line));
   line = std::move(number.line);
   if (number.refusal) showRefusal(c, *number.refusal);
   cv.quantity = number.quantity;
@@ -203,7 +205,7 @@ Step quantityStep(Session& s) {
 
   // The unit part: everything after the first blank of the rewritten line.
   std::size_t i = line.find(' ');
-  line = (i == Text::npos) ? Text() : line.substr(i + 1);
+  line.erase(0, i == Text::npos ? Text::npos : i + 1);
   if (Refused refusal = parseUnitSpecification(s.catalogue, s.questions, cv, line, ParseSide::What)) {
     showRefusal(c, *refusal);
     return inputErrorEnding(s);
@@ -220,17 +222,17 @@ Step analyseLine(Session& s) {
 
   removeUnderscores(line);
   run.typedWhatLine = line;
-  line = filterNumberPart(line, kNumberCharacters);
+  line = filterNumberPart(std::move(line), kNumberCharacters);
 
   // Split at the first blank before the last position.
-  std::size_t blank = line.empty() ? Text::npos : line.substr(0, line.size() - 1).find(' ');
+  std::size_t blank = line.empty() ? Text::npos : std::string_view(line).substr(0, line.size() - 1).find(' ');
   if (blank == Text::npos) {
     showInputErrorHelp(s.console, run.typedWhatLine);
     return inputErrorEnding(s);
   }
   cv.previousInput = line;
-  cv.sourceUnitText = line.substr(blank + 1);
-  cv.numberPartText = line.substr(0, blank + 1);
+  cv.sourceUnitText.assign(line, blank + 1);
+  cv.numberPartText.assign(line, 0, blank + 1);
 
   // Cubic centimetres.
   if (endsWithIgnoringCase(line, "CCS")) {
@@ -254,7 +256,7 @@ Step analyseLine(Session& s) {
 Step whatRead(Session& s) {
   Text& line = s.run.inputLine;
   resetWorkingValues(s.conversion);
-  line = s.console.readLine("");
+  s.console.readLine("", line);
   if (line.empty() || line == "=") reuseEarlierText(s);
   if (const auto* keyword = findKeyword(kWhatKeywords, line)) return keyword->handle(s);
   return analyseLine(s);

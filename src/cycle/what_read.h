@@ -8,8 +8,9 @@
 namespace zx {
 
 // Keeps the characters of `allowed` before the first blank; the blank and
-// everything after it pass unchanged; other characters are dropped.
-Text filterNumberPart(std::string_view text, std::string_view allowed);
+// everything after it pass unchanged; other characters are dropped. The
+// text is filtered in place: a caller that hands it over makes no copy.
+Text filterNumberPart(Text text, std::string_view allowed);
 
 // The input-error help printed over the refused WHAT line.
 void showInputErrorHelp(Console& console, const Text& text);

@@ -26,13 +26,14 @@ void appendWithoutBlanks(Text& out, std::string_view s) {
 }
 
 // The result as one number: the whole part, then the fraction (with a point
-// put in front of a fraction that lacks one). A value between -1 and 0 has a
-// whole part of 0; its sign comes from the integer text, so -0.5 shows as
-// -0.5.
+// put in front of a fraction that lacks one). The integer text holds the
+// whole part's digits as numberText writes them, or none for a whole part
+// of 0: a value between -1 and 0 keeps the sign of its integer text, so
+// -0.5 shows as -0.5.
 Text plainNumber(const ResultParts& parts) {
   Text whole;
-  appendWithoutBlanks(whole, numberText(parts.integerPart));
-  if (!parts.integerText.empty() && parts.integerText[0] == '-' && whole[0] != '-') whole.insert(0, "-");
+  appendWithoutBlanks(whole, parts.integerText);
+  if (whole.empty() || whole == "-") whole += '0';
   const std::string_view fraction = withoutLeadingBlanks(parts.fractionText);
   if (fraction.empty() || fraction[0] != '.') whole += '.';
   return whole.append(fraction);

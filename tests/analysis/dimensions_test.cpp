@@ -8,6 +8,7 @@
 #include "analysis/dimensions.h"
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
+#include "console/number_text.h"
 #include "support/test_support.h"
 
 namespace zx {
@@ -61,9 +62,9 @@ TEST_P(FinishTargetText, AgreesAndMakesTheRawAnswer) {
   s.quantity = c.quantity;
   s.irregularSpelling = c.irregular;
   s.pendingToSuffix = c.pendingSuffix;
-  const TargetText t = finishTargetText(s);
-  EXPECT_EQ(t.toUnitText, c.shown);
-  EXPECT_EQ(t.rawAnswerText, c.rawAnswer);
+  finishTargetText(s, numberText(s.quantity));
+  EXPECT_EQ(s.toUnitText, c.shown);
+  EXPECT_EQ(s.rawAnswerText, c.rawAnswer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,12 +97,15 @@ TEST(FinishTargetText, PendingSuffixIsUsedUpOnlyWhereARuleApplies) {
   s.toUnitText = "Metre";
   s.quantity = 1000;
   s.pendingToSuffix = "s";
-  EXPECT_EQ(finishTargetText(s).pendingToSuffix, "");
+  finishTargetText(s, numberText(s.quantity));
+  EXPECT_EQ(s.pendingToSuffix, "");
   // A spelling that carries its number above 1: no rule applies anywhere.
   s.toUnitText = "Feet";
   s.quantity = 5;
   s.irregularSpelling = true;
-  EXPECT_EQ(finishTargetText(s).pendingToSuffix, "s");
+  s.pendingToSuffix = "s";
+  finishTargetText(s, numberText(s.quantity));
+  EXPECT_EQ(s.pendingToSuffix, "s");
 }
 
 struct ReportCase {

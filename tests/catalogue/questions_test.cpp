@@ -35,7 +35,7 @@ TEST(Questions, EachKeyGivesItsUnitAndAnyOtherKeyTheDefault) {
   };
   for (const Case& k : cases) {
     test::AnsweringQuestions q({k.key});
-    const UnitWord word = resolveUnitWord(defaultCatalogue(), q, k.word, 1, "");
+    const UnitWord word = test::resolvedWord(q, k.word, 1);
     ASSERT_TRUE(word.unit.has_value()) << k.word;
     EXPECT_EQ(defaultCatalogue().unit(*word.unit).name, k.unit) << k.word << " answered " << k.key;
     EXPECT_EQ(q.asked.size(), 1u) << k.word;
@@ -46,7 +46,7 @@ TEST(Questions, AreAskedEveryTimeAndNotForOtherSpellings) {
   test::AnsweringQuestions q({"C", "S"});
   std::vector<std::string> found;
   for (const char* term : {"gamma", "Faraday12", "gammas", "GammaMagnetic"}) {
-    const UnitWord word = resolveUnitWord(defaultCatalogue(), q, term, 2, "");
+    const UnitWord word = test::resolvedWord(q, term, 2);
     found.push_back(word.unit ? defaultCatalogue().unit(*word.unit).name + word.whatSuffix : "(none)");
   }
   EXPECT_EQ(found, (std::vector<std::string>{"MagneticGammas", "Carbon12Faradays", "MassGammas", "MagneticGammas"}));

@@ -30,7 +30,7 @@ struct WordCase {
 // What resolveUnitWord makes of one typed word as the first try of a term.
 void expectResolution(const WordCase& k) {
   test::AnsweringQuestions q;  // no answers: a question here fails the test
-  const UnitWord s = resolveUnitWord(defaultCatalogue(), q, k.typed, textNumber(k.numberPart), "");
+  const UnitWord s = test::resolvedWord(q, k.typed, textNumber(k.numberPart));
   SCOPED_TRACE(std::string(k.typed) + " after " + k.numberPart);
   if (k.unit == nullptr) {
     EXPECT_EQ(s.unit, std::nullopt);
@@ -160,8 +160,8 @@ TEST(ResolveUnitWord, AnEarlierTryOfTheTermKeepsItsTypedEndingAboveOne) {
   test::AnsweringQuestions q;
   // The "s" a term lost before its prefix was taken off is the TO ending of
   // what is left of it, when the number part is above 1.
-  EXPECT_EQ(resolveUnitWord(defaultCatalogue(), q, "foo", 2, "s").typedSuffix, "s");
-  EXPECT_EQ(resolveUnitWord(defaultCatalogue(), q, "foo", 1, "s").typedSuffix, "");
+  EXPECT_EQ(test::resolvedWord(q, "foo", 2, "s").typedSuffix, "s");
+  EXPECT_EQ(test::resolvedWord(q, "foo", 1, "s").typedSuffix, "");
 }
 
 struct TargetCase {
@@ -203,11 +203,14 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
       {"KiloFeet", 1, false, "", "KiloFeet", "", false},
   };
   for (const TargetCase& k : cases) {
-    const TargetWord s = applyTargetSpelling({k.text, k.pendingBefore, k.irregularBefore}, k.quantity);
+    Text text = k.text;
+    Text pending = k.pendingBefore;
+    bool irregular = k.irregularBefore;
+    applyTargetSpelling({text, pending, irregular}, k.quantity);
     SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.quantity));
-    EXPECT_EQ(s.toUnitText, k.textAfter);
-    EXPECT_EQ(s.pendingToSuffix, k.pendingAfter);
-    EXPECT_EQ(s.irregularSpelling, k.irregularAfter);
+    EXPECT_EQ(text, k.textAfter);
+    EXPECT_EQ(pending, k.pendingAfter);
+    EXPECT_EQ(irregular, k.irregularAfter);
   }
 }
 

@@ -43,5 +43,23 @@ TEST(AsciiStandIn, EachUpperCharacterByItsLook) {
   }
 }
 
+// Names are compared ignoring case with only a to z folded: for every pair
+// of characters the comparison agrees with comparing the upper-cased texts,
+// and so do the start and end tests on longer texts.
+TEST(IgnoringCase, AgreesWithUpperCasedTextsForEveryPairOfCharacters) {
+  for (int i = 0; i < 256; ++i) {
+    for (int j = 0; j < 256; ++j) {
+      const Text a = {'x', static_cast<char>(i)};
+      const Text b = {'X', static_cast<char>(j)};
+      ASSERT_EQ(equalsIgnoringCase(a, b), upperCased(a) == upperCased(b)) << i << " " << j;
+    }
+  }
+  EXPECT_TRUE(startsWithIgnoringCase("KiloMetres", "KILO"));
+  EXPECT_FALSE(startsWithIgnoringCase("Kilo", "KILOS"));
+  EXPECT_TRUE(endsWithIgnoringCase("CubicFeet", "feet"));
+  EXPECT_FALSE(endsWithIgnoringCase("[@", "{`"));
+}
+
 }  // namespace
 }  // namespace zx
+

@@ -9,6 +9,15 @@
 
 namespace zx::test {
 
+UnitWord resolvedWord(UnitQuestions& questions, std::string_view term, double numberValue,
+                      std::string_view typedSuffix) {
+  UnitWord word;
+  word.term = term;
+  word.typedSuffix = typedSuffix;
+  resolveUnitWord(defaultCatalogue(), questions, numberValue, word);
+  return word;
+}
+
 const UnitCatalogue& defaultCatalogue() {
   static const UnitCatalogue catalogue = buildCatalogue(kDefaultExchangeRate);
   return catalogue;

@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/questions.h"
+#include "catalogue/unit_names.h"
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -57,6 +58,11 @@ std::string screenWithColours(const Screen& screen);
 
 // The catalogue at the default exchange rate, built once for all tests.
 const UnitCatalogue& defaultCatalogue();
+
+// `term` resolved as resolveUnitWord does it, in the default catalogue, with
+// `typedSuffix` the TO ending noted by earlier tries of the term.
+UnitWord resolvedWord(UnitQuestions& questions, std::string_view term, double numberValue,
+                      std::string_view typedSuffix = "");
 
 // Trailing blanks removed.
 std::string rstrip(std::string_view s);
