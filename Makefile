@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test bench fuzz deps clean install uninstall
+.PHONY: all build run test release-check bench fuzz deps clean install uninstall
 
 # Where `make install` puts the program and its manual page, and `make
 # uninstall` takes exactly those two files away again.
@@ -32,7 +32,17 @@ test: deps
 	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory release-check
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+
+# The program as users get it (the static Release build, which the test build
+# is not) through some of the same runs in tmux and through a pipe.
+RELEASE_RUNS = startup conversion locale plain_text
+release-check: build
+	@for run in $(RELEASE_RUNS); do \
+		log=$$(bash tests/e2e/$${run}_test.sh "$(CURDIR)/build/zephalux" 2>&1) || \
+			{ printf '%s\n' "$$log"; echo "release program: the $$run run failed"; exit 1; }; \
+	done; echo "release program: $(RELEASE_RUNS) runs passed"
 
 # The benchmarks, then the real program in a pseudo-terminal beside GNU units
 # (installed as a peer to measure against).
