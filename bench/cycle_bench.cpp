@@ -37,6 +37,5 @@ void BM_ConversionCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversionCycle);
 
-
 }  // namespace
 }  // namespace zx

@@ -155,8 +155,8 @@ std::size_t count(const std::string& text, std::string_view what) {
 
 // The best of kRuns runs, in seconds per conversion; 0 when a run failed or
 // did not answer every conversion.
-double bestPerConversion(const std::vector<std::string>& argv, const std::string& input,
-                         std::string_view answerMark, std::size_t answers) {
+double bestPerConversion(const std::vector<std::string>& argv, const std::string& input, std::string_view answerMark,
+                         std::size_t answers) {
   double best = 0;
   for (int i = 0; i < kRuns; ++i) {
     RunResult r = runPiped(argv, input);

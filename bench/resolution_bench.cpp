@@ -17,9 +17,9 @@ namespace {
 // abbreviations, national words, money spellings, names found only as
 // typed, and misses that go on to the prefix search.
 constexpr std::array<std::string_view, 24> kWords = {
-    "Mile",     "Yard",      "Newtons",    "feet",       "inches",         "Centuries", "gausses", "lbs",
-    "ft",       "psi",       "cuyd",       "sqm",        "AmericanGallon", "GallonUSA", "HZ",      "$",
-    "US|",      "DollarsUS", "|SCAN",      "stokes",     "calories",       "kilometres", "KG",     "foobars",
+    "Mile", "Yard",      "Newtons", "feet",   "inches",         "Centuries",  "gausses", "lbs",
+    "ft",   "psi",       "cuyd",    "sqm",    "AmericanGallon", "GallonUSA",  "HZ",      "$",
+    "US|",  "DollarsUS", "|SCAN",   "stokes", "calories",       "kilometres", "KG",      "foobars",
 };
 
 // None of the words asks a question.

@@ -87,7 +87,7 @@ int runPlainText() {
 int runTerminal() {
   zx::TerminalSetup setup;
   setup.charset = zx::charsetOfLocale("");  // UTF-8, or ASCII and line drawing
-  zx::Terminal terminal(setup);  // puts the terminal back when it goes out of scope
+  zx::Terminal terminal(setup);             // puts the terminal back when it goes out of scope
   zx::Screen screen;
   zx::Console console(screen, terminal);
   zx::Session session(console);

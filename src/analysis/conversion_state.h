@@ -13,12 +13,12 @@ struct ConversionState {
   double quantity = 0;
   DimensionVector dimensionBalance{};
 
-  Text numberPartText;  // the WHAT number part as typed, with its ending blank
-  Text previousInput;   // the WHAT line as the parse shows it (kept)
-  Text sourceUnitText;  // the WHAT display text assembled last
-  Text toUnitText;      // the target text shown with the result (kept)
-  Text rawAnswerText;   // unrounded value, a blank, the target text (kept)
-  Text pendingToSuffix; // the plural ending the first target word is still to take
+  Text numberPartText;   // the WHAT number part as typed, with its ending blank
+  Text previousInput;    // the WHAT line as the parse shows it (kept)
+  Text sourceUnitText;   // the WHAT display text assembled last
+  Text toUnitText;       // the target text shown with the result (kept)
+  Text rawAnswerText;    // unrounded value, a blank, the target text (kept)
+  Text pendingToSuffix;  // the plural ending the first target word is still to take
 
   // Flags of the cycle.
   bool irregularSpelling = false;  // the shown spelling already carries its number

@@ -25,9 +25,9 @@ void finishTargetText(ConversionState& state, std::string_view valueText);
 
 // The dimensionality report of a "?" query.
 struct DimensionalityReport {
-  Refused refusal;          // the parse's refusal; nothing else is shown then
-  bool echoesQuery = false; // the query line is shown again, as parsed (previousInput)
-  std::vector<Text> items;  // written one after another, each with its blank; then the line ends
+  Refused refusal;           // the parse's refusal; nothing else is shown then
+  bool echoesQuery = false;  // the query line is shown again, as parsed (previousInput)
+  std::vector<Text> items;   // written one after another, each with its blank; then the line ends
 };
 
 // Drops the "?" of `queryText`, parses the rest with side What into `state`

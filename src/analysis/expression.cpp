@@ -55,9 +55,7 @@ double power(double base, double exponent) {
   return checkedValue(std::pow(base, exponent));
 }
 
-bool signOrPointOfOperand(char c) {
-  return c == '*' || c == '+' || c == '-' || c == '.' || c == '/';
-}
+bool signOrPointOfOperand(char c) { return c == '*' || c == '+' || c == '-' || c == '.' || c == '/'; }
 
 // The left-to-right evaluation of one text: its leading number with its sign,
 // then each operator applied to the value so far and the number after it.

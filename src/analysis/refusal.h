@@ -9,10 +9,10 @@
 namespace zx {
 
 enum class RefusalKind {
-  UnpairedBrackets,    // the number part's brackets do not pair
-  PowerError,          // a term's power is missing, not a number, or 0
-  UndefinedUnit,       // a term names no prefix and unit
-  DimensionMismatch,   // the two specifications differ in dimensions
+  UnpairedBrackets,   // the number part's brackets do not pair
+  PowerError,         // a term's power is missing, not a number, or 0
+  UndefinedUnit,      // a term names no prefix and unit
+  DimensionMismatch,  // the two specifications differ in dimensions
 };
 
 struct Refusal {

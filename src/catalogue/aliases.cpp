@@ -129,9 +129,10 @@ void applyRewritingRules(Text& word, bool& irregularSpelling) {
   for (const RewritingRule& rule : kRewritingRules) {
     // The part first: most words match no rule, and then the exceptions
     // need no look. The part's outer character tells most words apart.
-    const bool matches = rule.at == At::Start
-                             ? upperCasedChar(word.front()) == rule.part.front() && startsWithIgnoringCase(word, rule.part)
-                             : upperCasedChar(word.back()) == rule.part.back() && endsWithIgnoringCase(word, rule.part);
+    const bool matches =
+        rule.at == At::Start
+            ? upperCasedChar(word.front()) == rule.part.front() && startsWithIgnoringCase(word, rule.part)
+            : upperCasedChar(word.back()) == rule.part.back() && endsWithIgnoringCase(word, rule.part);
     if (!matches) continue;
     bool kept = false;
     for (std::string_view head : rule.unless) {

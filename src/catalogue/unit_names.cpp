@@ -112,9 +112,22 @@ struct PrefixName {
   std::string_view longSpelling;
 };
 constexpr std::array<PrefixName, 16> kPrefixNames = {{
-    {"e", "Exa"},    {"pe", "Peta"},  {"t", "Tera"},  {"gi", "Giga"},  {"ma", "Mega"},  {"k", "Kilo"},
-    {"h", "Hecto"},  {"da", "Deca"},  {"d", "Deci"},  {"c", "Centi"},  {"mi", "Milli"}, {"u", "Micro"},
-    {"n", "Nano"},   {"p", "Pico"},   {"f", "Femto"}, {"a", "Atto"},
+    {"e", "Exa"},
+    {"pe", "Peta"},
+    {"t", "Tera"},
+    {"gi", "Giga"},
+    {"ma", "Mega"},
+    {"k", "Kilo"},
+    {"h", "Hecto"},
+    {"da", "Deca"},
+    {"d", "Deci"},
+    {"c", "Centi"},
+    {"mi", "Milli"},
+    {"u", "Micro"},
+    {"n", "Nano"},
+    {"p", "Pico"},
+    {"f", "Femto"},
+    {"a", "Atto"},
 }};
 
 // Sets a suffix field to the plural "s".

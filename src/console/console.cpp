@@ -159,8 +159,7 @@ void Console::print(std::string_view text, Ending ending) {
     case Ending::NewLine:
       if (!wrapped_) newLine();
       break;
-    case Ending::None:
-      break;
+    case Ending::None: break;
     case Ending::NextZone: {
       // Only the new-line ending adds nothing after a text that ended in
       // column 80: from column 1 of the next row this moves on to column 15.

@@ -83,7 +83,7 @@ class Console {
   }
 
  private:
-  void clearRows(int lastRow);  // blanks rows 1 to lastRow and homes the cursor
+  void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed

@@ -19,6 +19,7 @@ using Text = std::string;
 
 // The Unicode look of each of the 256 code-page-437 characters, as the screen
 // shows them (0 to 31 are the PC's graphic characters, 0 shows as a blank).
+// clang-format off
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U' ',     U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
@@ -47,6 +48,7 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 // A plain ASCII character of one cell for each code-page-437 character, for
 // a terminal that shows nothing but ASCII: ASCII stands for itself, a letter
@@ -55,15 +57,15 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
 // . : # _ | ", symbols and arrows for the nearest sign.
 inline constexpr std::array<char, 256> kAsciiStandIn = [] {
   constexpr std::string_view low = " oo****.#o#*****><|!PS-|^v><L-^v";  // 0 to 31
-  constexpr std::string_view upper =                                   // 128 to 255
-      "CueaaaaceeeiiiAA"    // Ç ü é â ä à å ç ê ë è ï î ì Ä Å
-      "EaAooouuyOUcLYPf"    // É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
-      "aiounNao?--//!<>"    // á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
-      ".:#|++++++|+++++"    // ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
-      "++++-++++++++=++"    // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+  constexpr std::string_view upper =                                    // 128 to 255
+      "CueaaaaceeeiiiAA"   // Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+      "EaAooouuyOUcLYPf"   // É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+      "aiounNao?--//!<>"   // á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+      ".:#|++++++|+++++"   // ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+      "++++-++++++++=++"   // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
       "+++++++++++#_||\""  // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
-      "asGpSsutFOOd8fen"    // α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
-      "=+><()/~o..vn2# ";   // ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ and the no-break blank
+      "asGpSsutFOOd8fen"   // α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+      "=+><()/~o..vn2# ";  // ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ and the no-break blank
   static_assert(low.size() == 32 && upper.size() == 128);
   std::array<char, 256> table{};
   for (std::size_t i = 0; i < 32; ++i) table[i] = low[i];
@@ -93,14 +95,26 @@ namespace detail {
 // sequence (which unicodeToCp437 rejects).
 constexpr char32_t decodeUtf8(const char* s, std::size_t n, std::size_t& i) {
   unsigned char b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) { ++i; return b; }
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
   int extra = (b >= 0xF0) ? 3 : (b >= 0xE0) ? 2 : (b >= 0xC0) ? 1 : -1;
-  if (extra < 0 || i + extra >= n + 1) { ++i; return 0xFFFD; }
+  if (extra < 0 || i + extra >= n + 1) {
+    ++i;
+    return 0xFFFD;
+  }
   char32_t c = b & (0x3F >> extra);
   for (int k = 1; k <= extra; ++k) {
-    if (i + k >= n) { i += k; return 0xFFFD; }
+    if (i + k >= n) {
+      i += k;
+      return 0xFFFD;
+    }
     unsigned char t = static_cast<unsigned char>(s[i + k]);
-    if ((t & 0xC0) != 0x80) { i += k; return 0xFFFD; }
+    if ((t & 0xC0) != 0x80) {
+      i += k;
+      return 0xFFFD;
+    }
     c = (c << 6) | (t & 0x3F);
   }
   i += extra + 1;
@@ -147,9 +161,7 @@ constexpr std::string_view operator""_cp() {
 }
 
 // A run of n copies of one code-page-437 character ("═" 78 times).
-inline Text repeatChar(std::string_view oneChar, std::size_t n) {
-  return Text(n, oneChar.empty() ? ' ' : oneChar[0]);
-}
+inline Text repeatChar(std::string_view oneChar, std::size_t n) { return Text(n, oneChar.empty() ? ' ' : oneChar[0]); }
 // A run of n blanks (n at most 255), without building a string.
 inline constexpr std::array<char, 255> kBlankRun = [] {
   std::array<char, 255> a{};

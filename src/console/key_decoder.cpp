@@ -36,10 +36,12 @@ std::optional<unsigned char> letterKey(unsigned char final) {
 // The special key of "CSI n ~".
 std::optional<unsigned char> tildeKey(int n) {
   switch (n) {
-    case 1: case 7: return scan::Home;
+    case 1:
+    case 7: return scan::Home;
     case 2: return scan::Insert;
     case 3: return scan::Delete;
-    case 4: case 8: return scan::End;
+    case 4:
+    case 8: return scan::End;
     case 5: return scan::PageUp;
     case 6: return scan::PageDown;
     case 11: return scan::F1;
@@ -85,13 +87,9 @@ void KeyDecoder::feed(std::string_view read, std::vector<Key>& keys) {
 
 void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {
   switch (state_) {
-    case State::Ground:
-      ground(byte, keys);
-      return;
+    case State::Ground: ground(byte, keys); return;
 
-    case State::Escape:
-      escape(byte, keys);
-      return;
+    case State::Escape: escape(byte, keys); return;
 
     case State::Csi:
       if (params_.empty() && byte == '[') {
@@ -191,15 +189,16 @@ void KeyDecoder::escape(unsigned char byte, std::vector<Key>& keys) {
       state_ = State::Ss3;
       params_.clear();
       return;
-    case ']': case 'P': case '_': case '^': case 'X':
-      startString(byte);
-      return;
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X': startString(byte); return;
     case kEsc:
       keys.push_back(kEscKey);  // the first of two ESCs was a key of its own
       state_ = State::Escape;
       return;
-    default:
-      break;
+    default: break;
   }
   if (unsigned char code = scan::alt(static_cast<char>(byte)); code != 0) {
     keys.push_back(specialKey(code));  // Alt and a letter or digit

@@ -74,15 +74,15 @@ class KeyDecoder {
   void finishSs3(unsigned char final, std::vector<Key>& keys);
 
   State state_ = State::Ground;
-  bool afterCr_ = false;       // the last byte of this read was a CR: an LF now is dropped
-  std::string params_;         // parameter bytes of a CSI or SS3 sequence
-  unsigned char introducer_ = 0;  // the byte after ESC that opened the terminal string
-  bool stringHasContent_ = false; // a byte of the string's own came after its introducer
-  int mouseMissing_ = 0;       // bytes of a mouse report still to come
-  char32_t codePoint_ = 0;     // the UTF-8 character being assembled
-  int utf8Missing_ = 0;        // continuation bytes still to come
-  char32_t utf8Minimum_ = 0;   // smallest code point of this length (no overlong forms)
-  bool singleByte_ = false;    // bytes from 128 on are characters of `upper_`, not UTF-8
+  bool afterCr_ = false;           // the last byte of this read was a CR: an LF now is dropped
+  std::string params_;             // parameter bytes of a CSI or SS3 sequence
+  unsigned char introducer_ = 0;   // the byte after ESC that opened the terminal string
+  bool stringHasContent_ = false;  // a byte of the string's own came after its introducer
+  int mouseMissing_ = 0;           // bytes of a mouse report still to come
+  char32_t codePoint_ = 0;         // the UTF-8 character being assembled
+  int utf8Missing_ = 0;            // continuation bytes still to come
+  char32_t utf8Minimum_ = 0;       // smallest code point of this length (no overlong forms)
+  bool singleByte_ = false;        // bytes from 128 on are characters of `upper_`, not UTF-8
   std::array<char32_t, 128> upper_{};
 };
 

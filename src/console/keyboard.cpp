@@ -14,6 +14,7 @@ struct NamedKey {
 };
 
 const std::vector<NamedKey>& namedKeys() {
+  // clang-format off
   static const std::vector<NamedKey> names = {
       {"Enter", kEnterKey},           {"Esc", kEscKey},
       {"BS", kBackspaceKey},          {"Tab", "\t"},
@@ -29,6 +30,7 @@ const std::vector<NamedKey>& namedKeys() {
       {"F9", specialKey(scan::F9)},   {"F10", specialKey(scan::F10)},
       {"F11", specialKey(scan::F11)}, {"F12", specialKey(scan::F12)},
   };
+  // clang-format on
   return names;
 }
 }  // namespace
@@ -71,9 +73,7 @@ std::vector<Key> ScriptedKeyboard::parseScript(std::string_view script) {
   return keys;
 }
 
-ScriptedKeyboard ScriptedKeyboard::fromScript(std::string_view script) {
-  return ScriptedKeyboard(parseScript(script));
-}
+ScriptedKeyboard ScriptedKeyboard::fromScript(std::string_view script) { return ScriptedKeyboard(parseScript(script)); }
 
 void ScriptedKeyboard::add(std::string_view script) {
   for (auto& k : parseScript(script)) keys_.push_back(std::move(k));

@@ -35,8 +35,8 @@ inline const Key kNoCharacterKey = specialKey(0);
 
 // PC scan codes of the special keys.
 namespace scan {
-inline constexpr unsigned char F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                               F9 = 67, F10 = 68, F11 = 133, F12 = 134;
+inline constexpr unsigned char F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+                               F10 = 68, F11 = 133, F12 = 134;
 inline constexpr unsigned char Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                                PageDown = 81, Insert = 82, Delete = 83;
 inline constexpr unsigned char CtrlAt = 3, ShiftTab = 15;

@@ -21,8 +21,8 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -189,7 +189,9 @@ class TextBuilder {
     std::memcpy(buffer_ + size_, s.data(), s.size());
     size_ += s.size();
   }
-  void addNumber(int n) { size_ = static_cast<std::size_t>(std::to_chars(buffer_ + size_, buffer_ + kCapacity, n).ptr - buffer_); }
+  void addNumber(int n) {
+    size_ = static_cast<std::size_t>(std::to_chars(buffer_ + size_, buffer_ + kCapacity, n).ptr - buffer_);
+  }
   // The digits of d for the powers from `high` down to `low`, zeros outside
   // the digits held.
   void addDigits(const Decimal& d, int high, int low) {
@@ -459,9 +461,8 @@ namespace {
 // or division rounds correctly, as the full conversion does. Nothing for
 // other numbers.
 std::optional<double> quickTextNumber(std::string_view text) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const std::size_t n = text.size();
   std::size_t i = 0;
   auto skip = [&] {

@@ -25,9 +25,9 @@ namespace zx {
 
 namespace {
 
-constexpr std::size_t kReadSize = 64 * 1024;     // one read() of input at most
-constexpr std::size_t kDecodeSize = 1024;        // bytes decoded into keys at a time
-constexpr std::size_t kOutBlock = 64 * 1024;     // output goes out when this much is held
+constexpr std::size_t kReadSize = 64 * 1024;            // one read() of input at most
+constexpr std::size_t kDecodeSize = 1024;               // bytes decoded into keys at a time
+constexpr std::size_t kOutBlock = 64 * 1024;            // output goes out when this much is held
 constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
 
 // Each code-page-437 character as UTF-8 (1 to 3 bytes; none needs 4).
@@ -150,9 +150,9 @@ void PlainText::writeRow(const ScreenRow& row) {
   // The blanks at the end of the row, sixteen at a time.
   while (end > 0) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + end - 16));
-    const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                                    _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
+    const __m128i blank = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
     const unsigned shown = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
     if (shown != 0) {
       end = end - 16 + static_cast<std::size_t>(32 - std::countl_zero(shown));

@@ -33,7 +33,7 @@
 namespace zx {
 
 struct PlainTextSetup {
-  int in = 0;   // file descriptors
+  int in = 0;  // file descriptors
   int out = 1;
   bool catchSignals = true;  // the real program; off for tests
 };
@@ -65,20 +65,20 @@ class PlainText : public Keyboard {
   void writeScreen(const Screen& screen);  // rows 1 to 24 down to the last that is not blank
   void writeRow(const ScreenRow& row);
   void flushOutput();
-  bool decodeMore();   // false: the input has ended and every key is out
-  void readInput();    // one read(), waiting for it (and for signals) if need be
+  bool decodeMore();  // false: the input has ended and every key is out
+  void readInput();   // one read(), waiting for it (and for signals) if need be
   void takeSignals(bool wait);
 
   PlainTextSetup setup_;
   std::unique_ptr<Signals> signals_;
 
   KeyDecoder decoder_;
-  std::vector<Key> keys_;    // keys decoded and not yet handed out, from next_
+  std::vector<Key> keys_;  // keys decoded and not yet handed out, from next_
   std::size_t next_ = 0;
   std::unique_ptr<char[]> in_;  // bytes read and not yet decoded: in_[inStart_, inEnd_)
   std::size_t inStart_ = 0;
   std::size_t inEnd_ = 0;
-  bool heldCr_ = false;      // a CR ended the last read: it waits for a possible LF
+  bool heldCr_ = false;  // a CR ended the last read: it waits for a possible LF
   bool inputEnded_ = false;
   int endingSignal_ = 0;
 

@@ -40,9 +40,9 @@ constexpr GlyphTable kUtf8 = [] {
 
 // The line-drawing letters of the box and line characters 179 (│) to 218 (┌).
 constexpr std::string_view kLineLetters =
-    "xuuukkuxkjjjk"      // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
-    "mvwtqnttmlvwtqnv"   // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
-    "vwwmmllnnjl";       // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌
+    "xuuukkuxkjjjk"     // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "mvwtqnttmlvwtqnv"  // └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "vwwmmllnnjl";      // ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌
 static_assert(kLineLetters.size() == 218 - 179 + 1);
 
 // A cell of the terminal whose look is not known: it looks like no cell of
@@ -80,9 +80,7 @@ bool plainSgr(std::string_view s) {
 
 const GlyphTable& utf8Glyphs() { return kUtf8; }
 
-char lineDrawingLetter(unsigned char cp437) {
-  return cp437 >= 179 && cp437 <= 218 ? kLineLetters[cp437 - 179] : '\0';
-}
+char lineDrawingLetter(unsigned char cp437) { return cp437 >= 179 && cp437 <= 218 ? kLineLetters[cp437 - 179] : '\0'; }
 
 GlyphTable asciiGlyphs(const TerminalCaps& caps) {
   GlyphTable table{};
@@ -115,8 +113,10 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
   std::size_t fewestRight = kNone, fewestColumn = kNone;
   for (int n = 0; n <= kColumns; ++n) {
     const auto clamp = [](std::size_t length) { return static_cast<std::uint8_t>(std::min(length, kNone)); };
-    rightLengths_[static_cast<std::size_t>(n)] = caps_.cursorRight.present() ? clamp(caps_.cursorRight.length(n)) : kNone;
-    columnLengths_[static_cast<std::size_t>(n)] = caps_.columnAddress.present() ? clamp(caps_.columnAddress.length(n)) : kNone;
+    rightLengths_[static_cast<std::size_t>(n)] =
+        caps_.cursorRight.present() ? clamp(caps_.cursorRight.length(n)) : kNone;
+    columnLengths_[static_cast<std::size_t>(n)] =
+        caps_.columnAddress.present() ? clamp(caps_.columnAddress.length(n)) : kNone;
     if (n > 0) fewestRight = std::min<std::size_t>(fewestRight, rightLengths_[static_cast<std::size_t>(n)]);
     if (n < kColumns) fewestColumn = std::min<std::size_t>(fewestColumn, columnLengths_[static_cast<std::size_t>(n)]);
   }

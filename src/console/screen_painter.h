@@ -95,14 +95,10 @@ class ScreenPainter {
 
   Pen penFor(const Cell& cell) const;
   // The pen of a cell's colours (foreground 0 to 31, background modulo 8).
-  const Pen& penOf(const Cell& cell) const {
-    return pens_[static_cast<std::size_t>(penIndex(cell))];
-  }
+  const Pen& penOf(const Cell& cell) const { return pens_[static_cast<std::size_t>(penIndex(cell))]; }
   static int penIndex(const Cell& cell) { return (cell.fg & 31) * 8 + (cell.bg & 7); }
   // True when the pen in force draws the cell as it should look.
-  bool penFits(const Cell& cell) const {
-    return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell));
-  }
+  bool penFits(const Cell& cell) const { return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell)); }
   bool penFitsOther(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
   void resetPen(std::string& out);
@@ -140,13 +136,13 @@ class ScreenPainter {
   bool forgotten_ = true;  // shown_ means nothing: draw everything
   Pen pen_;
   bool penKnown_ = false;
-  int fitting_ = -1;  // the pen index of the colours the pen in force is exactly, -1 none known
+  int fitting_ = -1;                        // the pen index of the colours the pen in force is exactly, -1 none known
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
   GlyphTable glyphs_ = utf8Glyphs();
-  bool lineMode_ = false;                   // some glyph is in the line-drawing set
-  int lineSet_ = -1;                        // the set in force: 0 the normal one, 1 line drawing, -1 unknown
+  bool lineMode_ = false;  // some glyph is in the line-drawing set
+  int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
 };
 

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <strings.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -15,13 +15,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cctype>
 
 #include "console/fault.h"
 
@@ -45,7 +45,7 @@ constexpr std::array<int, 7> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 // The signals that end the process without a word (a crash, an abort, a
 // signal nobody asked for): the terminal is put back from the handler, then
 // the signal takes the course it would have taken without it.
-constexpr std::array<int, 9> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+constexpr std::array<int, 9> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,
                                               SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
 
 // What the signal handlers can reach. A handler is given no context of its
@@ -486,9 +486,8 @@ bool Terminal::send(std::string& bytes, Patience patience) {
       auto before = std::chrono::steady_clock::now();
       int ready = ::poll(fds.data(), fds.size(), timeout);
       if (patience == Patience::Brief) {
-        briefLeftMs -= static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - before)
-                                            .count());
+        briefLeftMs -= static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
         if (ready == 0 || briefLeftMs <= 0) {
           complete = false;
           break;
@@ -596,7 +595,8 @@ void Terminal::suspend() {
   // as SIGTSTP's own action would stop it; it carries on here once
   // continued.
   giveBack();
-  struct sigaction stop {}, ours {};
+  struct sigaction stop {
+  }, ours{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);

@@ -127,13 +127,13 @@ class Terminal : public Keyboard {
   // does unless an ending signal comes, or a fifth of a second at most.
   enum class Patience { UntilEndingSignal, Brief };
 
-  void noteSignals();              // reads the self-pipe after a signal and notes what it asks for
-  void takeSignals();              // acts on the signals noted; throws RunEnded for an ending signal
-  void suspend();                  // gives the terminal back, stops, and returns once continued
-  void resume();                   // takes the terminal again and redraws it at its size
-  void readSize();                 // the terminal's size, asked of the terminal
-  void openOwnInput();             // the input opened again for blocking reads of our own
-  void readInput();                // reads what the terminal has sent
+  void noteSignals();   // reads the self-pipe after a signal and notes what it asks for
+  void takeSignals();   // acts on the signals noted; throws RunEnded for an ending signal
+  void suspend();       // gives the terminal back, stops, and returns once continued
+  void resume();        // takes the terminal again and redraws it at its size
+  void readSize();      // the terminal's size, asked of the terminal
+  void openOwnInput();  // the input opened again for blocking reads of our own
+  void readInput();     // reads what the terminal has sent
   // One read() that blocks (timeoutMs -1), or one poll() and the read it
   // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
   void waitForInput(int timeoutMs, bool flushOnTimeout);
@@ -149,29 +149,29 @@ class Terminal : public Keyboard {
   std::unique_ptr<SignalPipe> signals_;
   TerminalCaps caps_;
   ScreenPainter painter_;
-  std::unique_ptr<Modes> modes_;   // the modes found, while ours are set
+  std::unique_ptr<Modes> modes_;  // the modes found, while ours are set
   int inFd_ = -1;
   int outFd_ = -1;
-  int readFd_ = -1;                // where keys are read: the input opened again, or inFd_
-  int readFlags_ = 0;              // its status flags, blocking
+  int readFd_ = -1;    // where keys are read: the input opened again, or inFd_
+  int readFlags_ = 0;  // its status flags, blocking
   bool ownReadFd_ = false;
-  bool blockingReads_ = false;     // a wait for a key is a blocking read(), not a poll() first
-  int writeFd_ = -1;               // where updates go: the terminal opened again without blocking, or outFd_
+  bool blockingReads_ = false;  // a wait for a key is a blocking read(), not a poll() first
+  int writeFd_ = -1;            // where updates go: the terminal opened again without blocking, or outFd_
   bool ownWriteFd_ = false;
   bool open_ = false;
-  bool entered_ = false;           // the alternate screen has been entered
+  bool entered_ = false;  // the alternate screen has been entered
   bool showingMessage_ = false;
-  bool redraw_ = false;            // resized since the last presentation
-  std::string update_;             // the bytes of the update being built
-  std::string reset_;              // made ahead, for any way out
+  bool redraw_ = false;  // resized since the last presentation
+  std::string update_;   // the bytes of the update being built
+  std::string reset_;    // made ahead, for any way out
   std::size_t writes_ = 0;
 
   KeyDecoder decoder_;
-  std::deque<Key> keys_;           // keys decoded and not yet handed out
-  std::vector<Key> decoded_;       // the keys of one read, on their way to keys_
+  std::deque<Key> keys_;      // keys decoded and not yet handed out
+  std::vector<Key> decoded_;  // the keys of one read, on their way to keys_
   bool inputEnded_ = false;
   int endingSignal_ = 0;
-  bool resizeAsked_ = false;       // signals noted and not yet acted on
+  bool resizeAsked_ = false;  // signals noted and not yet acted on
   bool suspendAsked_ = false;
   bool resumeAsked_ = false;
 };

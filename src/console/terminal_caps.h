@@ -83,12 +83,12 @@ struct TerminalCaps {
   // the character that draws it in that set, 0 where acsc names none.
   std::string lineSetOn, lineSetOff, lineSetEnable;
   std::array<char, 128> lineDrawing{};
-  ParamString cursorAddress;                            // cup (row, column from 0)
-  ParamString scrollRegion;                             // csr (top, bottom from 0)
-  ParamString scrollForwardBy;                          // indn
-  ParamString eraseChars;                               // ech
-  ParamString columnAddress;                            // hpa
-  ParamString cursorRight;                              // cuf
+  ParamString cursorAddress;    // cup (row, column from 0)
+  ParamString scrollRegion;     // csr (top, bottom from 0)
+  ParamString scrollForwardBy;  // indn
+  ParamString eraseChars;       // ech
+  ParamString columnAddress;    // hpa
+  ParamString cursorRight;      // cuf
 };
 
 }  // namespace zx

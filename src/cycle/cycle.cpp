@@ -20,7 +20,8 @@ static_assert(kStatusBarAfterCycle.size() == 80 && kStatusBarFirstCycle.size() =
 
 constexpr std::string_view kVerboseHintAfterCycle =
     "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]│LastWhat? '│x"_cp;
-constexpr std::string_view kVerboseHintFirstCycle = "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]"_cp;
+constexpr std::string_view kVerboseHintFirstCycle =
+    "Brief│Verbose│?│NUMBER [MetricPrefix]UNIT [PER [MetricPrefix]UNIT]"_cp;
 constexpr std::string_view kVerbosePromptLine = "┌CONVERT WHAT? ┬►       ?3┘         ?2┘         ?3┘         ?2┘"_cp;
 constexpr std::string_view kVerboseInputLine = " INPUT, as above; or type ? [1│2│3│4│5│6]; or type  / ◄──┘ to EXIT."_cp;
 constexpr std::string_view kBriefPrompt = "┌CONVERT WHAT? ┐"_cp;

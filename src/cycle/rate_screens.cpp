@@ -23,7 +23,8 @@ constexpr int kHintRow = 14;
 
 constexpr std::string_view kReminderHint =
     "   D) Type @F? E@E at any time, for a reminder of the selected Exchange rate.";
-constexpr std::string_view kNotice = "Prodigious initial preparations in RAM @e♦ ♦ ♦@E therefore please bear with us."_cp;
+constexpr std::string_view kNotice =
+    "Prodigious initial preparations in RAM @e♦ ♦ ♦@E therefore please bear with us."_cp;
 
 constexpr std::string_view kRatePicture = "#.#####";
 

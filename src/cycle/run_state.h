@@ -15,8 +15,8 @@ struct RunState {
   OutputMode mode = OutputMode::Unset;
   bool cycleCompletedMark = false;
   double exchangeRate = kDefaultExchangeRate;
-  int currentRow = 0;    // the row below the TO line; follows the text area when it scrolls
-  Text inputLine;        // the line under analysis at either prompt
+  int currentRow = 0;  // the row below the TO line; follows the text area when it scrolls
+  Text inputLine;      // the line under analysis at either prompt
   Text savedPreviousInput;
   Text recalledText;
   Text typedWhatLine;

@@ -25,8 +25,8 @@ Step cycleStart(Session& s);
 Step modeStatus(Session& s);
 Step modeLine(Session& s);
 Step briefWhatPrompt(Session& s);
-Step whatRead(Session& s);        // the CONVERT WHAT? line
-Step toStage(Session& s);         // the CONVERT TO? stage
+Step whatRead(Session& s);  // the CONVERT WHAT? line
+Step toStage(Session& s);   // the CONVERT TO? stage
 Step briefToPrompt(Session& s);
 Step toRead(Session& s);
 Step exitPath(Session& s);

@@ -2,6 +2,7 @@
 // and split of a quantity line, temperatures, queries, and the hand-over to
 // the number part, the unit parser and the TO stage. The tests run in a
 // fixed order, and the order decides which meaning wins.
+#include "cycle/what_read.h"
 #include "analysis/dimensions.h"
 #include "analysis/expression.h"
 #include "analysis/unit_parser.h"
@@ -9,7 +10,6 @@
 #include "cycle/rate_screens.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
-#include "cycle/what_read.h"
 #include "help/help.h"
 #include "results/temperature.h"
 

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "console/console.h"
-#include "help/title_frame.h"
 #include "help/help.h"
 #include "help/help_pages.h"
+#include "help/title_frame.h"
 
 namespace zx {
 

@@ -86,9 +86,7 @@ void leaveAt(Console& c, int page) {
       c.print(blanks(75));
       c.locate(r - 1);
       break;
-    default:
-      c.locate(r - 2);
-      break;
+    default: c.locate(r - 2); break;
   }
 }
 

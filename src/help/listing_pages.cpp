@@ -35,6 +35,7 @@ constexpr std::string_view kHouseholdLine = "{Cup≡CanCup▌UsCup▌UkCup} HAVE
 constexpr std::string_view kSecondPageFirst = "Hand";
 constexpr std::string_view kThirdPageFirst = "Scruple";
 
+// clang-format off
 constexpr std::array<std::string_view, 74> kAbbreviations1 = {
     "CAN|"sv, "CAN|s"sv, "Cent"sv, "CentCAN"sv, "Cents"sv, "CentsCAN"sv, "CentsUS"sv, "CentUS"sv, "US|"sv,
     "US|s"sv, "|CANs"sv, "|s"sv, "|sCAN"sv, "|sUS"sv, "|USs"sv, "$"sv, "$CAN"sv, "$s"sv, "$sCAN"sv, "$sUS"sv,
@@ -75,6 +76,7 @@ constexpr std::array<std::string_view, 72> kAbbreviations3 = {
     "Wb (weber)"sv, "Wk (week)"sv, "Yd (yard)"sv, "Year (CalendarYear)"sv, "YearGregorian"sv,
     "YearSidereal"sv, "YearTropical"sv, "Yr (CalendarYear)"sv, "YrGreg"sv, "YrSid"sv, "YrTrop ■"_cp,
 };
+// clang-format on
 
 constexpr std::array<std::string_view, 20> kPrefixTable = {
     " ══════════════════════════════════════════════════════════════════════════"_cp,

@@ -69,11 +69,12 @@ Text singlePrecisionText(const ConversionState& state) {
 
 }  // namespace
 
-void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText) {
+void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose,
+                Text& answerText) {
   console.write(" RESULT is: ");
 
-  const bool plain = parts.currencyFlag || (parts.resultValue > 1E-14 && parts.resultValue < 1) ||
-                     parts.integerText.size() < 4;
+  const bool plain =
+      parts.currencyFlag || (parts.resultValue > 1E-14 && parts.resultValue < 1) || parts.integerText.size() < 4;
   const Text number = plainNumber(parts);
   if (plain) {
     console.write(" ");
@@ -82,7 +83,8 @@ void showResult(Console& console, const ResultParts& parts, const ConversionStat
     const int n = fieldSize(static_cast<int>(parts.integerText.size()));
     if (n == 21) console.write(" ");
     console.write(fixedText(parts.integerPart, Text(static_cast<std::size_t>(n), '#') + ",."));
-    if (!parts.fractionText.empty()) console.write(withoutLeadingBlanks(std::string_view(parts.fractionText).substr(1)));
+    if (!parts.fractionText.empty())
+      console.write(withoutLeadingBlanks(std::string_view(parts.fractionText).substr(1)));
   }
 
   // The answer kept for reuse is written into the text that keeps it.

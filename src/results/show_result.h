@@ -10,6 +10,7 @@ class Console;
 
 // Prints the result line, the "or:" and "x:" lines and, when `verbose`, the
 // closing line; stores answerText. The caller ends the cycle.
-void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText);
+void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose,
+                Text& answerText);
 
 }  // namespace zx

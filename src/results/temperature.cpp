@@ -103,9 +103,7 @@ Temperatures computeScales(TemperatureScale scale, double v, bool absoluteZeroFl
 }
 
 // The typed value and computed Kelvin and Rankine values: unsigned when 0.
-Text zeroUnsigned(double value) {
-  return fixedText(value, value == 0 ? kUnsignedPicture : kSignedPicture);
-}
+Text zeroUnsigned(double value) { return fixedText(value, value == 0 ? kUnsignedPicture : kSignedPicture); }
 // Computed Celsius and Fahrenheit values always show their sign.
 Text alwaysSigned(double value) { return fixedText(value, kSignedPicture); }
 

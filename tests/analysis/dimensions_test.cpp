@@ -40,8 +40,9 @@ TEST(CheckDimensionBalance, SignAndSizeDoNotMatterAndZeroPasses) {
   Refused refusal = checkDimensionBalance(defaultCatalogue(), {0, 0, 0, 0, 0, 0, -3});
   ASSERT_TRUE(refusal.has_value());
   EXPECT_EQ(refusal->lines, std::vector<Text>{"CURRENCY Dimension incompatibility" + std::string(17, ' ')});
-  EXPECT_EQ(checkDimensionBalance(defaultCatalogue(), converted("METRES PER SECOND", "METRES PER HOUR").dimensionBalance),
-            std::nullopt);
+  EXPECT_EQ(
+      checkDimensionBalance(defaultCatalogue(), converted("METRES PER SECOND", "METRES PER HOUR").dimensionBalance),
+      std::nullopt);
 }
 
 struct TargetCase {
@@ -72,23 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TargetCase{"KiloMetres", 0.5, false, "", "KiloMetre", ".5 KiloMetre"},
         TargetCase{"Metre", 1000, false, "s", "Metres", "1000 Metres"},
-        TargetCase{"Metres", 1, false, "", "Metre", "1 Metre"},
-        TargetCase{"Metre", 1, false, "", "Metre", "1 Metre"},
+        TargetCase{"Metres", 1, false, "", "Metre", "1 Metre"}, TargetCase{"Metre", 1, false, "", "Metre", "1 Metre"},
         TargetCase{"Metres", 2.5, false, "s", "Metres", "2.5 Metres"},
         TargetCase{"Metre PER Hour", 60, false, "s", "Metres PER Hour", "60 Metres PER Hour"},
         TargetCase{"Metres PER Hour", 0.25, false, "", "Metre PER Hour", ".25 Metre PER Hour"},
         TargetCase{"Metre^2", 3, false, "s", "Metres^2", "3 Metres^2"},
         TargetCase{"KiloMetres^2 PER Hour", 0.5, false, "", "KiloMetre^2 PER Hour", ".5 KiloMetre^2 PER Hour"},
         // A spelling that carries its number is left alone.
-        TargetCase{"Feet", 3, true, "", "Feet", "3 Feet"},
-        TargetCase{"Foot", 0.5, true, "", "Foot", ".5 Foot"},
+        TargetCase{"Feet", 3, true, "", "Feet", "3 Feet"}, TargetCase{"Foot", 0.5, true, "", "Foot", ".5 Foot"},
         TargetCase{"Inches PER Second", 12, true, "", "Inches PER Second", "12 Inches PER Second"},
         // The currency alone keeps its catalogue spelling; inside a longer
         // text it keeps the ending it got.
         TargetCase{"OtherCurrency", 5, false, "s", "OtherCurrency", "5 OtherCurrency"},
         TargetCase{"OtherCurrency", 0.5, false, "", "OtherCurrency", ".5 OtherCurrency"},
-        TargetCase{"OtherCurrency PER Metre", 5, false, "s", "OtherCurrencys PER Metre",
-                   "5 OtherCurrencys PER Metre"},
+        TargetCase{"OtherCurrency PER Metre", 5, false, "s", "OtherCurrencys PER Metre", "5 OtherCurrencys PER Metre"},
         // The word PER never takes the plural ending.
         TargetCase{"PER Hour", 18000, false, "s", "PER Hour", "18000 PER Hour"}));
 

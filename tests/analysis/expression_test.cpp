@@ -31,9 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, Evaluates,
     ::testing::Values(
         // Strictly left to right; brackets are the only grouping.
-        Case{"6+5*4-2/2 M", 21, nullptr}, Case{"2+3*4 M", 20, nullptr},
-        Case{"((6+(5*4)-2)/2) M", 12, "12 M"}, Case{"[2*(3+4)] M", 14, "14 M"},
-        Case{"{[(1+1)*2]+1}*2 M", 10, "5*2 M"},
+        Case{"6+5*4-2/2 M", 21, nullptr}, Case{"2+3*4 M", 20, nullptr}, Case{"((6+(5*4)-2)/2) M", 12, "12 M"},
+        Case{"[2*(3+4)] M", 14, "14 M"}, Case{"{[(1+1)*2]+1}*2 M", 10, "5*2 M"},
         // Plain numbers and exponent letters.
         Case{"62 MILES", 62, nullptr}, Case{".306 M", 0.306, nullptr}, Case{"1D3 M", 1000, nullptr},
         Case{"1E3 M", 1000, nullptr}, Case{"1e3*2 M", 2000, nullptr}, Case{"2*3.5 FEET^3", 7, nullptr},
@@ -43,10 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"5+-1 M", 4, nullptr}, Case{"5--2 M", 7, nullptr}, Case{"5-.5 M", 4.5, nullptr},
         Case{"+5*2 M", 10, nullptr},
         // A group's value goes back into the line as number text.
-        Case{"(1-3)*2 M", -4, "-2*2 M"}, Case{"(2 + 3) METRES", 5, "5 METRES"},
-        Case{"( 2 )*3 M", 6, "2*3 M"}, Case{"(1/3)*3 M", 0.999999999999999, ".333333333333333*3 M"},
-        Case{"1/3*3 M", 1, nullptr}, Case{"(1E20*3)+1 M", 3e20, "3D+20+1 M"},
-        Case{"(1/1E16)*2 M", 2e-16, "1D-16*2 M"},
+        Case{"(1-3)*2 M", -4, "-2*2 M"}, Case{"(2 + 3) METRES", 5, "5 METRES"}, Case{"( 2 )*3 M", 6, "2*3 M"},
+        Case{"(1/3)*3 M", 0.999999999999999, ".333333333333333*3 M"}, Case{"1/3*3 M", 1, nullptr},
+        Case{"(1E20*3)+1 M", 3e20, "3D+20+1 M"}, Case{"(1/1E16)*2 M", 2e-16, "1D-16*2 M"},
         // The unit part is reduced too, but takes no part in the value: no
         // number is read on across the blank, not even after an exponent
         // letter or an operator at the end of the number part.
@@ -58,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"(0-7)\\2 M", -3, "-7\\2 M"}, Case{"7\\2.5 M", 3, nullptr},
         Case{"(0-2147483648)\\-1 M", 2147483648.0, "-2147483648\\-1 M"},
         // A result of exactly 0 is 0, whatever the leading number.
-        Case{"2-2 M", 0, nullptr}, Case{"2*0 M", 0, nullptr}, Case{"1\\2 M", 0, nullptr},
-        Case{"0^0 M", 1, nullptr}));
+        Case{"2-2 M", 0, nullptr}, Case{"2*0 M", 0, nullptr}, Case{"1\\2 M", 0, nullptr}, Case{"0^0 M", 1, nullptr}));
 
 const Text kUnpairedMessage = "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.";
 

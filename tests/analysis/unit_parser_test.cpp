@@ -56,15 +56,13 @@ TEST_P(ParsesWhat, QuantityBalanceAndTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Specifications, ParsesWhat,
     ::testing::Values(
-        WhatCase{"62 ", "MILES PER HOUR", 62 / kMile * kHour, {1, 0, -1}, "Miles PER Hour"},
+        WhatCase{"62 ", "MILES PER HOUR", 62 / kMile* kHour, {1, 0, -1}, "Miles PER Hour"},
         // Blanks and case do not matter; the plural follows the number part.
         WhatCase{"5 ", "metre", 5, {1}, "Metres"}, WhatCase{"5 ", "   Metre    ", 5, {1}, "Metres"},
         WhatCase{"0.5 ", "METRES", 0.5, {1}, "Metre"},
         // Prefixes after a whole-word miss, in table order, several on one term.
-        WhatCase{"5 ", "KILOMETRES", 5000, {1}, "KiloMetres"},
-        WhatCase{"5 ", "kilomegametre", 5e9, {1}, "MegaMetres"},
-        WhatCase{"5 ", "MIM", 0.005, {1}, "MilliMetres"},
-        WhatCase{"5 ", "ESECOND", 5e18, {0, 0, 1}, "ExaSeconds"},
+        WhatCase{"5 ", "KILOMETRES", 5000, {1}, "KiloMetres"}, WhatCase{"5 ", "kilomegametre", 5e9, {1}, "MegaMetres"},
+        WhatCase{"5 ", "MIM", 0.005, {1}, "MilliMetres"}, WhatCase{"5 ", "ESECOND", 5e18, {0, 0, 1}, "ExaSeconds"},
         WhatCase{"5 ", "MILE", 5 / kMile, {1}, "Miles"},
         // The long spellings are tried before the short ones: MICRO is not
         // mi (Milli) and CRO..., and a short form still works on its own.
@@ -74,17 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Powers apply to the prefixed unit as a whole.
         WhatCase{"5 ", "METRE^2", 5, {2}, "Metres^2"}, WhatCase{"5 ", "KM^2", 5e6, {2}, "KiloMetres^2"},
         WhatCase{"5 ", "METRE^-2", 5, {-2}, "Metres^-2"}, WhatCase{"5 ", "PER METRE^2", 5, {-2}, "PER Metre^2"},
-        WhatCase{"5 ", "PER METRE^-1", 5, {1}, "PER Metre^-1"},
-        WhatCase{"5 ", "METRE^2X", 5, {2}, "Metres^2X"},
+        WhatCase{"5 ", "PER METRE^-1", 5, {1}, "PER Metre^-1"}, WhatCase{"5 ", "METRE^2X", 5, {2}, "Metres^2X"},
         // A fractional power scales exactly; its exponents round to even.
         WhatCase{"5 ", "KM^1.5", 5 * std::pow(1000.0, 1.5), {2}, "KiloMetres^1.5"},
         WhatCase{"5 ", "METRE^0.5", 5, {0}, "Metres^0.5"}, WhatCase{"5 ", "METRE^2.5", 5, {2}, "Metres^2.5"},
         // PER, and several terms on one side.
         WhatCase{"5 ", "PER HOUR", 5 * kHour, {0, 0, -1}, "PER Hour"},
         WhatCase{"5 ", "per  Hour PER", 5 * kHour, {0, 0, -1}, "PER Hour"},
-        WhatCase{"5 ", "MILE PER HOUR PER SECOND", 5 / kMile * kHour, {1, 0, -2}, "Miles PER Hour Second"},
+        WhatCase{"5 ", "MILE PER HOUR PER SECOND", 5 / kMile* kHour, {1, 0, -2}, "Miles PER Hour Second"},
         WhatCase{"5 ", "METRE SECOND", 5, {1, 0, 1}, "Metres Seconds"},
-        WhatCase{"5 ", "KM PER HOUR^2", 5000 * kHour * kHour, {1, 0, -2}, "KiloMetres PER Hour^2"}));
+        WhatCase{"5 ", "KM PER HOUR^2", 5000 * kHour* kHour, {1, 0, -2}, "KiloMetres PER Hour^2"}));
 
 TEST(ParsesWhat, EmptySpecificationChangesNothing) {
   for (const char* spec : {"", "    "}) {
@@ -195,14 +192,16 @@ TEST_P(Refuses, WithTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     InputErrors, Refuses,
-    ::testing::Values(
-        ErrorCase{"5 ", "METRE^", RefusalKind::PowerError, "Power error in term `METRE^'"},
-        ErrorCase{"5 ", "metre^x", RefusalKind::PowerError, "Power error in term `metre^x'"},
-        ErrorCase{"5 ", "METRE^0", RefusalKind::PowerError, "Power error in term `METRE^0'"},
-        ErrorCase{"5 ", "METRE PER SECOND^0", RefusalKind::PowerError, "Power error in term `SECOND^0'"},
-        ErrorCase{"3 ", "FOOBARS", RefusalKind::UndefinedUnit, "Undefined prefix OR unit within last input ` ...OOBAR... '          "},
-        ErrorCase{"5 ", "KILO", RefusalKind::UndefinedUnit, "Undefined prefix OR unit within last input ` ...... '          "},
-        ErrorCase{"5 ", "METRE KILOFOO", RefusalKind::UndefinedUnit, "Undefined prefix OR unit within last input ` ...OO... '          "}));
+    ::testing::Values(ErrorCase{"5 ", "METRE^", RefusalKind::PowerError, "Power error in term `METRE^'"},
+                      ErrorCase{"5 ", "metre^x", RefusalKind::PowerError, "Power error in term `metre^x'"},
+                      ErrorCase{"5 ", "METRE^0", RefusalKind::PowerError, "Power error in term `METRE^0'"},
+                      ErrorCase{"5 ", "METRE PER SECOND^0", RefusalKind::PowerError, "Power error in term `SECOND^0'"},
+                      ErrorCase{"3 ", "FOOBARS", RefusalKind::UndefinedUnit,
+                                "Undefined prefix OR unit within last input ` ...OOBAR... '          "},
+                      ErrorCase{"5 ", "KILO", RefusalKind::UndefinedUnit,
+                                "Undefined prefix OR unit within last input ` ...... '          "},
+                      ErrorCase{"5 ", "METRE KILOFOO", RefusalKind::UndefinedUnit,
+                                "Undefined prefix OR unit within last input ` ...OO... '          "}));
 
 TEST(Refuses, OverflowIsAFault) {
   for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400"}) {

@@ -23,14 +23,22 @@ TEST(Questions, EachKeyGivesItsUnitAndAnyOtherKeyTheDefault) {
     const char* unit;
   };
   const std::vector<Case> cases = {
-      {"FARADAY", "C", "ChemicalFaraday"},       {"faraday", "c", "ChemicalFaraday"},
-      {"Faraday", "P", "PhysicalFaraday"},       {"faraday", "1", "Carbon12Faraday"},
-      {"faraday", kEnterKey, "Carbon12Faraday"}, {"faraday", "x", "Carbon12Faraday"},
-      {"faradays", "p", "PhysicalFaraday"},      {"gamma", "C", "MagneticGamma"},
-      {"gamma", "S", "MassGamma"},               {"GAMMA", kEnterKey, "MassGamma"},
-      {"chain", "R", "Ramden'sChain"},           {"chains", "r", "Ramden'sChain"},
-      {"chain", "G", "Gunter'sChain"},           {"chain", specialKey(scan::F1), "Gunter'sChain"},
-      {"faraday", kNoCharacterKey, "Carbon12Faraday"}, {"gamma", specialKey(scan::ShiftTab), "MassGamma"},
+      {"FARADAY", "C", "ChemicalFaraday"},
+      {"faraday", "c", "ChemicalFaraday"},
+      {"Faraday", "P", "PhysicalFaraday"},
+      {"faraday", "1", "Carbon12Faraday"},
+      {"faraday", kEnterKey, "Carbon12Faraday"},
+      {"faraday", "x", "Carbon12Faraday"},
+      {"faradays", "p", "PhysicalFaraday"},
+      {"gamma", "C", "MagneticGamma"},
+      {"gamma", "S", "MassGamma"},
+      {"GAMMA", kEnterKey, "MassGamma"},
+      {"chain", "R", "Ramden'sChain"},
+      {"chains", "r", "Ramden'sChain"},
+      {"chain", "G", "Gunter'sChain"},
+      {"chain", specialKey(scan::F1), "Gunter'sChain"},
+      {"faraday", kNoCharacterKey, "Carbon12Faraday"},
+      {"gamma", specialKey(scan::ShiftTab), "MassGamma"},
       {"chain", specialKey(scan::alt('R')), "Gunter'sChain"},
   };
   for (const Case& k : cases) {
@@ -55,7 +63,8 @@ TEST(Questions, AreAskedEveryTimeAndNotForOtherSpellings) {
 
 TEST(Questions, OnlyTheThreeWholeWordsAsk) {
   for (const char* word : {"faraday", "GAMMA", "Chain"}) EXPECT_NE(questionFor(word), nullptr) << word;
-  for (const char* word : {"faradays", "gammamass", "chai", "", "Faraday12"}) EXPECT_EQ(questionFor(word), nullptr) << word;
+  for (const char* word : {"faradays", "gammamass", "chai", "", "Faraday12"})
+    EXPECT_EQ(questionFor(word), nullptr) << word;
 }
 
 }  // namespace

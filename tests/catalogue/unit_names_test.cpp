@@ -69,8 +69,7 @@ TEST(ResolveUnitWord, PluralsAndIrregularSpellings) {
       {"Hz", "5 ", "Hertz", "Hertz", "Hertz", "", "", true, false},
       {"lux", "1 ", "Lux", "lux", "Lux", "", "", true, false},
       {"siemens", "5 ", "Siemens", "Siemens", "Siemens", "", "", true, false},
-      {"UnifiedAtomicMass", "5 ", "UnifiedAtomicMass", "UnifiedAtomicMass", "UnifiedAtomicMass", "", "", true,
-       false},
+      {"UnifiedAtomicMass", "5 ", "UnifiedAtomicMass", "UnifiedAtomicMass", "UnifiedAtomicMass", "", "", true, false},
       {"gammamass", "5 ", "MassGamma", "MassGamma", "MassGamma", "s", "s", false, false},
       // Gauss is its own plural on both lines.
       {"GAUSS", "5 ", "Gauss", "GAUSS", "Gauss", "", "", true, false},
@@ -134,8 +133,8 @@ TEST(ResolveUnitWord, NamesTheRewritingHidesAreFoundAsTyped) {
       {"stokes", "0.5 ", "Stokes", "Stokes", "Stokes", "", "", true, false},
       {"calories", "5 ", "Calorie", "Calorie", "Calorie", "s", "s", false, false},
       {"Calorie", "1 ", "Calorie", "Calorie", "Calorie", "", "", false, false},
-      {"BritishThermalUnits", "2 ", "BritishThermalUnit", "BritishThermalUnit", "BritishThermalUnit", "s", "s",
-       false, false},
+      {"BritishThermalUnits", "2 ", "BritishThermalUnit", "BritishThermalUnit", "BritishThermalUnit", "s", "s", false,
+       false},
       {"BritishThermalUnit", "1 ", "BritishThermalUnit", "BritishThermalUnit", "BritishThermalUnit", "", "", false,
        false},
       {"Curie", "1 ", "Curie", "Curie", "Curie", "", "", false, false},
@@ -143,8 +142,8 @@ TEST(ResolveUnitWord, NamesTheRewritingHidesAreFoundAsTyped) {
       {"CUnit", "1 ", "CUnit", "CUnit", "CUnit", "", "", false, false},
       {"lambda", "1 ", "Lambda", "Lambda", "Lambda", "", "", false, false},
       {"Stilbs", "3 ", "Stilb", "Stilb", "Stilb", "s", "s", false, false},
-      {"PoundsPerSquareInch", "1 ", "PoundsPerSquareInch", "PoundsPerSquareInch", "PoundsPerSquareInch", "", "",
-       false, false},
+      {"PoundsPerSquareInch", "1 ", "PoundsPerSquareInch", "PoundsPerSquareInch", "PoundsPerSquareInch", "", "", false,
+       false},
       {"EmuRes", "1 ", "EmuRes", "EmuRes", "EmuRes", "", "", true, false},
       {"esures", "2 ", "EsuRes", "EsuRes", "EsuRes", "", "", true, false},
       {"S", "1 ", "Siemens", "Siemens", "Siemens", "", "", true, false},
@@ -216,8 +215,8 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
 
 TEST(LongPrefixSpelling, ShortSpellingsBecomeLongOnesExactly) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"k", "Kilo"},  {"Kilo", "Kilo"}, {"e", "Exa"},   {"pe", "Peta"}, {"mi", "Milli"}, {"ma", "Mega"},
-      {"u", "Micro"}, {"da", "Deca"},   {"d", "Deci"},  {"a", "Atto"},  {"K", "K"},      {"Exa", "Exa"},
+      {"k", "Kilo"},  {"Kilo", "Kilo"}, {"e", "Exa"},  {"pe", "Peta"}, {"mi", "Milli"}, {"ma", "Mega"},
+      {"u", "Micro"}, {"da", "Deca"},   {"d", "Deci"}, {"a", "Atto"},  {"K", "K"},      {"Exa", "Exa"},
   };
   for (const auto& [spelling, shown] : cases) EXPECT_EQ(longPrefixSpelling(spelling), shown) << spelling;
   // Every short spelling of the table has a long form in the table.

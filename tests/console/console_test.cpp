@@ -20,13 +20,23 @@ TEST(Cp437, LiteralsConvertAtCompileTime) {
 }
 
 TEST(ConsolePrint, NextZoneMovesToTheFollowingZone) {
-  struct Case { int startColumn; std::string text; int row; int column; };
+  struct Case {
+    int startColumn;
+    std::string text;
+    int row;
+    int column;
+  };
   const Case cases[] = {
-      {1, "", 1, 15}, {15, "", 1, 29}, {1, "abc", 1, 15}, {1, "fourteen chars", 1, 29},
-      {71, "", 2, 1}, {60, "x", 1, 71},
+      {1, "", 1, 15},
+      {15, "", 1, 29},
+      {1, "abc", 1, 15},
+      {1, "fourteen chars", 1, 29},
+      {71, "", 2, 1},
+      {60, "x", 1, 71},
       // A text ending in column 80 leaves the cursor in column 1 of the next
       // row; the next zone from there is column 15.
-      {71, "ten chars!", 2, 15}, {1, std::string(80, 'z'), 2, 15},
+      {71, "ten chars!", 2, 15},
+      {1, std::string(80, 'z'), 2, 15},
   };
   for (const auto& c : cases) {
     TestConsole t;

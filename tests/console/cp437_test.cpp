@@ -62,4 +62,3 @@ TEST(IgnoringCase, AgreesWithUpperCasedTextsForEveryPairOfCharacters) {
 
 }  // namespace
 }  // namespace zx
-

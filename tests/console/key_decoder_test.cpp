@@ -56,6 +56,7 @@ struct Case {
 
 const std::string kNoChar = "<0:0>";
 
+// clang-format off
 const std::vector<Case> kCases = {
     {"plain text", "62 miles", "62 miles"},
     {"plus-minus in UTF-8 is 241", "\xC2\xB1", "<241>"},
@@ -135,6 +136,7 @@ const std::vector<Case> kCases = {
     {"X10 mouse report of any bytes", "\x1B[M\x1B\r\xFFx", "x"},
     {"X10 mouse report unfinished at the wait", "\x1B[M #", ""},
 };
+// clang-format on
 
 TEST(KeyDecoder, BytesToKeys) {
   for (const Case& c : kCases) {
@@ -158,7 +160,10 @@ TEST(KeyDecoder, BytesOfAOneByteCodeAreItsCharacters) {
   std::vector<Key> keys;
   // é and ü are in code page 437, ¤ is not (a key without a character),
   // 0x85 and 0x90 are C1 controls (no key); ASCII and sequences as ever.
-  d.feed("\xE9\xFC\xA4\x85\x90" "a\x1B[A\xB1", keys);
+  d.feed(
+      "\xE9\xFC\xA4\x85\x90"
+      "a\x1B[A\xB1",
+      keys);
   EXPECT_EQ(show(keys), "<130><129><0:0>a<0:72><241>");
   // A byte that is no character of the code is no key.
   std::array<char32_t, 128> none{};
@@ -184,9 +189,8 @@ TEST(KeyDecoder, PendingOnlyWhileASequenceIsOpen) {
   };
   // After each read: may the bytes so far still be the start of more?
   const Read reads[] = {
-      {"a", false},  {"\x1B", true},  {"[", true},     {"A", false},   {"\xC2", true}, {"\xB1", false},
-      {"\r", false}, {"\x1B]", true}, {"52;c", true},  {"\x1B", true}, {"\\", false}, {"\x1B[M", true},
-      {" !", true},  {"!", false},
+      {"a", false},    {"\x1B", true}, {"[", true},    {"A", false},  {"\xC2", true},   {"\xB1", false}, {"\r", false},
+      {"\x1B]", true}, {"52;c", true}, {"\x1B", true}, {"\\", false}, {"\x1B[M", true}, {" !", true},    {"!", false},
   };
   for (const Read& r : reads) {
     d.feed(r.bytes, keys);
@@ -210,7 +214,7 @@ TEST(KeyDecoder, FlushAfterEscTimeoutThenNewSequence) {
   KeyDecoder d;
   std::vector<Key> keys;
   d.feed("\x1B", keys);
-  d.flush(keys);  // the wait ran out: Esc
+  d.flush(keys);       // the wait ran out: Esc
   d.feed("[A", keys);  // now plain characters, not a sequence
   EXPECT_EQ(show(keys), "<27>[A");
 }

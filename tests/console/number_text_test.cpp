@@ -215,8 +215,15 @@ TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
   // Short and long digit runs, points anywhere and exponents either way, on
   // both sides of 2^53 and of 10^22, where the quick reading hands over to
   // the full one.
-  const char* const fixed[] = {"9007199254740992", "9007199254740993", "9007199254740995", "1D22", "1D23",
-                               "4.5D22",           "1D-22",            "3D-23",            "12345678901234567890",
+  const char* const fixed[] = {"9007199254740992",
+                               "9007199254740993",
+                               "9007199254740995",
+                               "1D22",
+                               "1D23",
+                               "4.5D22",
+                               "1D-22",
+                               "3D-23",
+                               "12345678901234567890",
                                "0.000000000000000000000001"};
   std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
   std::uint64_t seed = 12345;
@@ -401,8 +408,8 @@ TEST(ToInt16, RoundsToNearestTiesToEven) {
     double value;
     int result;
   } cases[] = {
-      {1.4999, 1}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-2.5, -2}, {-3.5, -4},
-      {-1.6, -2},  {32767.0, 32767}, {32767.4, 32767}, {-32768.0, -32768}, {-32768.5, -32768},
+      {1.4999, 1}, {1.5, 2},   {2.5, 2},         {3.5, 4},         {-0.5, 0},          {-2.5, -2},
+      {-3.5, -4},  {-1.6, -2}, {32767.0, 32767}, {32767.4, 32767}, {-32768.0, -32768}, {-32768.5, -32768},
   };
   for (const auto& c : cases) EXPECT_EQ(toInt16(c.value), c.result) << c.value;
 }

@@ -65,24 +65,24 @@ TEST(PlainText, RowsAreWrittenAsTheyLeaveTheScreenAndTheFinalScreenAtTheEnd) {
   PlainRun run;
   Console& c = *run.console;
   c.print("first  ");
-  c.print("");             // a blank row between two lines
+  c.print("");  // a blank row between two lines
   c.print("third");
   c.locate(25, 1);
   c.write("row 25 is never written");
   c.locate(24, 1);
-  c.print("bottom");       // scrolls rows 1 and 2 off the top
+  c.print("bottom");  // scrolls rows 1 and 2 off the top
   c.print("");
   EXPECT_EQ(run.written(), "") << "nothing goes out before a block is full or the input runs dry";
-  c.clearTextArea();       // rows 1 to 21, down to the last that is not blank
+  c.clearTextArea();  // rows 1 to 21, down to the last that is not blank
   c.print("after the clear");
   run.plain->finish(run.screen);
   EXPECT_EQ(run.written(),
             "first\n"
             "\n"
-            "third\n"
-            + std::string(20, '\n') +
-            "bottom\n"
-            "after the clear\n");
+            "third\n" +
+                std::string(20, '\n') +
+                "bottom\n"
+                "after the clear\n");
 }
 
 TEST(PlainText, CharactersOfTheCodePageAreWrittenInUtf8) {

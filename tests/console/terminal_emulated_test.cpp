@@ -101,7 +101,8 @@ const std::array<char32_t, 256>& asciiLooks() {
     std::array<char32_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
       const char letter = lineDrawingLetter(static_cast<unsigned char>(i));
-      t[static_cast<std::size_t>(i)] = letter != 0 ? lineDrawn(letter) : static_cast<char32_t>(kAsciiStandIn[static_cast<std::size_t>(i)]);
+      t[static_cast<std::size_t>(i)] =
+          letter != 0 ? lineDrawn(letter) : static_cast<char32_t>(kAsciiStandIn[static_cast<std::size_t>(i)]);
     }
     return t;
   }();
@@ -297,7 +298,8 @@ void randomRuns(const char* type, bool utf8) {
             << "a byte above 127, seed " << seed << " update " << update;
       }
       if (rows >= kRows && columns >= kColumns) {
-        ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks), "") << "seed " << seed << " update " << update;
+        ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks), "")
+            << "seed " << seed << " update " << update;
       } else {
         std::string first;
         for (int col = 0; col < 27; ++col) first += static_cast<char>(t.emulator.cell(0, col).chars[0]);

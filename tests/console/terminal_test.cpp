@@ -47,7 +47,9 @@ struct FileTerminal {
     std::fclose(in);
     std::fclose(out);
   }
-  void type(std::string_view bytes) { ASSERT_EQ(::write(pipeFds[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(pipeFds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   void endInput() {
     ::close(pipeFds[1]);
     pipeFds[1] = -1;
@@ -128,14 +130,15 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
     const char* sent;
   };
   for (Case c : {Case{"12 Feet", "\x1b[5H\x1b[93;44m12 Feet"}, Case{"a  b c", "\x1b[5H\x1b[93;44ma  b c"},
-                 Case{"ab    cd", "\x1b[5H\x1b[93;44mab    cd"},
-                 Case{"ab     cd", "\x1b[5H\x1b[93;44mab\x1b[5Ccd"}, Case{"x    ", "\x1b[5H\x1b[93;44mx"}}) {
+                 Case{"ab    cd", "\x1b[5H\x1b[93;44mab    cd"}, Case{"ab     cd", "\x1b[5H\x1b[93;44mab\x1b[5Ccd"},
+                 Case{"x    ", "\x1b[5H\x1b[93;44mx"}}) {
     FileTerminal t;
     Screen s = framedScreen();
     s.cursor.visible = false;
     t.terminal->present(s);
     t.sent();
-    for (std::size_t i = 0; c.text[i] != 0; ++i) s.cell(5, static_cast<int>(i) + 1).ch = static_cast<unsigned char>(c.text[i]);
+    for (std::size_t i = 0; c.text[i] != 0; ++i)
+      s.cell(5, static_cast<int>(i) + 1).ch = static_cast<unsigned char>(c.text[i]);
     t.terminal->present(s);
     EXPECT_EQ(t.sent(), c.sent) << c.text;
   }
@@ -373,7 +376,8 @@ TEST(Terminal, FatalSignalPutsTheTerminalBackAndKeepsItsCourse) {
     std::fclose(out);
   }
   // And in this process the fatal signals' actions are as they were.
-  struct sigaction before {}, after {};
+  struct sigaction before {
+  }, after{};
   sigaction(SIGUSR1, nullptr, &before);
   { FileTerminal t("xterm-256color", true); }
   sigaction(SIGUSR1, nullptr, &after);
@@ -405,7 +409,8 @@ TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
     t.terminal->present(s);
     t.terminal->close();
     const std::string closing = t.terminal->closingScreen(s);
-    EXPECT_TRUE(closing.starts_with("\x1b[H\x1b[J\x1b[0;")) << type << ": " << ::testing::PrintToString(closing.substr(0, 12));
+    EXPECT_TRUE(closing.starts_with("\x1b[H\x1b[J\x1b[0;"))
+        << type << ": " << ::testing::PrintToString(closing.substr(0, 12));
     EXPECT_EQ(closing.substr(6), ansiScreen(s, false)) << type;
   }
   FileTerminal t("xterm-256color");
@@ -428,8 +433,8 @@ TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {
   s.cell(1, 2) = Cell{static_cast<unsigned char>("╗"_cp[0]), 15, 1};
   s.cell(3, 80) = Cell{'*', 30, 11};  // blinking yellow on cyan
   std::string expected = "\x1b[0;93;44mA\x1b[0;97;44m╗\x1b[0;93;44m" + std::string(78, ' ') + "\x1b[0m\n" +
-                         "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n" + "\x1b[0;93;44m" +
-                         std::string(79, ' ') + "\x1b[0;5;93;46m*\x1b[0m\n";
+                         "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n" + "\x1b[0;93;44m" + std::string(79, ' ') +
+                         "\x1b[0;5;93;46m*\x1b[0m\n";
   EXPECT_EQ(ansiScreen(s), expected);
   std::string eight = ansiScreen(s, false);
   EXPECT_TRUE(eight.starts_with("\x1b[0;1;33;44mA")) << eight.substr(0, 20);

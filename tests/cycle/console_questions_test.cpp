@@ -65,7 +65,8 @@ TEST(ConsoleQuestions, QuestionRowColoursAndCursor) {
     int length;
     int answerColumn;
   };
-  for (const Case& k : {Case{"faraday", kFaraday, 80, 52}, Case{"gamma", kGamma, 79, 35}, Case{"chain", kChain, 78, 57}}) {
+  for (const Case& k :
+       {Case{"faraday", kFaraday, 80, 52}, Case{"gamma", kGamma, 79, 35}, Case{"chain", kChain, 78, 57}}) {
     Asked a(k.word, {"Z"});
     SCOPED_TRACE(k.word);
     // The question stands on the cursor's row, the key not echoed; it and

@@ -171,21 +171,24 @@ TEST(Conversion, HelpAtTheToPromptComesBackWithTheWhatLine) {
 TEST(Conversion, KeywordsAtTheToPromptKeepWhatTheyShow) {
   struct Case {
     const char* keys;
-    const char* anchor;               // the first row starting so
-    std::vector<std::string> from;    // that row and the rows below it
+    const char* anchor;             // the first row starting so
+    std::vector<std::string> from;  // that row and the rows below it
   };
   const Case cases[] = {
       // The rate reminder stays whole, followed by the one-line prompt.
-      {"5 m<Enter>?E<Enter>", "?E",
+      {"5 m<Enter>?E<Enter>",
+       "?E",
        {"?E", "Exchange rate:   1 CAN_$ = 0.74405", " US_$ (In this program, at this time).", " CONVERT TO?", ""}},
-      {"5 m<Enter>? e<Enter>", "? e",
+      {"5 m<Enter>? e<Enter>",
+       "? e",
        {"? e", "Exchange rate:   1 CAN_$ = 0.74405", " US_$ (In this program, at this time).", " CONVERT TO?", ""}},
       // After the last page of the definitions the WHAT line follows the
       // page's prompt directly (no empty line, so no scroll): the page's
       // last lines stay where they were.
-      {"5 m<Enter>?5<Enter>x", "        produce between",
-       {"        produce between these conductors a force equal to 2 x 10^-7 newton", "", "5 Metres",
-        " CONVERT TO?", ""}},
+      {"5 m<Enter>?5<Enter>x",
+       "        produce between",
+       {"        produce between these conductors a force equal to 2 x 10^-7 newton", "", "5 Metres", " CONVERT TO?",
+        ""}},
   };
   for (const Case& c : cases) {
     ProgramRun run(std::string("<Enter>") + c.keys);

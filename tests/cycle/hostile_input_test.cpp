@@ -122,9 +122,23 @@ TEST(HostileInput, TerminalStringsMouseReportsAndKeysWithoutACharacterAreNoTypin
   // real decoder in reads of every size from one byte to all at once.
   const std::string plainScript = "1.5<Enter>12 feet<Enter>in<Enter>62 MILES PER HOURS<BS><Enter>km per hour<Enter>";
   const std::string noise[] = {
-      "\x1B]52;c;aGVsbG8=\x1B\\", "\x1B]11;rgb:0000/0000/0000\x07", "\x1BP1$r0 q\x1B\\", "\x1B_Gi=1;OK\x1B\\",
-      "\x1B^note\x07", "\x1BXsos\r\x1B\\", "\x1B[M !!", "\x1B[M\x1B\r\xFF", "\x1B[200~", "\x1B[201~",
-      "\x1B[Z", std::string(1, '\0'), "\x1Bx", "\x1B" "5", "\xE2\x82\xAC", "\x1B[<0;3;4M",
+      "\x1B]52;c;aGVsbG8=\x1B\\",
+      "\x1B]11;rgb:0000/0000/0000\x07",
+      "\x1BP1$r0 q\x1B\\",
+      "\x1B_Gi=1;OK\x1B\\",
+      "\x1B^note\x07",
+      "\x1BXsos\r\x1B\\",
+      "\x1B[M !!",
+      "\x1B[M\x1B\r\xFF",
+      "\x1B[200~",
+      "\x1B[201~",
+      "\x1B[Z",
+      std::string(1, '\0'),
+      "\x1Bx",
+      "\x1B"
+      "5",
+      "\xE2\x82\xAC",
+      "\x1B[<0;3;4M",
   };
   const std::string lines[] = {"1.5\r", "12 feet\r", "in\r", "62 MILES PER HOURS\x7F\r", "km per hour\r"};
   std::string bytes;
@@ -174,16 +188,10 @@ TEST(HostileInput, BlankAndBracketOnlyLines) {
   const std::string unpaired = "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.";
   const std::string errorHelp = "How about the INPUT SPACES";
   const Case cases[] = {
-      {"          ", numericInput.c_str()},
-      {" ", errorHelp.c_str()},
-      {"()", errorHelp.c_str()},
-      {"(((((((((", errorHelp.c_str()},
-      {")))))))))", errorHelp.c_str()},
-      {"{[()]}", errorHelp.c_str()},
+      {"          ", numericInput.c_str()}, {" ", errorHelp.c_str()},         {"()", errorHelp.c_str()},
+      {"(((((((((", errorHelp.c_str()},     {")))))))))", errorHelp.c_str()}, {"{[()]}", errorHelp.c_str()},
       {"( ) m", numericInput.c_str()},  // the blank drops out: an empty group
-      {"((((( m", unpaired.c_str()},
-      {"))))) m", unpaired.c_str()},
-      {"{[( )]} m", numericInput.c_str()},
+      {"((((( m", unpaired.c_str()},        {"))))) m", unpaired.c_str()},    {"{[( )]} m", numericInput.c_str()},
       {")( m", unpaired.c_str()},
   };
   for (const auto& c : cases) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "help/title_frame.h"
 #include "help/help.h"
 #include "help/help_pages.h"
+#include "help/title_frame.h"
 #include "support/test_support.h"
 
 namespace zx {
@@ -151,9 +151,9 @@ TEST(Definitions, TheDefinitionsOfTheirTime) {
   }
   // Read as running text: one blank wherever the lines left several.
   all.erase(std::unique(all.begin(), all.end(), [](char a, char b) { return a == ' ' && b == ' '; }), all.end());
-  for (const char* fact : {"1,650,763.73 wavelengths", "krypton-86", "international prototype", "9,192,631,770 periods",
-                           "cesium-133", "1/273.16", "triple point of water", "0.012 kilogram", "carbon 12",
-                           "freezing platinum", "2 x 10^-7 newton"}) {
+  for (const char* fact :
+       {"1,650,763.73 wavelengths", "krypton-86", "international prototype", "9,192,631,770 periods", "cesium-133",
+        "1/273.16", "triple point of water", "0.012 kilogram", "carbon 12", "freezing platinum", "2 x 10^-7 newton"}) {
     EXPECT_NE(all.find(fact), std::string::npos) << fact;
   }
 }

@@ -106,8 +106,8 @@ TEST(HelpRing, OnlyEnterGoesOnEveryOtherKeyLeaves) {
 
 TEST(HelpRing, LeavingMovesTheCursorByThePageRule) {
   enum Rule { TwoUp, BlanksThenTwoUp, BlanksThenOneUp };
-  const Rule rules[] = {TwoUp,           TwoUp,           TwoUp,           TwoUp, TwoUp,
-                        TwoUp,           TwoUp,           TwoUp,           TwoUp, BlanksThenTwoUp,
+  const Rule rules[] = {TwoUp,           TwoUp,           TwoUp,           TwoUp,           TwoUp,
+                        TwoUp,           TwoUp,           TwoUp,           TwoUp,           BlanksThenTwoUp,
                         BlanksThenOneUp, BlanksThenTwoUp, BlanksThenTwoUp, BlanksThenOneUp, TwoUp};
   for (int page = 1; page <= 15; ++page) {
     RecordingConsole t(enters(page - 1) + "<Esc>");
@@ -173,8 +173,8 @@ TEST(HelpRing, EveryFixedLineTakesOneRow) {
   showHelp(t.console, defaultCatalogue(), HelpSubject::Description);
   ASSERT_EQ(t.keys.shots.size(), 16u);
   const std::pair<int, std::span<const std::string_view>> pages[] = {
-      {1, descriptionLines()},   {9, illustrationLines()},  {10, definitionLines(1)}, {11, definitionLines(2)},
-      {12, definitionLines(3)},  {13, definitionLines(4)},  {14, definitionLines(5)},
+      {1, descriptionLines()},  {9, illustrationLines()}, {10, definitionLines(1)}, {11, definitionLines(2)},
+      {12, definitionLines(3)}, {13, definitionLines(4)}, {14, definitionLines(5)},
   };
   for (auto [page, lines] : pages) {
     const test::PageShot& shot = t.keys.shots[page - 1];

@@ -17,7 +17,7 @@ namespace zx::test {
 // What the user saw while a prompt waited for its key.
 struct PageShot {
   Screen screen;
-  int row = 0;     // the cursor, which stands at the end of the prompt
+  int row = 0;  // the cursor, which stands at the end of the prompt
   int column = 0;
   std::string promptRow() const { return rstrip(screen.rowText(row)); }
   std::string row1() const { return rstrip(screen.rowText(1)); }

@@ -76,12 +76,11 @@ TEST(ListEntry, AnEntryThatWouldPassColumn79StartsANewLine) {
   };
   // The printed entry is a blank and the name, so it ends in column + length.
   const Case cases[] = {
-      {1, "Acre", false},
-      {70, "Fathoms", false},   // ends in 77
-      {71, "Hogshead", false},  // ends in 79
-      {72, "Hogshead", true},   // would end in 80
-      {76, "Rod", false},       // ends in 79
-      {77, "Rod", true},        // would end in 80
+      {1, "Acre", false},      {70, "Fathoms", false},  // ends in 77
+      {71, "Hogshead", false},                          // ends in 79
+      {72, "Hogshead", true},                           // would end in 80
+      {76, "Rod", false},                               // ends in 79
+      {77, "Rod", true},                                // would end in 80
   };
   for (const Case& c : cases) {
     TestConsole t;

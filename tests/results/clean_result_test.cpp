@@ -42,15 +42,12 @@ const CleanCase kCases[] = {
     {"twelve zeros", 3.0000000000004, false, 3.0000000000004, " 3.0000000000004", 3, " 3", "", "", true, false},
     // Below 1 the zeros after the point are the value's size: nothing snaps
     // it to 0 and no cut drops its digits; nines and halves still snap.
-    {"five zeros below one", 0.000001234, false, 0.000001234, " .000001234", 0, " ", ".000 001 234 ", "", false,
-     false},
+    {"five zeros below one", 0.000001234, false, 0.000001234, " .000001234", 0, " ", ".000 001 234 ", "", false, false},
     {"micrometres in metres", 5e-6, false, 5e-6, " .000005", 0, " ", ".000 005 ", "", true, false},
     {"only digit behind zeros", 0.0000009, false, 0.0000009, " .0000009", 0, " ", ".000 000 9 ", "", true, false},
-    {"twelve zeros below one", 5e-13, false, 5e-13, " .0000000000005", 0, " ", ".000 000 000 000 5 ", "", false,
-     false},
+    {"twelve zeros below one", 5e-13, false, 5e-13, " .0000000000005", 0, " ", ".000 000 000 000 5 ", "", false, false},
     {"closing nines below one", 0.0999, false, 0.0999, " .0999", 0, " ", ".099 9 ", "", true, false},
-    {"closing nines below one behind a digit", 0.1299, false, 0.1299, " .1299", 0, " ", ".129 9 ", "", true,
-     false},
+    {"closing nines below one behind a digit", 0.1299, false, 0.1299, " .1299", 0, " ", ".129 9 ", "", true, false},
     {"long closing nines below one", 0.1299999999999, false, 0.1299999999999, " .1299999999999", 0, " ",
      ".129 999 999 999 9 ", "", true, false},
     {"half below one", 0.50000001, false, 0.50000001, " .50000001", 0, " ", ".5", "", true, false},
@@ -72,12 +69,12 @@ const CleanCase kCases[] = {
      false, false},
     // The longest plain texts (17 characters) still snap and stop the scan
     // at a digit 1 to 8.
-    {"longest text snaps", 1234567.49999999, false, 1234567.49999999, " 1234567.49999999", 1234567, " 1234567",
-     ".5", "", true, false},
-    {"longest text stops the scan", 1234567.12001002, false, 1234567.12001002, " 1234567.12001002", 1234567,
-     " 1234567", ".120 010 02 ", "", false, false},
-    {"longest negative text snaps", -123456.999999999, false, -123457, "-123456.999999999", -123457, "-123457", "",
+    {"longest text snaps", 1234567.49999999, false, 1234567.49999999, " 1234567.49999999", 1234567, " 1234567", ".5",
      "", true, false},
+    {"longest text stops the scan", 1234567.12001002, false, 1234567.12001002, " 1234567.12001002", 1234567, " 1234567",
+     ".120 010 02 ", "", false, false},
+    {"longest negative text snaps", -123456.999999999, false, -123457, "-123456.999999999", -123457, "-123457", "", "",
+     true, false},
     // Exponent forms.
     {"exponent with fraction", 1.5e20, false, 1.5e20, " 1.5D+20", 1, " 1", ".5 D+20", "D+20", false, false},
     {"exponent alone", 1e20, false, 1e20, " 1D+20", 1, " 1 ", " D+20", "D+20", false, false},
@@ -89,8 +86,8 @@ const CleanCase kCases[] = {
     // Money: the fraction rounded to four decimals, or left for the plain
     // form when the cleaning ended early.
     {"money rounded", 6.7234567, true, 6.7234567, " 6.7234567", 6, " 6", ".723 5 ", "", false, false},
-    {"money rounded to four digits", 12345.6789, true, 12345.6789, " 12345.6789", 12345, " 12345", ".678 9 ", "",
-     false, false},
+    {"money rounded to four digits", 12345.6789, true, 12345.6789, " 12345.6789", 12345, " 12345", ".678 9 ", "", false,
+     false},
     // Money rounds on the value of the fraction's double: .12345 and .72345
     // lie above the half, .03125 is an exact tie and goes to the even digit.
     // The rounding changed the amount, so none of them is claimed exact,

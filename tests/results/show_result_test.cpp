@@ -73,8 +73,7 @@ TEST(ShowResult, ResultLineOrLineAndAnswerText) {
       // leading blanks.
       {"integer text of 6", 12345, false, " RESULT is:   12,345. ", "1.234 500 E+4  ", "12345. Unit"},
       {"integer text of 8", 1234567, false, " RESULT is:  1,234,567. ", "1.234 567 E+6  ", "1234567. Unit"},
-      {"integer text of 11", 1234567890, false, " RESULT is:  1,234,567,890. ", "1.234 568 E+9  ",
-       "1234567890. Unit"},
+      {"integer text of 11", 1234567890, false, " RESULT is:  1,234,567,890. ", "1.234 568 E+9  ", "1234567890. Unit"},
       {"integer text of 12", 12345678901, false, " RESULT is:   12,345,678,901. ", "1.234 568 E+10  ",
        "12345678901. Unit"},
       {"integer text of 14", 1234567890123, false, " RESULT is:  1,234,567,890,123. ", "1.234 568 E+12  ",

@@ -47,6 +47,7 @@ Lines convert(Scale scale, const char* line) {
 }
 
 TEST(Temperature, TypedLinesAndTheirBlocks) {
+  // clang-format off
   const struct {
     Scale scale;
     const char* line;
@@ -132,6 +133,7 @@ TEST(Temperature, TypedLinesAndTheirBlocks) {
         kLead + "% 17999999999538.5" + "± °F, (degree(s) FAHRENHEIT),",
         k18 + "% 17999999999998.2" + "± RANKINE(s)."}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(convert(c.scale, c.line), c.block) << c.line;
   }
