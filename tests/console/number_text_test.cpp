@@ -134,6 +134,36 @@ ShownDigits exactlyRounded(double x, int significant = 15) {
   return d;
 }
 
+// Doubles for the comparisons with the exact expansion: a quarter of them of
+// any bits at magnitudes from 1e-40 to 1e40, the rest the double nearest to
+// a written tie (the given digits and a 5) or one of its two neighbours;
+// either sign.
+class DoubleSampler {
+ public:
+  DoubleSampler(std::uint64_t seed, std::uint64_t lowestDigits, std::uint64_t highestDigits)
+      : random_(seed), digits_(lowestDigits, highestDigits) {}
+
+  double next(int i) {
+    double x = 0;
+    if (i % 4 == 0) {
+      const double mantissa = 1 + static_cast<double>(random_() >> 12) / 4503599627370496.0;
+      x = std::ldexp(mantissa, exponent_(random_) * 10 / 3);
+    } else {
+      char tie[40];
+      std::snprintf(tie, sizeof tie, "%llu5e%d", static_cast<unsigned long long>(digits_(random_)), exponent_(random_));
+      x = std::strtod(tie, nullptr);
+      if (i % 4 == 2) x = std::nextafter(x, 0.0);
+      if (i % 4 == 3) x = std::nextafter(x, 1e300);
+    }
+    return (random_() & 1) ? -x : x;
+  }
+
+ private:
+  std::mt19937_64 random_;
+  std::uniform_int_distribution<int> exponent_{-40, 40};
+  std::uniform_int_distribution<std::uint64_t> digits_;
+};
+
 // A value whose 20 nearest digits cannot tell on which side of the half it
 // lies needs its full expansion; a comparison over many doubles, most of
 // them next to a written tie, finds any value the shortcuts get wrong.
@@ -141,27 +171,10 @@ TEST(NumberText, AgreesWithTheExactExpansion) {
   EXPECT_EQ(numberText(2.715588092313975e-09), " 2.71558809231397D-09");
   EXPECT_EQ(numberText(-2.715588092313975e-09), "-2.71558809231397D-09");
 
-  std::mt19937_64 random(20240611);
-  std::uniform_int_distribution<int> decimalExponent(-40, 40);
-  std::uniform_int_distribution<std::uint64_t> fifteenDigits(100000000000000ULL, 999999999999999ULL);
+  DoubleSampler sample(20240611, 100000000000000ULL, 999999999999999ULL);
   int failures = 0;
   for (int i = 0; i < 600000 && failures < 10; ++i) {
-    double x = 0;
-    if (i % 4 == 0) {
-      // Any bits, at magnitudes from 1e-40 to 1e40.
-      const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
-      x = std::ldexp(mantissa, decimalExponent(random) * 10 / 3);
-    } else {
-      // The double nearest to fifteen digits and a 5, or one of its
-      // neighbours.
-      char tie[40];
-      std::snprintf(tie, sizeof tie, "%llu5e%d", static_cast<unsigned long long>(fifteenDigits(random)),
-                    decimalExponent(random));
-      x = std::strtod(tie, nullptr);
-      if (i % 4 == 2) x = std::nextafter(x, 0.0);
-      if (i % 4 == 3) x = std::nextafter(x, 1e300);
-    }
-    if (random() & 1) x = -x;
+    const double x = sample.next(i);
     const Text shown = numberText(x);
     if (readShown(shown) != exactlyRounded(x)) {
       ADD_FAILURE() << std::hexfloat << x << " shows " << shown;
@@ -377,24 +390,10 @@ ShownDigits readScientific(const Text& text) {
 // Seven digits rounded half up on the exact value, for any bits and for
 // doubles next to a written seven-digit tie.
 TEST(ScientificText, AgreesWithTheExactExpansion) {
-  std::mt19937_64 random(20240612);
-  std::uniform_int_distribution<int> decimalExponent(-40, 40);
-  std::uniform_int_distribution<std::uint64_t> sixDigits(100000, 999999);
+  DoubleSampler sample(20240612, 100000, 999999);
   int failures = 0;
   for (int i = 0; i < 200000 && failures < 10; ++i) {
-    double x = 0;
-    if (i % 4 == 0) {
-      const double mantissa = 1 + static_cast<double>(random() >> 12) / 4503599627370496.0;
-      x = std::ldexp(mantissa, decimalExponent(random) * 10 / 3);
-    } else {
-      char tie[40];
-      std::snprintf(tie, sizeof tie, "%llu5e%d", static_cast<unsigned long long>(sixDigits(random)),
-                    decimalExponent(random));
-      x = std::strtod(tie, nullptr);
-      if (i % 4 == 2) x = std::nextafter(x, 0.0);
-      if (i % 4 == 3) x = std::nextafter(x, 1e300);
-    }
-    if (random() & 1) x = -x;
+    const double x = sample.next(i);
     const Text shown = scientificText(x);
     if (readScientific(shown) != exactlyRounded(x, 7)) {
       ADD_FAILURE() << std::hexfloat << x << " shows " << shown;
