@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/terminal_support.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 #include "support/test_support.h"
@@ -162,13 +163,8 @@ struct EmulatedTerminal {
   std::size_t fed = 0;
 
   explicit EmulatedTerminal(const char* type, bool utf8 = true) {
-    TerminalSetup setup;
+    TerminalSetup setup = test::fixedTerminalSetup(out, in, type);
     setup.charset.utf8 = utf8;
-    setup.out = out;
-    setup.in = in;
-    setup.termType = type;
-    setup.catchSignals = false;
-    setup.fixedSize = std::make_pair(kRows, kColumns);
     terminal = std::make_unique<Terminal>(setup);
   }
   ~EmulatedTerminal() {

@@ -2,6 +2,7 @@
 // screen, the message of a small terminal, keys from a pipe, signals, and the
 // closing screen written for the normal screen.
 #include "console/terminal.h"
+#include "console/terminal_support.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -33,13 +34,7 @@ struct FileTerminal {
   explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false) {
     EXPECT_EQ(::pipe(pipeFds), 0);
     in = ::fdopen(pipeFds[0], "r");
-    TerminalSetup setup;
-    setup.out = out;
-    setup.in = in;
-    setup.termType = type;
-    setup.catchSignals = catchSignals;
-    setup.fixedSize = std::make_pair(kRows, kColumns);
-    terminal = std::make_unique<Terminal>(setup);
+    terminal = std::make_unique<Terminal>(test::fixedTerminalSetup(out, in, type, catchSignals));
   }
   ~FileTerminal() {
     terminal.reset();
