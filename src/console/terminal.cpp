@@ -402,6 +402,11 @@ std::string Terminal::resetBytes() const {
   if (caps_.leaveScreen.empty()) caps_.cursorAddress.append(bytes, painter_.rows() - 1, 0);
   bytes += caps_.resetShape;
   bytes += caps_.normalCursor.empty() ? caps_.visibleCursor : caps_.normalCursor;
+  // The alternate screen is left blank: a terminal whose size changed since
+  // the alternate screen was entered (tmux) fits what is on it to the normal
+  // screen's size on the way out, and rows that no longer fit would be
+  // pushed into the normal screen and its scrollback.
+  if (!caps_.leaveScreen.empty()) bytes += caps_.clearScreen;
   bytes += caps_.leaveScreen;
   return bytes;
 }

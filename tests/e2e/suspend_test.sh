@@ -53,4 +53,64 @@ wait_for 'DISCLAIMER'
 send_text 'echo "status $?"'
 send_keys Enter
 wait_for 'status 0'
+echo "ok ended"
+
+# Stopped or too small at one size and continued and grown back at another:
+# after the run the shell's screen and scrollback hold the shell's lines
+# only, none of the program's rows (among them result rows wider than the
+# smaller terminal).
+# $1: "stopped" shrinks while the program is stopped, "message" while it
+# runs, stopping it at the too-small message.
+leaves_nothing_behind() {
+  SOCKET=zx-e2e-$$-$1
+  SOCKETS="$SOCKETS $SOCKET"
+  zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
+    "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i" ||
+    fail "tmux did not start"
+  zx_tmux set-option -t zx status off >/dev/null
+  wait_for 'shell>'
+  send_text "'$BIN'"
+  send_keys Enter
+  wait_for "$RATE_PROMPT"
+  send_keys Enter
+  wait_row 25 "$STATUS_BAR"
+  local km
+  for km in '1 1.609 344' '2 3.218 688' '3 4.828 032'; do
+    send_text "${km%% *} mile"
+    send_keys Enter
+    wait_for 'CONVERT TO?'
+    send_text 'km'
+    send_keys Enter
+    wait_for "RESULT is:  ${km#* }  KiloMetres"
+    wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
+  done
+  if [ "$1" = message ]; then
+    zx_tmux resize-window -t zx -x 70 -y 22
+    wait_for 'Zephalux needs a terminal of at least 80x25 (this one is 70x22).'
+    send_keys C-z
+    wait_for 'Stopped'
+  else
+    send_keys C-z
+    wait_for 'Stopped'
+    zx_tmux resize-window -t zx -x 70 -y 22
+  fi
+  send_text 'fg'
+  send_keys Enter
+  wait_for 'Zephalux needs a terminal of at least 80x25 (this one is 70x22).'
+  zx_tmux resize-window -t zx -x 80 -y 25
+  wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
+  wait_for 'RESULT is:  4.828 032  KiloMetres'
+  send_keys C-c
+  send_text "echo 'after $1'"
+  send_keys Enter
+  wait_for "after $1"
+  local left
+  left=$(zx_tmux capture-pane -p -t zx -S -100 |
+    grep -E 'ZEPHALUX|RESULT is|KiloMetres|RAW answer|CONVERT|EXCHANGE RATE|Zephalux needs|[║═╔╗]')
+  [ -z "$left" ] || fail "rows of the program left in the shell's screen or scrollback ($1):
+$left"
+  echo "ok nothing left behind ($1)"
+}
+leaves_nothing_behind stopped
+leaves_nothing_behind message
 echo "PASS suspend"
