@@ -5,12 +5,19 @@
 # half-typed line goes on.
 . "$(dirname "$0")/lib.sh"
 
-SOCKETS="$SOCKETS $SOCKET"
-zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
-  "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i" ||
-  fail "tmux did not start"
-zx_tmux set-option -t zx status off >/dev/null
-wait_for 'shell>'
+# A fresh private tmux server at 80x25 running an interactive shell with job
+# control, waiting at its prompt; $1 names the server.
+start_shell() {
+  SOCKET=zx-e2e-$$-$1
+  SOCKETS="$SOCKETS $SOCKET"
+  zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
+    "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i" ||
+    fail "tmux did not start"
+  zx_tmux set-option -t zx status off >/dev/null
+  wait_for 'shell>'
+}
+
+start_shell first
 send_text "stty -a >'$WORK/stty.before'; '$BIN'"
 send_keys Enter
 wait_for "$RATE_PROMPT"
@@ -62,13 +69,7 @@ echo "ok ended"
 # $1: "stopped" shrinks while the program is stopped, "message" while it
 # runs, stopping it at the too-small message.
 leaves_nothing_behind() {
-  SOCKET=zx-e2e-$$-$1
-  SOCKETS="$SOCKETS $SOCKET"
-  zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \
-    "env -i PATH=/usr/bin:/bin TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='shell> ' bash --norc --noprofile -i" ||
-    fail "tmux did not start"
-  zx_tmux set-option -t zx status off >/dev/null
-  wait_for 'shell>'
+  start_shell "$1"
   send_text "'$BIN'"
   send_keys Enter
   wait_for "$RATE_PROMPT"
