@@ -607,6 +607,10 @@ void Terminal::suspend() {
   sigaction(SIGTSTP, &stop, &ours);
   ::raise(SIGTSTP);
   sigaction(SIGTSTP, &ours, nullptr);
+  // The continue that ended the stop has left its news in the pipe: taken
+  // here, it asks for no second resume. The resume is asked for in any case,
+  // also where no continue comes (a stop that did not happen).
+  noteSignals();
   resumeAsked_ = true;
 }
 

@@ -41,6 +41,7 @@ diff "$WORK/stty.before" "$WORK/stty.stopped" >&2 || fail "terminal modes differ
 echo "ok stopped"
 
 zx_tmux resize-window -t zx -x 70 -y 20
+zx_tmux pipe-pane -t zx -o "cat >'$WORK/bytes.resumed'"
 send_text 'clear; fg'
 send_keys Enter
 wait_for 'Zephalux needs a terminal of at least 80x25 (this one is 70x20).'
@@ -48,6 +49,10 @@ zx_tmux resize-window -t zx -x 80 -y 25
 wait_row 1 "$TITLE_ROW"
 wait_row 25 "$STATUS_BAR"
 wait_for '62 MI'
+zx_tmux pipe-pane -t zx
+# One continue, one return to the alternate screen.
+entered=$(grep -o $'\e\[?1049h' "$WORK/bytes.resumed" | wc -l)
+[ "$entered" = 1 ] || fail "the alternate screen entered $entered times after fg"
 echo "ok resumed"
 
 send_text 'LES PER HOUR'
