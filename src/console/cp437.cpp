@@ -3,30 +3,13 @@
 
 namespace zx {
 
-namespace {
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-}  // namespace
-
 std::string toUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 2);
-  for (unsigned char b : cp437) appendUtf8(out, kCp437ToUnicode[b]);
+  for (unsigned char b : cp437) {
+    const Utf8Bytes& u = kCp437Utf8[b];
+    out.append(u.bytes.data(), u.size);
+  }
   return out;
 }
 

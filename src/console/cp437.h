@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,41 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 // clang-format on
+
+// Each code-page-437 character in UTF-8: one to three bytes, none needs four.
+// The terminal's painter, the plain-text output and `toUtf8` all write from
+// this table.
+struct Utf8Bytes {
+  std::array<char, 3> bytes{};
+  std::uint8_t size = 0;
+};
+inline constexpr std::array<Utf8Bytes, 256> kCp437Utf8 = [] {
+  std::array<Utf8Bytes, 256> table{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    const char32_t u = kCp437ToUnicode[i];
+    Utf8Bytes& out = table[i];
+    if (u < 0x80) {
+      out.bytes[0] = static_cast<char>(u);
+      out.size = 1;
+    } else if (u < 0x800) {
+      out.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
+      out.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
+      out.size = 2;
+    } else {
+      out.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
+      out.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
+      out.size = 3;
+    }
+  }
+  return table;
+}();
+static_assert([] {
+  for (char32_t u : kCp437ToUnicode) {
+    if (u > 0xFFFF) return false;
+  }
+  return true;
+}());
 
 // A plain ASCII character of one cell for each code-page-437 character, for
 // a terminal that shows nothing but ASCII: ASCII stands for itself, a letter

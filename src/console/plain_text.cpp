@@ -30,30 +30,6 @@ constexpr std::size_t kDecodeSize = 1024;               // bytes decoded into ke
 constexpr std::size_t kOutBlock = 64 * 1024;            // output goes out when this much is held
 constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
 
-// Each code-page-437 character as UTF-8 (1 to 3 bytes; none needs 4).
-struct Utf8Char {
-  char bytes[3];
-  unsigned char length;
-};
-
-constexpr std::array<Utf8Char, 256> kUtf8 = [] {
-  std::array<Utf8Char, 256> table{};
-  for (std::size_t i = 0; i < 256; ++i) {
-    const char32_t c = kCp437ToUnicode[i];
-    Utf8Char& u = table[i];
-    if (c < 0x80) {
-      u = {{static_cast<char>(c), 0, 0}, 1};
-    } else if (c < 0x800) {
-      u = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
-    } else {
-      u = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (c & 0x3F))},
-           3};
-    }
-  }
-  return table;
-}();
-
 // Blank as a reader sees it: a blank, character 0 (shown as a blank) and the
 // no-break space.
 constexpr bool blankCharacter(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 255; }
@@ -185,11 +161,11 @@ void PlainText::writeRow(const ScreenRow& row) {
     if (ch >= 0x20 && ch < 0x7F) {
       *out++ = static_cast<char>(ch);
     } else {
-      const Utf8Char& u = kUtf8[ch];
+      const Utf8Bytes& u = kCp437Utf8[ch];
       out[0] = u.bytes[0];
       out[1] = u.bytes[1];
       out[2] = u.bytes[2];
-      out += u.length;
+      out += u.size;
     }
   }
   *out++ = '\n';

@@ -15,26 +15,10 @@ namespace {
 // 6 brown, 7 white) to ANSI / terminfo colour numbers.
 constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// Each code-page-437 character in UTF-8.
+// Each code-page-437 character in UTF-8, none of them in the line-drawing set.
 constexpr GlyphTable kUtf8 = [] {
   GlyphTable table{};
-  for (std::size_t i = 0; i < 256; ++i) {
-    char32_t u = kCp437ToUnicode[i];
-    Glyph& out = table[i];
-    if (u < 0x80) {
-      out.bytes[0] = static_cast<char>(u);
-      out.size = 1;
-    } else if (u < 0x800) {
-      out.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
-      out.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
-      out.size = 2;
-    } else {
-      out.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
-      out.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
-      out.size = 3;
-    }
-  }
+  for (std::size_t i = 0; i < 256; ++i) table[i] = {kCp437Utf8[i].bytes, kCp437Utf8[i].size, false};
   return table;
 }();
 
