@@ -25,7 +25,7 @@
 #include "console/terminal.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
-#include "cycle/version.h"
+#include "help/version.h"
 
 // In builds with LeakSanitizer: libtinfo keeps a little memory for the life
 // of the process (and drops some when it refuses a terminal type); that is

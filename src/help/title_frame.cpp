@@ -1,6 +1,8 @@
 // The framed lines the title screen and the closing screen share.
 #include "help/title_frame.h"
 
+#include "help/version.h"
+
 namespace zx {
 
 namespace {
@@ -22,7 +24,8 @@ Text framed(std::string_view inside) {
 // which clang 14 also fails to compile.
 std::array<Text, 5> makeTitleFrameLines() {
   std::array<Text, 5> l;
-  l[0] = Text("╔"_cp) + repeatChar("═"_cp, 30) + Text(" ZEPHALUX (v 4.02) ") + repeatChar("═"_cp, 29) + Text("╗"_cp);
+  l[0] = Text("╔"_cp) + repeatChar("═"_cp, 30) + Text(" ZEPHALUX (v ") + Text(kVersion) + Text(") ") +
+         repeatChar("═"_cp, 29) + Text("╗"_cp);
   l[1] = framed("  Zephalux converts units, temperatures and currencies. Free to use and share.");
   l[2] = framed("  The Zephalux project, by its own small team of developers.");
   l[3] = framed("");

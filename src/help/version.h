@@ -1,4 +1,5 @@
-// The program's version, as the title line shows it: " ZEPHALUX (v 4.02) ".
+// The program's version: the title line shows it (" ZEPHALUX (v 4.02) ") and
+// --version prints it.
 #pragma once
 
 #include <string_view>
