@@ -4,8 +4,8 @@
 // ends when the keys run out at the WHAT prompt.
 #include <benchmark/benchmark.h>
 
-#include "console/console.h"
-#include "console/fault.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 

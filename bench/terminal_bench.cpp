@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "console/console.h"
-#include "console/fault.h"
-#include "console/terminal.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
+#include "terminal/terminal.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 

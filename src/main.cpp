@@ -19,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/fault.h"
-#include "console/plain_text.h"
-#include "console/terminal.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
+#include "plain/plain_text.h"
+#include "terminal/terminal.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "help/version.h"

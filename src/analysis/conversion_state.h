@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace zx {
 

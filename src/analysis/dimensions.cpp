@@ -7,7 +7,7 @@
 #include <string>
 
 #include "analysis/unit_parser.h"
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/fault.h"
-#include "console/number_text.h"
+#include "numbers/fault.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 

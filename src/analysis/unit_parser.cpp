@@ -15,8 +15,8 @@
 #include <optional>
 
 #include "catalogue/unit_names.h"
-#include "console/fault.h"
-#include "console/number_text.h"
+#include "numbers/fault.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 

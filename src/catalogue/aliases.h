@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalogue/questions.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace zx {
 

@@ -7,7 +7,7 @@
 
 #include "catalogue/catalogue_records.h"
 #include "catalogue/exchange_rate.h"
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 

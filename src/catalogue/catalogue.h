@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/name_hash.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace zx {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "catalogue/aliases.h"
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 

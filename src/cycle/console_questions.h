@@ -3,7 +3,7 @@
 #pragma once
 
 #include "catalogue/questions.h"
-#include "console/console.h"
+#include "screen/console.h"
 
 namespace zx {
 

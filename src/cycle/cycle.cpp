@@ -2,7 +2,7 @@
 // status bar, WHAT prompt), the fault trap, the exit path and the run loop.
 #include "cycle/steps.h"
 
-#include "console/fault.h"
+#include "numbers/fault.h"
 #include "cycle/rate_screens.h"
 #include "cycle/run_state.h"
 #include "cycle/title_screen.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "analysis/refusal.h"
-#include "console/console.h"
-#include "console/cp437.h"
+#include "screen/console.h"
+#include "text/cp437.h"
 
 namespace zx {
 

@@ -3,10 +3,10 @@
 #include "cycle/rate_screens.h"
 
 #include "catalogue/exchange_rate.h"
-#include "console/console.h"
-#include "console/fault.h"
-#include "console/marked_text.h"
-#include "console/number_text.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
+#include "screen/marked_text.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 namespace {

@@ -4,7 +4,7 @@
 #include "analysis/conversion_state.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/exchange_rate.h"
-#include "console/console.h"
+#include "screen/console.h"
 #include "cycle/console_questions.h"
 
 namespace zx {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "console/marked_text.h"
+#include "screen/marked_text.h"
 #include "help/title_frame.h"
 
 namespace zx {

@@ -4,7 +4,7 @@
 // force (yellow on blue); no line is longer than the 80 columns of a row.
 #include <array>
 
-#include "console/console.h"
+#include "screen/console.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 #include "help/title_frame.h"

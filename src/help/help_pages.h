@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace zx {
 

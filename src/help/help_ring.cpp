@@ -6,8 +6,8 @@
 // number of times takes no extra memory.
 #include <array>
 
-#include "console/console.h"
-#include "console/keyboard.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 

@@ -5,7 +5,7 @@
 // entry with its first letter in bright white.
 #include <array>
 
-#include "console/console.h"
+#include "screen/console.h"
 #include "help/help_pages.h"
 
 namespace zx {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 namespace {

@@ -1,7 +1,7 @@
 // The cleaned pieces of one conversion result.
 #pragma once
 
-#include "console/cp437.h"
+#include "text/cp437.h"
 
 namespace zx {
 

@@ -6,9 +6,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "console/console.h"
-#include "console/fault.h"
-#include "console/number_text.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 namespace {

@@ -6,9 +6,9 @@
 // call: nothing carries over into the next conversion.
 #include "results/temperature.h"
 
-#include "console/console.h"
-#include "console/fault.h"
-#include "console/number_text.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
+#include "numbers/number_text.h"
 
 namespace zx {
 namespace {

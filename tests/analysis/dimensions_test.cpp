@@ -8,7 +8,7 @@
 #include "analysis/dimensions.h"
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 #include "support/test_support.h"
 
 namespace zx {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/expression.h"
-#include "console/fault.h"
+#include "numbers/fault.h"
 
 namespace zx {
 namespace {

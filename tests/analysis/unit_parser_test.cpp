@@ -9,7 +9,7 @@
 
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
-#include "console/fault.h"
+#include "numbers/fault.h"
 #include "support/test_support.h"
 
 namespace zx {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/unit_names.h"
-#include "console/keyboard.h"
+#include "screen/keyboard.h"
 #include "support/test_support.h"
 
 namespace zx {

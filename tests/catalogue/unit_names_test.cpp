@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 #include "support/test_support.h"
 
 namespace zx {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "catalogue/questions.h"
-#include "console/console.h"
-#include "console/fault.h"
-#include "console/keyboard.h"
+#include "screen/console.h"
+#include "numbers/fault.h"
+#include "screen/keyboard.h"
 #include "cycle/console_questions.h"
 #include "support/test_support.h"
 

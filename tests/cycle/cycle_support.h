@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/fault.h"
+#include "numbers/fault.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "support/test_support.h"

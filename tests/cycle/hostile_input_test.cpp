@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "keys/key_decoder.h"
 #include "cycle/cycle_support.h"
 
 namespace zx {

@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/fault.h"
-#include "console/key_decoder.h"
+#include "numbers/fault.h"
+#include "keys/key_decoder.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "help/help.h"

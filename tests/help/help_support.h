@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
 #include "support/test_support.h"
 
 namespace zx::test {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 #include "results/clean_result.h"
 #include "support/test_support.h"
 

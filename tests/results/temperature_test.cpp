@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fault.h"
+#include "numbers/fault.h"
 #include "support/test_support.h"
 
 namespace zx {

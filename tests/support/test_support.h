@@ -9,9 +9,9 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/questions.h"
 #include "catalogue/unit_names.h"
-#include "console/console.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "screen/console.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
 
 namespace zx::test {
 

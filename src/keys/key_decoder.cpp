@@ -1,0 +1,318 @@
+// Terminal input bytes to the program's keys: a byte-at-a-time state machine
+// over UTF-8, control characters, the CSI / SS3 escape sequences, terminal
+// strings and mouse reports.
+#include "keys/key_decoder.h"
+
+#include <optional>
+
+#include "text/cp437.h"
+
+namespace zx {
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr std::size_t kMaxParams = 32;  // longer parameter runs are no key
+constexpr char kBrokenParams = '\x01';  // marks a parameter run that overflowed
+
+// The special key of a CSI or SS3 final byte shared by both forms:
+// arrows, Home, End and F1-F4.
+std::optional<unsigned char> letterKey(unsigned char final) {
+  switch (final) {
+    case 'A': return scan::Up;
+    case 'B': return scan::Down;
+    case 'C': return scan::Right;
+    case 'D': return scan::Left;
+    case 'H': return scan::Home;
+    case 'F': return scan::End;
+    case 'P': return scan::F1;
+    case 'Q': return scan::F2;
+    case 'R': return scan::F3;
+    case 'S': return scan::F4;
+    default: return std::nullopt;
+  }
+}
+
+// The special key of "CSI n ~".
+std::optional<unsigned char> tildeKey(int n) {
+  switch (n) {
+    case 1:
+    case 7: return scan::Home;
+    case 2: return scan::Insert;
+    case 3: return scan::Delete;
+    case 4:
+    case 8: return scan::End;
+    case 5: return scan::PageUp;
+    case 6: return scan::PageDown;
+    case 11: return scan::F1;
+    case 12: return scan::F2;
+    case 13: return scan::F3;
+    case 14: return scan::F4;
+    case 15: return scan::F5;
+    case 17: return scan::F6;
+    case 18: return scan::F7;
+    case 19: return scan::F8;
+    case 20: return scan::F9;
+    case 21: return scan::F10;
+    case 23: return scan::F11;
+    case 24: return scan::F12;
+    default: return std::nullopt;
+  }
+}
+
+// The parameters of a key sequence are digits and ';' only (the first number
+// is the key, a second one its modifiers, which the program does not use).
+// Returns the first number (0 when it is empty), or nothing for any other form.
+std::optional<int> firstParameter(const std::string& params) {
+  int n = 0;
+  bool inFirst = true;
+  for (char ch : params) {
+    if (ch == ';') {
+      inFirst = false;
+    } else if (ch >= '0' && ch <= '9') {
+      if (inFirst && n < 1000) n = n * 10 + (ch - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view read, std::vector<Key>& keys) {
+  for (char ch : read) step(static_cast<unsigned char>(ch), keys);
+  endOfRead();
+}
+
+void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {
+  switch (state_) {
+    case State::Ground: ground(byte, keys); return;
+
+    case State::Escape: escape(byte, keys); return;
+
+    case State::Csi:
+      if (params_.empty() && byte == '[') {
+        state_ = State::LinuxFunction;  // the Linux console's F1-F5: ESC [ [ A..E
+      } else if (params_.empty() && byte == 'M') {
+        state_ = State::Mouse;  // an X10 mouse report: three bytes of any value follow
+        mouseMissing_ = 3;
+      } else if (byte >= 0x20 && byte <= 0x3F) {
+        keepParameter(byte);
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::Ground;
+        finishCsi(byte, keys);
+      } else {
+        // A control or non-ASCII byte cannot be part of the sequence: the
+        // sequence is dropped and the byte read on its own.
+        state_ = State::Ground;
+        ground(byte, keys);
+      }
+      return;
+
+    case State::Ss3:
+      if (byte >= 0x30 && byte <= 0x3F) {
+        keepParameter(byte);
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        state_ = State::Ground;
+        finishSs3(byte, keys);
+      } else {
+        state_ = State::Ground;
+        ground(byte, keys);
+      }
+      return;
+
+    case State::LinuxFunction:
+      state_ = State::Ground;
+      if (byte >= 'A' && byte <= 'E') {
+        keys.push_back(specialKey(static_cast<unsigned char>(scan::F1 + (byte - 'A'))));
+      } else if (byte < 0x20 || byte > 0x7E) {
+        ground(byte, keys);
+      }
+      return;
+
+    case State::Mouse:
+      if (--mouseMissing_ == 0) state_ = State::Ground;
+      return;
+
+    case State::String:
+      // Everything up to the terminator belongs to the string, control
+      // characters and UTF-8 included.
+      if (byte == 0x07) {
+        state_ = State::Ground;
+      } else if (byte == kEsc) {
+        state_ = State::StringEscape;
+      } else {
+        stringHasContent_ = true;
+      }
+      return;
+
+    case State::StringEscape:
+      if (byte == '\\') {
+        state_ = State::Ground;  // ST
+      } else if (byte == kEsc) {
+        // Still the string's: only the last ESC may begin its end.
+      } else {
+        // An ESC that is no ST cuts the string off and starts a sequence of
+        // its own.
+        escape(byte, keys);
+      }
+      return;
+
+    case State::Utf8:
+      if ((byte & 0xC0) != 0x80) {
+        // Broken UTF-8: the unfinished character is dropped.
+        state_ = State::Ground;
+        ground(byte, keys);
+        return;
+      }
+      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+      if (--utf8Missing_ > 0) return;
+      state_ = State::Ground;
+      if (codePoint_ < utf8Minimum_ || codePoint_ > 0x10FFFF || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
+        return;  // overlong forms and surrogates are broken UTF-8 too
+      }
+      character(codePoint_, keys);
+      return;
+  }
+}
+
+// The byte after an ESC.
+void KeyDecoder::escape(unsigned char byte, std::vector<Key>& keys) {
+  state_ = State::Ground;
+  switch (byte) {
+    case '[':
+      state_ = State::Csi;
+      params_.clear();
+      return;
+    case 'O':
+      state_ = State::Ss3;
+      params_.clear();
+      return;
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X': startString(byte); return;
+    case kEsc:
+      keys.push_back(kEscKey);  // the first of two ESCs was a key of its own
+      state_ = State::Escape;
+      return;
+    default: break;
+  }
+  if (unsigned char code = scan::alt(static_cast<char>(byte)); code != 0) {
+    keys.push_back(specialKey(code));  // Alt and a letter or digit
+  } else {
+    // ESC and another key (Alt and a key without an Alt code): Esc, then
+    // that key.
+    keys.push_back(kEscKey);
+    ground(byte, keys);
+  }
+}
+
+void KeyDecoder::character(char32_t codePoint, std::vector<Key>& keys) {
+  if (codePoint < 0xA0) return;  // C1 controls are no characters
+  if (int cp = unicodeToCp437(codePoint); cp >= 0x20) {
+    keys.push_back(Key(1, static_cast<char>(cp)));
+  } else {
+    // A character the code page lacks, or one of its graphic characters
+    // below 32 that as a key would be a control character.
+    keys.push_back(kNoCharacterKey);
+  }
+}
+
+void KeyDecoder::startString(unsigned char introducer) {
+  state_ = State::String;
+  introducer_ = introducer;
+  stringHasContent_ = false;
+}
+
+void KeyDecoder::ground(unsigned char byte, std::vector<Key>& keys) {
+  bool lineEndGoesOn = afterCr_;
+  afterCr_ = false;
+  if (byte == kEsc) {
+    state_ = State::Escape;
+  } else if (byte == '\r') {
+    keys.push_back(kEnterKey);
+    afterCr_ = true;
+  } else if (byte == '\n') {
+    if (!lineEndGoesOn) keys.push_back(kEnterKey);
+  } else if (byte == 0x7F || byte == 0x08) {
+    keys.push_back(kBackspaceKey);
+  } else if (byte == 0) {
+    keys.push_back(specialKey(scan::CtrlAt));  // Ctrl-@ and Ctrl-Space send NUL
+  } else if (byte < 0x80) {
+    keys.push_back(Key(1, static_cast<char>(byte)));
+  } else if (singleByte_) {
+    if (char32_t u = upper_[byte - 0x80]; u != 0) character(u, keys);
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    state_ = State::Utf8;
+    codePoint_ = byte & 0x1F;
+    utf8Missing_ = 1;
+    utf8Minimum_ = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    state_ = State::Utf8;
+    codePoint_ = byte & 0x0F;
+    utf8Missing_ = 2;
+    utf8Minimum_ = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    state_ = State::Utf8;
+    codePoint_ = byte & 0x07;
+    utf8Missing_ = 3;
+    utf8Minimum_ = 0x10000;
+  }
+  // Stray continuation bytes and bytes that never start UTF-8 are ignored.
+}
+
+// A parameter byte of an escape sequence; a run too long to be a key is
+// marked broken and so drops the sequence.
+void KeyDecoder::keepParameter(unsigned char byte) {
+  if (params_.size() < kMaxParams) {
+    params_.push_back(static_cast<char>(byte));
+  } else {
+    params_.assign(1, kBrokenParams);
+  }
+}
+
+void KeyDecoder::finishCsi(unsigned char final, std::vector<Key>& keys) {
+  std::optional<int> n = firstParameter(params_);
+  if (!n) return;
+  std::optional<unsigned char> code;
+  if (final == '~') {
+    code = tildeKey(*n);
+  } else if (*n <= 1) {
+    code = (final == 'Z') ? std::optional<unsigned char>(scan::ShiftTab) : letterKey(final);
+  }
+  if (code) keys.push_back(specialKey(*code));
+}
+
+void KeyDecoder::finishSs3(unsigned char final, std::vector<Key>& keys) {
+  if (!firstParameter(params_)) return;
+  if (std::optional<unsigned char> code = letterKey(final)) {
+    keys.push_back(specialKey(*code));
+    return;
+  }
+  // The numeric keypad in application mode.
+  if (final == 'M') {
+    keys.push_back(kEnterKey);
+  } else if (final >= 'j' && final <= 'y') {
+    static constexpr char kKeypad[] = "*+,-./0123456789";
+    keys.push_back(Key(1, kKeypad[final - 'j']));
+  } else if (final == 'X') {
+    keys.push_back("=");
+  }
+}
+
+void KeyDecoder::flush(std::vector<Key>& keys) {
+  if (state_ == State::Escape) {
+    keys.push_back(kEscKey);
+  } else if (state_ == State::Ss3 && params_.empty()) {
+    keys.push_back(specialKey(scan::alt('O')));
+  } else if (state_ == State::String && !stringHasContent_ && scan::alt(static_cast<char>(introducer_)) != 0) {
+    keys.push_back(specialKey(scan::alt(static_cast<char>(introducer_))));  // Alt-P, Alt-X
+  }
+  state_ = State::Ground;
+  params_.clear();
+}
+
+}  // namespace zx

@@ -1,0 +1,89 @@
+// Terminal input bytes to the program's keys.
+//
+// A small pure unit: the terminal backend hands it each read's bytes and
+// takes the keys it completes. It knows the usual xterm and VT forms:
+//   - UTF-8 characters become their code-page-437 character; a character the
+//     code page lacks is a key without a character; broken UTF-8 and C1
+//     controls are no key (in a one-byte code other than UTF-8, each byte
+//     from 128 on is a character of that code, with the same rules);
+//   - CR or LF is Enter (13); an LF that comes in the same read right after a
+//     CR belongs to the same line end and is dropped, so a pasted CR LF line
+//     ends once, while an LF typed on its own is an Enter of its own;
+//   - ESC alone is Esc (27), but only once `flush()` says no more bytes came
+//     (the backend waits a short time after an unfinished sequence);
+//   - ESC and a letter or digit is Alt and that key (0 and the PC scan code,
+//     Alt-X is 0 45); ESC and any other key is Esc, then that key;
+//   - DEL (127) and BS (8) are Backspace (8); NUL is Ctrl-@ (0 3);
+//   - CSI and SS3 sequences of the special keys (arrows, F1-F12, Home, End,
+//     Insert, Delete, Page Up/Down, with or without modifiers, Shift-Tab)
+//     become character 0 and the PC scan code; unknown sequences are dropped;
+//   - the strings a terminal sends on its own (OSC ESC ], DCS ESC P, APC
+//     ESC _, PM ESC ^ and SOS ESC X, ended by BEL or ST ESC \) and X10 mouse
+//     reports (ESC [ M and three bytes) are read to their end and dropped.
+// Other control characters pass through as their own character. A sequence
+// may be split across any number of reads.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/keyboard.h"
+
+namespace zx {
+
+class KeyDecoder {
+ public:
+  // Takes the bytes of one read; the keys they complete are appended to
+  // `keys`.
+  void feed(std::string_view read, std::vector<Key>& keys);
+  // The same one byte at a time, for a caller that needs to know which byte
+  // completed a key: each byte of a read, then `endOfRead()`.
+  void feed(unsigned char byte, std::vector<Key>& keys) { step(byte, keys); }
+  void endOfRead() { afterCr_ = false; }  // a line feed in a later read is a key of its own
+
+  // True while the bytes so far may still be the start of a longer sequence
+  // (an ESC, an escape sequence, a terminal string, a mouse report or a
+  // UTF-8 character not yet complete).
+  bool pending() const { return state_ != State::Ground; }
+
+  // From now on a byte from 128 on is a character of a one-byte code, not
+  // UTF-8: `upper` gives the Unicode character of bytes 128 to 255 (0 for a
+  // byte that is none). C1 controls and bytes that are none are no key.
+  void useSingleByteCharset(const std::array<char32_t, 128>& upper) {
+    singleByte_ = true;
+    upper_ = upper;
+  }
+
+  // No more bytes came in time: a lone ESC becomes Esc; ESC O, ESC P and
+  // ESC X with nothing after them were Alt and that letter; any other
+  // unfinished sequence or string is dropped.
+  void flush(std::vector<Key>& keys);
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Mouse, String, StringEscape, Utf8 };
+
+  void step(unsigned char byte, std::vector<Key>& keys);
+  void escape(unsigned char byte, std::vector<Key>& keys);
+  void ground(unsigned char byte, std::vector<Key>& keys);
+  void character(char32_t codePoint, std::vector<Key>& keys);  // a whole character typed
+  void startString(unsigned char introducer);
+  void keepParameter(unsigned char byte);
+  void finishCsi(unsigned char final, std::vector<Key>& keys);
+  void finishSs3(unsigned char final, std::vector<Key>& keys);
+
+  State state_ = State::Ground;
+  bool afterCr_ = false;           // the last byte of this read was a CR: an LF now is dropped
+  std::string params_;             // parameter bytes of a CSI or SS3 sequence
+  unsigned char introducer_ = 0;   // the byte after ESC that opened the terminal string
+  bool stringHasContent_ = false;  // a byte of the string's own came after its introducer
+  int mouseMissing_ = 0;           // bytes of a mouse report still to come
+  char32_t codePoint_ = 0;         // the UTF-8 character being assembled
+  int utf8Missing_ = 0;            // continuation bytes still to come
+  char32_t utf8Minimum_ = 0;       // smallest code point of this length (no overlong forms)
+  bool singleByte_ = false;        // bytes from 128 on are characters of `upper_`, not UTF-8
+  std::array<char32_t, 128> upper_{};
+};
+
+}  // namespace zx

@@ -1,0 +1,675 @@
+// The number/text conversions: numbers shown on the screen and numbers read
+// from typed text, digit for digit by fixed rules.
+//
+// Every conversion that writes a number works on decimal digits, never on
+// printf's rounding:
+// - numberText, fixedText and scientificText start from the exact decimal
+//   expansion of the double (every double is a finite binary fraction, so its
+//   decimal expansion ends; glibc's "%.*e" with enough digits writes it in
+//   full) and round it half up on the magnitude, that is half away from
+//   zero, by hand.
+// - currencyText rounds the same exact expansion to four decimals with ties
+//   to even, so only a double that lies exactly on the half is a tie
+//   (0.03125); 0.12345 lies a little above it and goes up.
+//
+// The digits and the texts are put together in buffers on the stack, so a
+// number text costs one allocation at most: that of the text it returns.
+#include "numbers/number_text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "numbers/fault.h"
+
+namespace zx {
+namespace {
+
+// A non-negative decimal number: the value is 0.d1 d2 d3 ... scaled so that
+// the first digit d1 stands for 10^lead. No leading zeros; no digits at all
+// for zero. The digits are held in the record itself: no double has more
+// than 767 significant digits (and printf is asked for at most 781).
+struct Decimal {
+  static constexpr int kCapacity = 800;
+  int count = 0;  // the digits held
+  int lead = 0;
+  char digits[kCapacity];  // '0' to '9'; only the first `count` mean anything
+
+  bool isZero() const { return count == 0; }
+  // The power of ten of the last digit held.
+  int lastPower() const { return lead - count + 1; }
+  // The digit standing for 10^power (0 outside the digits held).
+  int digitAt(int power) const {
+    const int index = lead - power;
+    if (index < 0 || index >= count) return 0;
+    return digits[index] - '0';
+  }
+  void setZero() {
+    count = 0;
+    lead = 0;
+  }
+  // One unit of 10^power.
+  void setOne(int power) {
+    digits[0] = '1';
+    count = 1;
+    lead = power;
+  }
+};
+
+void dropTrailingZeros(Decimal& d) {
+  while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+  if (d.count == 0) d.lead = 0;
+}
+
+// Reads a text of the form "d.ddd...e+XX" (as printf and to_chars write it)
+// into digits and the power of the first digit.
+void fromScientific(std::string_view text, Decimal& d) {
+  d.count = 0;
+  const std::size_t e = text.find('e');
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') d.digits[d.count++] = text[i];
+  }
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+  d.lead = exponent;
+  // Strip leading zeros (only zero itself has one).
+  int first = 0;
+  while (first < d.count && d.digits[first] == '0') ++first;
+  if (first > 0) {
+    std::memmove(d.digits, d.digits + first, static_cast<std::size_t>(d.count - first));
+    d.count -= first;
+    d.lead -= first;
+  }
+  dropTrailingZeros(d);
+}
+
+// The exact decimal expansion of |x|. |x| = f * 2^e with f below 1 holds 53
+// binary digits, so it is a multiple of 2^(e-53) and has at most 53 - e
+// decimal digits behind the point; with its first digit at 10^L that makes
+// at most (53 - e) + L digits after the first. Asking printf for that many
+// (and a margin for the estimate of L) prints the expansion in full; no
+// double needs more than 767 significant digits.
+void exactDecimal(double x, Decimal& d) {
+  const double magnitude = std::fabs(x);
+  if (magnitude == 0) {
+    d.setZero();
+    return;
+  }
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  const int lead = static_cast<int>(std::floor(std::log10(magnitude)));
+  const int fractionDigits = std::max(0, 53 - binaryExponent);
+  const int precision = std::clamp(fractionDigits + lead + 2, 17, 780);
+  char buffer[820];
+  const int length = std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
+  fromScientific(std::string_view(buffer, static_cast<std::size_t>(length)), d);
+}
+
+// Adds one unit at the last digit held (the digits are non-empty). A carry
+// through every digit leaves one unit of the next power up (the zeros behind
+// it are dropped by the rounding that called this).
+void incrementLast(Decimal& d) {
+  int i = d.count;
+  while (i > 0) {
+    --i;
+    if (d.digits[i] == '9') {
+      d.digits[i] = '0';
+    } else {
+      ++d.digits[i];
+      return;
+    }
+  }
+  d.setOne(d.lead + 1);
+}
+
+// Keeps the digits down to 10^power, rounding half up on the magnitude.
+void roundHalfUp(Decimal& d, int power) {
+  if (d.isZero() || d.lastPower() >= power) return;
+  const int firstDropped = d.digitAt(power - 1);
+  const int keep = d.lead - power + 1;
+  if (keep <= 0) {
+    // Everything lies below the kept place; only a first dropped digit at
+    // 10^(power-1) can round up to one unit of 10^power.
+    if (keep == 0 && firstDropped >= 5) {
+      d.setOne(power);
+    } else {
+      d.setZero();
+    }
+    return;
+  }
+  d.count = keep;
+  if (firstDropped >= 5) incrementLast(d);
+  dropTrailingZeros(d);
+}
+
+// Keeps the digits down to 10^power, rounding half to even.
+void roundHalfEven(Decimal& d, int power) {
+  if (d.isZero() || d.lastPower() >= power) return;
+  const int keep = d.lead - power + 1;
+  const int firstDropped = d.digitAt(power - 1);
+  bool restNonZero = false;
+  for (int p = power - 2; p >= d.lastPower(); --p) {
+    if (d.digitAt(p) != 0) {
+      restNonZero = true;
+      break;
+    }
+  }
+  const bool lastOdd = d.digitAt(power) % 2 == 1;
+  const bool up = firstDropped > 5 || (firstDropped == 5 && (restNonZero || lastOdd));
+  if (keep <= 0) {
+    if (keep == 0 && up) {
+      d.setOne(power);
+    } else {
+      d.setZero();
+    }
+    return;
+  }
+  d.count = keep;
+  if (up) incrementLast(d);
+  dropTrailingZeros(d);
+}
+
+// A number text put together in a buffer of its own, then made a Text in
+// one piece. The longest text built here is the integer part of a currency
+// text (309 digits) with its sign and four decimals; a fixed text checks its
+// width before it writes.
+class TextBuilder {
+ public:
+  void add(char c) { buffer_[size_++] = c; }
+  void add(std::string_view s) {
+    std::memcpy(buffer_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  void addNumber(int n) {
+    size_ = static_cast<std::size_t>(std::to_chars(buffer_ + size_, buffer_ + kCapacity, n).ptr - buffer_);
+  }
+  // The digits of d for the powers from `high` down to `low`, zeros outside
+  // the digits held.
+  void addDigits(const Decimal& d, int high, int low) {
+    int p = high;
+    for (; p >= low && p > d.lead; --p) add('0');
+    const int first = d.lead - p;
+    const int held = std::min(p - low + 1, d.count - first);
+    if (held > 0) {
+      add(std::string_view(d.digits + first, static_cast<std::size_t>(held)));
+      p -= held;
+    }
+    for (; p >= low; --p) add('0');
+  }
+  Text text() const { return Text(buffer_, size_); }
+
+ private:
+  static constexpr std::size_t kCapacity = 400;
+  char buffer_[kCapacity];
+  std::size_t size_ = 0;
+};
+
+// The number of integer digits of d: none for a value below 1.
+int integerDigitCount(const Decimal& d) { return d.isZero() || d.lead < 0 ? 0 : d.lead + 1; }
+
+void requireFinite(double x) {
+  if (!std::isfinite(x)) throw Fault("overflow");
+}
+
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+__extension__ typedef unsigned __int128 Wide;
+
+// 10^0 to 10^38: the powers of ten below 2^128.
+constexpr std::array<Wide, 39> kWidePowersOfTen = [] {
+  std::array<Wide, 39> powers{};
+  Wide p = 1;
+  for (Wide& entry : powers) {
+    entry = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The number of decimal digits of v (v > 0). Its bit width b leaves two
+// counts, floor(b log10 2) and one more (1233 / 4096 stands for log10 2 and
+// gives the floor exactly for every b up to 128); one comparison decides.
+int decimalDigitCount(Wide v) {
+  const auto high = static_cast<std::uint64_t>(v >> 64);
+  const int bits = high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(v));
+  const int t = (bits * 1233) >> 12;
+  return t + (v >= kWidePowersOfTen[static_cast<std::size_t>(t)] ? 1 : 0);
+}
+
+// |x| as a 128-bit integer `scaled` standing for scaled / 10^scale, where
+// that is possible: whole numbers below 2^127 exactly (scale 0), and values
+// below 2^53 whose binary point lies at most 127 places to the left with
+// their digits down to 10^-22, cut off there, not rounded (scale 22). False
+// for other doubles.
+bool scaledValue(double x, Wide& scaled, int& scale) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) {
+    biased = 1;  // subnormal
+  } else {
+    mantissa |= std::uint64_t{1} << 52;
+  }
+  const int exponent = biased - 1075;  // |x| = mantissa * 2^exponent
+  if (exponent >= 0) {
+    if (exponent > 127 - 53) return false;
+    scaled = static_cast<Wide>(mantissa) << exponent;
+    scale = 0;
+    return true;
+  }
+  if (-exponent > 127) return false;
+  // 10^22 is below 2^74 and the mantissa below 2^53: no overflow.
+  scaled = (static_cast<Wide>(mantissa) * kWidePowersOfTen[22]) >> -exponent;
+  scale = 22;
+  return true;
+}
+
+// Whether the digit of 10^(power-1) is exact in a scaled value: always for
+// a whole number, down to 10^-22 for the others.
+bool firstDroppedIsExact(int scale, int power) { return scale == 0 || power - 1 >= -scale; }
+
+// d = v units of 10^unitPower. A value of 64 bits loses its closing zeros
+// before its digits are written (fewer digits to write, none to drop); a
+// wider one, below 2^127, is written as two runs, the low one of exactly 19
+// digits, so 64-bit conversions do it.
+void setDigits(Wide v, int unitPower, Decimal& d) {
+  if (v == 0) {
+    d.setZero();
+    return;
+  }
+  char* const start = d.digits;
+  if (v <= std::numeric_limits<std::uint64_t>::max()) {
+    auto narrow = static_cast<std::uint64_t>(v);
+    while (narrow % 10000 == 0) {
+      narrow /= 10000;
+      unitPower += 4;
+    }
+    while (narrow % 10 == 0) {
+      narrow /= 10;
+      ++unitPower;
+    }
+    d.count = static_cast<int>(std::to_chars(start, start + 20, narrow).ptr - start);
+    d.lead = d.count - 1 + unitPower;
+    return;
+  }
+  constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
+  const auto high = static_cast<std::uint64_t>(v / kTenTo19);
+  const auto low = static_cast<std::uint64_t>(v - static_cast<Wide>(high) * kTenTo19);
+  char* end = std::to_chars(start, start + 20, high).ptr;
+  char lowDigits[20];
+  char* lowEnd = std::to_chars(lowDigits, lowDigits + 20, low).ptr;
+  const auto n = static_cast<std::size_t>(lowEnd - lowDigits);
+  std::memset(end, '0', 19 - n);
+  std::memcpy(end + (19 - n), lowDigits, n);
+  end += 19;
+  d.count = static_cast<int>(end - start);
+  d.lead = d.count - 1 + unitPower;
+  dropTrailingZeros(d);
+}
+
+// A scaled value rounded half up at 10^power, its digit at 10^(power-1)
+// being exact: only that digit decides, so the digits cut off below it do
+// not matter. Most roundings keep at most 19 digits and need no 128-bit
+// division beyond the first.
+void roundScaled(Wide scaled, int scale, int power, Decimal& d) {
+  const int strip = scale + power - 1;  // the digits below the first one dropped
+  if (strip < 0) {
+    setDigits(scaled, -scale, d);  // nothing to drop
+    return;
+  }
+  if (strip >= static_cast<int>(kWidePowersOfTen.size())) {
+    d.setZero();
+    return;
+  }
+  const Wide withDropped = scaled / kWidePowersOfTen[static_cast<std::size_t>(strip)];
+  Wide units = 0;
+  if (withDropped <= std::numeric_limits<std::uint64_t>::max()) {
+    const auto narrow = static_cast<std::uint64_t>(withDropped);
+    units = narrow / 10 + (narrow % 10 >= 5 ? 1 : 0);
+  } else {
+    units = withDropped / 10 + (withDropped % 10 >= 5 ? 1 : 0);
+  }
+  setDigits(units, power, d);
+}
+
+// |x| correctly rounded to 20 significant digits (to_chars rounds on the
+// exact value).
+void nearDecimal(double x, Decimal& d) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 19);
+  fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), d);
+}
+
+// |x| rounded half up at 10^power, from d holding its nearDecimal: those 20
+// digits decide when the rounding place is among their first 15, unless the
+// five behind it read 50000: only then can the exact tail lie on either side
+// of the half, and the full expansion is made.
+void roundFromNear(double x, Decimal& d, int power) {
+  if (d.isZero()) return;
+  if (d.lead - power + 1 <= 15) {
+    bool tie = d.digitAt(power - 1) == 5;
+    for (int p = power - 2; tie && p >= power - 5; --p) tie = d.digitAt(p) == 0;
+    if (!tie) {
+      roundHalfUp(d, power);
+      return;
+    }
+  }
+  exactDecimal(x, d);
+  roundHalfUp(d, power);
+}
+
+// |x| rounded half up at 10^power on its exact value. Rounding half up needs
+// only the first digit dropped, so exact digits cut off below it decide;
+// scaledValue gives them for most values.
+void roundedHalfUp(double x, int power, Decimal& d) {
+  Wide scaled = 0;
+  int scale = 0;
+  if (scaledValue(x, scaled, scale) && firstDroppedIsExact(scale, power)) {
+    roundScaled(scaled, scale, power, d);
+    return;
+  }
+  nearDecimal(x, d);
+  roundFromNear(x, d, power);
+}
+
+// |x| rounded half up to `digits` significant digits (at most 15).
+void significantDigits(double x, int digits, Decimal& d) {
+  if (x == 0) {
+    d.setZero();
+    return;
+  }
+  Wide scaled = 0;
+  int scale = 0;
+  if (scaledValue(x, scaled, scale) && scaled != 0) {
+    const int lead = decimalDigitCount(scaled) - 1 - scale;
+    const int power = lead - digits + 1;
+    if (firstDroppedIsExact(scale, power)) {
+      roundScaled(scaled, scale, power, d);
+      return;
+    }
+  }
+  nearDecimal(x, d);
+  roundFromNear(x, d, d.lead - digits + 1);
+}
+
+}  // namespace
+
+Text numberText(double x) {
+  requireFinite(x);
+  Decimal d;
+  significantDigits(x, 15, d);
+  TextBuilder out;
+  out.add(x < 0 ? '-' : ' ');
+  if (d.isZero()) {
+    out.add('0');
+    return out.text();
+  }
+  const int n = d.count;
+  const int p = d.lastPower();
+  if (std::abs(p) <= 15 && n + p <= 15) {
+    if (d.lead >= 0) out.addDigits(d, d.lead, 0);
+    if (p < 0) {
+      out.add('.');
+      out.addDigits(d, -1, p);
+    }
+    return out.text();
+  }
+  out.add(d.digits[0]);
+  if (n > 1) {
+    out.add('.');
+    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(n - 1)));
+  }
+  out.add(d.lead < 0 ? "D-" : "D+");
+  const int magnitude = std::abs(d.lead);
+  if (magnitude < 10) out.add('0');
+  out.addNumber(magnitude);
+  return out.text();
+}
+
+Text currencyText(double x) {
+  requireFinite(x);
+  Decimal d;
+  exactDecimal(x, d);
+  roundHalfEven(d, -4);
+  if (d.isZero()) return " 0";
+  TextBuilder out;
+  out.add(x < 0 ? '-' : ' ');
+  if (d.lead >= 0) out.addDigits(d, d.lead, 0);
+  if (d.lastPower() < 0) {
+    out.add('.');
+    out.addDigits(d, -1, d.lastPower());
+  }
+  return out.text();
+}
+
+namespace {
+
+// The common case of textNumber without building a text: at most 19
+// significant digits whose value is at most 2^53, and a power of ten of at
+// most 22 either way. Both are then exact doubles, and the one multiplication
+// or division rounds correctly, as the full conversion does. Nothing for
+// other numbers.
+std::optional<double> quickTextNumber(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < n && isSkipped(text[i])) ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i++] == '-';
+    skip();
+  }
+  std::uint64_t mantissa = 0;
+  int significant = 0;
+  int power = 0;
+  bool anyDigit = false;
+  bool point = false;
+  while (i < n) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      if (mantissa != 0 || c != '0') {
+        if (++significant > 19) return std::nullopt;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      }
+      if (point) --power;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    ++i;
+    skip();
+  }
+  if (!anyDigit) return 0.0;
+  if (i < n && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    skip();
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i++] == '-';
+      skip();
+    }
+    int exponent = 0;
+    while (i < n && isDigit(text[i])) {
+      if (exponent < 10000) exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+      skip();
+    }
+    power += negativeExponent ? -exponent : exponent;
+  }
+  if (mantissa > (std::uint64_t{1} << 53) || power < -22 || power > 22) return std::nullopt;
+  double value = static_cast<double>(mantissa);
+  value = power >= 0 ? value * kPowersOfTen[power] : value / kPowersOfTen[-power];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+double textNumber(std::string_view text) {
+  if (std::optional<double> quick = quickTextNumber(text)) return *quick;
+  // Gather the number's characters with the skipped ones left out, then
+  // convert them with correct rounding.
+  std::string clean;
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < text.size() && isSkipped(text[i])) ++i;
+  };
+  skip();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    clean.push_back(text[i++]);
+    skip();
+  }
+  bool anyDigit = false;
+  bool point = false;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      anyDigit = true;
+      clean.push_back(c);
+    } else if (c == '.' && !point) {
+      point = true;
+      clean.push_back(c);
+    } else {
+      break;
+    }
+    ++i;
+    skip();
+  }
+  if (!anyDigit) return 0.0;
+  if (i < text.size() && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    skip();
+    std::string exponent = "e";
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      exponent.push_back(text[i++]);
+      skip();
+    }
+    bool exponentDigit = false;
+    while (i < text.size() && isDigit(text[i])) {
+      exponentDigit = true;
+      exponent.push_back(text[i++]);
+      skip();
+    }
+    if (exponentDigit) clean += exponent;
+  }
+  // from_chars rounds correctly and quickly; a value beyond the range of a
+  // double (too large, or so small that it reads as zero) is left to strtod,
+  // which tells the two apart.
+  const char* first = clean.data();
+  if (*first == '+') ++first;
+  double value = 0;
+  const auto result = std::from_chars(first, clean.data() + clean.size(), value);
+  if (result.ec != std::errc()) value = std::strtod(clean.c_str(), nullptr);
+  if (std::isinf(value)) throw Fault("overflow");
+  return value;
+}
+
+Text fixedText(double x, std::string_view picture) {
+  requireFinite(x);
+  // Read the picture: an optional leading "+", digit positions ("#", and
+  // one more for each "," left of the point), the point, the decimals.
+  const bool signInFront = !picture.empty() && picture.front() == '+';
+  if (signInFront) picture.remove_prefix(1);
+  int integerPositions = 0;
+  int decimals = 0;
+  bool comma = false;
+  bool point = false;
+  for (const char c : picture) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c == '#') {
+      ++(point ? decimals : integerPositions);
+    } else if (c == ',' && !point) {
+      comma = true;
+      ++integerPositions;
+    }
+  }
+  if (integerPositions + decimals > 24) throw Fault("illegal function call");
+
+  Decimal d;
+  roundedHalfUp(x, -decimals, d);
+  const bool negative = x < 0 && !d.isZero();
+  // The integer digits ("0" for a zero integer part), grouped by threes from
+  // the right with "," when the picture asks for it.
+  const int integerDigits = integerDigitCount(d);
+  const bool zeroInteger = integerDigits == 0;
+  const int digitsShown = zeroInteger ? 1 : integerDigits;
+  const int groupedWidth = digitsShown + (comma ? (digitsShown - 1) / 3 : 0);
+
+  // The sign stands in the leading positions unless the picture has its own
+  // place for it. A zero integer part gives up its "0" when there is no room.
+  const bool sign = signInFront || negative;
+  const int room = integerPositions + (signInFront ? 1 : 0);
+  int field = (sign ? 1 : 0) + groupedWidth;
+  const bool dropZero = field > room && zeroInteger;
+  if (dropZero) field = sign ? 1 : 0;
+  if (field > room) return "%" + numberText(x);
+
+  TextBuilder out;
+  out.add(blanks(static_cast<std::size_t>(room - field)));
+  if (sign) out.add(negative ? '-' : '+');
+  if (zeroInteger) {
+    if (!dropZero) out.add('0');
+  } else {
+    for (int i = 0; i < digitsShown; ++i) {
+      if (comma && i > 0 && (digitsShown - i) % 3 == 0) out.add(',');
+      out.add(static_cast<char>('0' + d.digitAt(d.lead - i)));
+    }
+  }
+  if (point) {
+    out.add('.');
+    out.addDigits(d, -1, -decimals);
+  }
+  return out.text();
+}
+
+Text scientificText(double x) {
+  requireFinite(x);
+  Decimal d;
+  significantDigits(x, 7, d);
+  if (d.isZero()) return "0.000 000 E+0  ";
+  // The seven digits from the first, in the picture's groups.
+  char seven[7];
+  for (int i = 0; i < 7; ++i) seven[i] = static_cast<char>('0' + d.digitAt(d.lead - i));
+  TextBuilder out;
+  if (x < 0) out.add('-');
+  out.add(seven[0]);
+  out.add('.');
+  out.add(std::string_view(seven + 1, 3));
+  out.add(' ');
+  out.add(std::string_view(seven + 4, 3));
+  out.add(" E");
+  out.add(d.lead < 0 ? '-' : '+');
+  out.addNumber(std::abs(d.lead));
+  out.add("  ");
+  return out.text();
+}
+
+std::int16_t toInt16(double x) {
+  // With ties to even, -32768.5 still gives -32768 and 32767.5 gives 32768;
+  // NaN fails the test too.
+  if (!(x >= -32768.5 && x < 32767.5)) throw Fault("overflow");
+  // Adding and taking away 1.5 * 2^52 leaves x rounded to a whole number in
+  // the processor's rounding, which is to nearest with ties to even (IEEE
+  // arithmetic does not let the compiler fold the two away).
+  constexpr double kRounder = 6755399441055744.0;
+  return static_cast<std::int16_t>((x + kRounder) - kRounder);
+}
+
+}  // namespace zx

@@ -1,0 +1,305 @@
+// The plain-text backend: rows leaving the screen written as UTF-8 lines,
+// keys decoded from the bytes of the input, signals through a signalfd.
+#include "plain/plain_text.h"
+
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/cp437.h"
+#include "numbers/fault.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::size_t kReadSize = 64 * 1024;            // one read() of input at most
+constexpr std::size_t kDecodeSize = 1024;               // bytes decoded into keys at a time
+constexpr std::size_t kOutBlock = 64 * 1024;            // output goes out when this much is held
+constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
+
+// Blank as a reader sees it: a blank, character 0 (shown as a blank) and the
+// no-break space.
+constexpr bool blankCharacter(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 255; }
+
+bool blankRow(const ScreenRow& row) {
+  for (const Cell& c : row) {
+    if (!blankCharacter(c.ch)) return false;
+  }
+  return true;
+}
+
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+}  // namespace
+
+// The ending signals blocked and delivered to a signalfd for the life of the
+// object; the previous signal mask comes back when it ends.
+class PlainText::Signals {
+ public:
+  Signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kEndingSignals) sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+    fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd_ < 0) sigprocmask(SIG_SETMASK, &previous_, nullptr);  // the signals then act as usual
+  }
+  ~Signals() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    }
+  }
+  Signals(const Signals&) = delete;
+  Signals& operator=(const Signals&) = delete;
+
+  int fd() const { return fd_; }
+
+  // The number of a signal that has come, or 0.
+  int take() {
+    if (fd_ < 0) return 0;
+    signalfd_siginfo info{};
+    if (::read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
+    return static_cast<int>(info.ssi_signo);
+  }
+
+ private:
+  int fd_ = -1;
+  sigset_t previous_{};
+};
+
+PlainText::PlainText(const PlainTextSetup& setup)
+    : setup_(setup), in_(new char[kReadSize + 1]), out_(new char[kOutBlock + kLongestRow]) {
+  if (setup_.catchSignals) signals_ = std::make_unique<Signals>();
+  keys_.reserve(kDecodeSize + 8);
+}
+
+PlainText::~PlainText() = default;
+
+// ---- output ----
+
+namespace {
+
+// The characters of a row, one byte each (a cell holds its character in
+// its first byte).
+void rowCharacters(const ScreenRow& row, unsigned char* chars) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    static_assert(sizeof(Cell) == 4 && kColumns % 16 == 0);
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const char* cells = reinterpret_cast<const char*>(row.data());
+    for (std::size_t i = 0; i < kColumns; i += 16) {
+      __m128i w[4];
+      for (int k = 0; k < 4; ++k) {
+        w[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4 * (i + 4 * k))), low);
+      }
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(w[0], w[1]), _mm_packs_epi32(w[2], w[3]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i), bytes);
+    }
+    return;
+  }
+#endif
+  for (std::size_t i = 0; i < kColumns; ++i) chars[i] = row[i].ch;
+}
+
+}  // namespace
+
+void PlainText::writeRow(const ScreenRow& row) {
+  unsigned char chars[kColumns + 16];  // a block read from the last ones stays inside
+  rowCharacters(row, chars);
+  std::memset(chars + kColumns, ' ', 16);
+  std::size_t end = kColumns;
+#if defined(__SSE2__)
+  // The blanks at the end of the row, sixteen at a time.
+  while (end > 0) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + end - 16));
+    const __m128i blank = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
+    const unsigned shown = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (shown != 0) {
+      end = end - 16 + static_cast<std::size_t>(32 - std::countl_zero(shown));
+      break;
+    }
+    end -= 16;
+  }
+#endif
+  while (end > 0 && blankCharacter(chars[end - 1])) --end;
+  char* out = out_.get() + outSize_;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen printable ASCII characters at a time go out as they are (the
+  // buffer has room for a row of three-byte characters, so a store past
+  // `end` is harmless).
+  const __m128i below = _mm_set1_epi8(0x20);
+  const __m128i above = _mm_set1_epi8(0x7E);
+  while (i < end) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+    const __m128i other = _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpgt_epi8(bytes, above));
+    if (_mm_movemask_epi8(other) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const std::size_t n = std::min<std::size_t>(16, end - i);
+    out += n;
+    i += n;
+  }
+#endif
+  for (; i < end; ++i) {
+    const unsigned char ch = chars[i];
+    if (ch >= 0x20 && ch < 0x7F) {
+      *out++ = static_cast<char>(ch);
+    } else {
+      const Utf8Bytes& u = kCp437Utf8[ch];
+      out[0] = u.bytes[0];
+      out[1] = u.bytes[1];
+      out[2] = u.bytes[2];
+      out += u.size;
+    }
+  }
+  *out++ = '\n';
+  outSize_ = static_cast<std::size_t>(out - out_.get());
+  if (outSize_ >= kOutBlock) flushOutput();
+}
+
+void PlainText::writeScreen(const Screen& screen) {
+  int last = kTextRows;
+  while (last >= 1 && blankRow(screen.row(last))) --last;
+  for (int r = 1; r <= last; ++r) writeRow(screen.row(r));
+}
+
+void PlainText::scrolling(const Screen& screen) {
+  // A blank row that scrolls off was read as an empty line.
+  writeRow(screen.row(1));
+}
+
+void PlainText::clearing(const Screen& screen) { writeScreen(screen); }
+
+void PlainText::finish(const Screen& screen) {
+  writeScreen(screen);
+  flushOutput();
+}
+
+void PlainText::flushOutput() {
+  std::size_t done = 0;
+  while (done < outSize_ && outputError_ == 0) {
+    const ssize_t n = ::write(setup_.out, out_.get() + done, outSize_ - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{setup_.out, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+    } else if (n < 0 && errno != EINTR) {
+      outputError_ = errno;
+    }
+  }
+  outSize_ = 0;  // after a failure the rest is dropped: there is nowhere to send it
+}
+
+// ---- input ----
+
+void PlainText::takeSignals(bool wait) {
+  if (signals_ == nullptr || signals_->fd() < 0) return;
+  if (wait) {
+    std::array<pollfd, 2> fds{};
+    fds[0] = {setup_.in, POLLIN, 0};
+    fds[1] = {signals_->fd(), POLLIN, 0};
+    while (::poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) {
+    }
+  }
+  if (int s = signals_->take(); s != 0 && endingSignal_ == 0) endingSignal_ = s;
+  switch (endingSignal_) {
+    case 0: return;
+    case SIGHUP: throw RunEnded{RunEnded::Reason::HangUp};
+    case SIGTERM: throw RunEnded{RunEnded::Reason::Terminate};
+    default: throw RunEnded{RunEnded::Reason::Interrupt};  // SIGINT, SIGQUIT
+  }
+}
+
+void PlainText::readInput() {
+  takeSignals(false);
+  // Input that has not come yet: what is finished goes out first, so the
+  // other end of a pipe can read it while the program waits.
+  pollfd ready{setup_.in, POLLIN, 0};
+  if (::poll(&ready, 1, 0) == 0) {
+    flushOutput();
+    if (signals_ != nullptr && signals_->fd() >= 0) {
+      takeSignals(true);
+    } else {
+      ::poll(&ready, 1, -1);
+    }
+  }
+  // A CR held from the last read comes first, so an LF at the start of this
+  // read still belongs to it.
+  std::size_t start = 0;
+  if (heldCr_) {
+    in_[0] = '\r';
+    start = 1;
+    heldCr_ = false;
+  }
+  for (;;) {
+    const ssize_t n = ::read(setup_.in, in_.get() + start, kReadSize);
+    if (n > 0) {
+      inStart_ = 0;
+      inEnd_ = start + static_cast<std::size_t>(n);
+      return;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{setup_.in, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    // The end of input, or input that cannot be read any more.
+    inputEnded_ = true;
+    inStart_ = 0;
+    inEnd_ = start;
+    return;
+  }
+}
+
+bool PlainText::decodeMore() {
+  if (inStart_ == inEnd_) {
+    if (inputEnded_) return false;
+    readInput();
+    if (inStart_ == inEnd_) {
+      decoder_.flush(keys_);  // the end: a lone ESC is Esc
+      return !keys_.empty();
+    }
+  }
+  std::size_t end = std::min(inEnd_, inStart_ + kDecodeSize);
+  if (in_[end - 1] == '\r') {
+    if (end < inEnd_) {
+      ++end;  // a CR and what follows it are decoded together
+    } else if (!inputEnded_) {
+      --end;  // the CR waits for the next read
+      heldCr_ = true;
+    }
+  }
+  decoder_.feed(std::string_view(in_.get() + inStart_, end - inStart_), keys_);
+  inStart_ = heldCr_ ? inEnd_ : end;
+  if (inStart_ == inEnd_ && inputEnded_) decoder_.flush(keys_);
+  return true;
+}
+
+Key PlainText::waitKey(const Screen&) {
+  while (next_ >= keys_.size()) {
+    keys_.clear();
+    next_ = 0;
+    if (outputError_ != 0 || !decodeMore()) throw RunEnded{RunEnded::Reason::EndOfInput};
+  }
+  return std::move(keys_[next_++]);
+}
+
+}  // namespace zx

@@ -1,0 +1,97 @@
+// The text console: the one way the program writes the screen model and
+// reads the keyboard.
+//
+// Operations follow the PC text console the program was designed for:
+// printing wraps at column 80, a new line from row 24 scrolls rows 1 to 24,
+// row 25 is written only after explicit positioning and never scrolls.
+// A row, column, colour or scan line out of range raises a Fault.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "screen/colours.h"
+#include "text/cp437.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+
+namespace zx {
+
+enum class Ending { NewLine, None, NextZone };
+
+// The longest line the line editor accepts; further characters are ignored.
+inline constexpr std::size_t kMaxLineLength = 255;
+
+class Console {
+ public:
+  Console(Screen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Blanks all 25 rows in the current colours and homes the cursor.
+  void clearScreen();
+  // Blanks rows 1 to 24 in the current colours and homes the cursor; row 25
+  // keeps its text.
+  void clearTextArea();
+
+  // Every argument left out keeps its value.
+  void locate(std::optional<int> row = std::nullopt, std::optional<int> column = std::nullopt,
+              std::optional<bool> cursorVisible = std::nullopt, std::optional<int> startLine = std::nullopt,
+              std::optional<int> stopLine = std::nullopt);
+  // Positions the cursor and shows it in the given shape.
+  void locate(std::optional<int> row, std::optional<int> column, bool cursorVisible, CursorShape shape) {
+    locate(row, column, cursorVisible, shape.startLine, shape.stopLine);
+  }
+  void setColour(int foreground, std::optional<int> background = std::nullopt);
+  void setColours(ColourPair colours) { setColour(colours.foreground, colours.background); }
+
+  int cursorRow() const { return screen_.cursor.row; }
+  int cursorColumn() const { return screen_.cursor.column; }
+
+  // Writes text at the cursor with the given ending. A text that does not fit
+  // into the rest of the line starts on a new line when the cursor is not in
+  // column 1; a text that ends in column 80 leaves the cursor in column 1 of
+  // the next row and a new-line ending then adds nothing (a next-zone ending
+  // moves on to column 15).
+  void print(std::string_view text, Ending ending = Ending::NewLine);
+  // print(text, Ending::None).
+  void write(std::string_view text) { print(text, Ending::None); }
+
+  // Blocks until a key arrives ("poll until a key"); nothing is echoed.
+  Key waitKey() { return keyboard_.waitKey(screen_); }
+
+  // Prints the prompt, reads an edited line with echo until Enter (Backspace
+  // removes the last character, Esc erases everything typed), moves to the
+  // next line and returns the text exactly as typed. At most kMaxLineLength
+  // characters are taken; special keys and other control characters are
+  // ignored. The text goes into `line`, whose room is reused.
+  void readLine(std::string_view prompt, Text& line);
+  Text readLine(std::string_view prompt) {
+    Text line;
+    readLine(prompt, line);
+    return line;
+  }
+  // As readLine, giving the text without leading and trailing blanks; a
+  // line holding a comma (more than one field) gives "Redo from start" and
+  // the prompt again.
+  void readField(std::string_view prompt, Text& field);
+  Text readField(std::string_view prompt) {
+    Text field;
+    readField(prompt, field);
+    return field;
+  }
+
+ private:
+  void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
+  void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
+  void newLine();
+  void stepBack();  // moves the cursor back one cell, over a wrap if needed
+  void scrollTextArea();
+
+  Screen& screen_;
+  Keyboard& keyboard_;
+  bool wrapped_ = false;  // the last character written ended in column 80
+};
+
+}  // namespace zx

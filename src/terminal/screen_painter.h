@@ -1,0 +1,149 @@
+// The bytes that bring a terminal from what it shows to the screen model.
+//
+// The painter keeps its own copy of what the terminal shows (the cells, the
+// attributes in force, the cursor's place, visibility and shape) and writes
+// only the difference, with the capability strings of the terminal type:
+// - when rows 1 to 24 of the model have scrolled since the last update (the
+//   screen's scroll count moved) and the scroll saves rows, they are scrolled
+//   in the terminal too (ind or indn at the bottom of a scroll region of
+//   rows 1 to 24, set with csr once and left set);
+// - then every cell that still looks different is written, in runs: the
+//   cheapest cursor move (cup, cr, hpa, cuf, cud1, or the unchanged cells in
+//   between written again), attributes changed only where they change, a
+//   blank tail erased with el and a blank run with ech where that is shorter;
+//   several attribute changes in one SGR sequence where the terminal's
+//   strings are plain SGR; a screen that changed almost everywhere starts
+//   from a cleared terminal;
+// - last the cursor: its place, visibility and shape.
+// Two cells look the same when they have the same character and colours; a
+// blank's foreground, bold and blink do not show and are not compared.
+//
+// Colours are the PC colours in the terminal's own numbers: with 16 colours
+// or more bright foregrounds are colours 8 to 15, with 8 they are bold; a
+// blinking foreground (16 to 31) is blink; without colours a light
+// background shows reversed.
+//
+// The painter only builds bytes; the terminal backend writes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "screen/screen.h"
+#include "terminal/terminal_caps.h"
+
+namespace zx {
+
+// The message shown instead of the grid on a terminal of rows x columns.
+std::string tooSmallMessage(int rows, int columns);
+
+// How a code-page-437 character goes to the terminal: its bytes, and whether
+// they are meant in the terminal's line-drawing set.
+struct Glyph {
+  std::array<char, 3> bytes{};
+  std::uint8_t size = 0;
+  bool lineSet = false;
+};
+using GlyphTable = std::array<Glyph, 256>;
+
+// Each character in UTF-8.
+const GlyphTable& utf8Glyphs();
+// For a terminal that takes ASCII only (a locale that is not UTF-8): ASCII as
+// it is; the box and line characters in the terminal's line-drawing set
+// where it has one (double lines drawn as single ones); every other
+// character its plain ASCII stand-in (kAsciiStandIn).
+GlyphTable asciiGlyphs(const TerminalCaps& caps);
+// The VT100 line-drawing letter of a box or line character ('q' for ─ and
+// ═, 'l' for ┌ and ╔, ...), 0 for any other character.
+char lineDrawingLetter(unsigned char cp437);
+
+class ScreenPainter {
+ public:
+  explicit ScreenPainter(const TerminalCaps& caps, int rows = kRows, int columns = kColumns);
+
+  // The terminal now has this size and shows something unknown: the next
+  // update draws everything.
+  void setSize(int rows, int columns);
+  // What the terminal shows is not known any more (after a resize, or after
+  // bytes the painter did not make).
+  void forget();
+  bool fits() const { return rows_ >= kRows && columns_ >= kColumns; }
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  // Appends the update that makes the terminal show `next`; nothing when it
+  // already does.
+  void paint(const Screen& next, std::string& out);
+  // Appends the message of a terminal too small for the grid, word-wrapped
+  // to its width, with the cursor hidden.
+  void paintTooSmall(std::string& out);
+
+  // The characters' bytes from now on (UTF-8 until then).
+  void useGlyphs(const GlyphTable& glyphs);
+  const GlyphTable& glyphs() const { return glyphs_; }
+  bool usesLineSet() const { return lineMode_; }
+
+ private:
+  struct Pen {                     // the attributes of the terminal's next character
+    std::int8_t fg = -1, bg = -1;  // terminal colour numbers; -1 the terminal's default
+    bool bold = false, blink = false, reverse = false;
+    bool operator==(const Pen&) const = default;
+  };
+
+  enum class Along { None, Cannot, Reprint, Right, Column };  // ways along a row
+
+  Pen penFor(const Cell& cell) const;
+  // The pen of a cell's colours (foreground 0 to 31, background modulo 8).
+  const Pen& penOf(const Cell& cell) const { return pens_[static_cast<std::size_t>(penIndex(cell))]; }
+  static int penIndex(const Cell& cell) { return (cell.fg & 31) * 8 + (cell.bg & 7); }
+  // True when the pen in force draws the cell as it should look.
+  bool penFits(const Cell& cell) const { return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell)); }
+  bool penFitsOther(const Cell& cell) const;
+  void usePen(const Cell& cell, std::string& out);
+  void resetPen(std::string& out);
+  void useEraserPen(const Cell& blank, std::string& out);
+  bool erasable(const Cell& blank) const;
+
+  bool scrollFirst(const Screen& next, std::string& out);
+  bool clearFirst(const Screen& next, int rowsChanged, std::string& out);
+  void paintRow(int r, const ScreenRow& want, std::string& out);
+  std::size_t cupLength(int r, int c) const;
+  std::size_t rightLength(int n) const { return rightLengths_[static_cast<std::size_t>(n)]; }    // cuf n, 0 < n <= 80
+  std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
+  void appendCup(int r, int c, std::string& out) const;
+  // The cheapest way from column `from` to `c` on row r within `budget`
+  // bytes, its cost in `cost`; Cannot when there is none.
+  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
+  void moveTo(int r, int c, const ScreenRow* rowCells, std::string& out);
+  void putCell(int r, int c, const Cell& cell, std::string& out);
+  // True when the character set in force is the one of the cell's glyph.
+  bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
+  void useSet(const Cell& cell, std::string& out);
+  void placeCursor(const Cursor& cursor, std::string& out);
+
+  const TerminalCaps& caps_;
+  bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
+  std::array<Pen, 32 * 8> pens_{};
+  std::array<std::uint8_t, kColumns + 1> rightLengths_{};  // the lengths of cuf and hpa across the grid
+  std::array<std::uint8_t, kColumns + 1> columnLengths_{};
+  std::size_t reprintLimit_ = 0;  // a stretch of this many bytes or fewer is always the cheapest move along a row
+  int rows_ = kRows, columns_ = kColumns;
+  bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
+
+  Screen shown_;  // what the terminal shows (its ring moved as the terminal's rows)
+  std::uint64_t shownScrolls_ = 0;
+  bool forgotten_ = true;  // shown_ means nothing: draw everything
+  Pen pen_;
+  bool penKnown_ = false;
+  int fitting_ = -1;                        // the pen index of the colours the pen in force is exactly, -1 none known
+  int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
+  int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
+  int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
+  GlyphTable glyphs_ = utf8Glyphs();
+  bool lineMode_ = false;  // some glyph is in the line-drawing set
+  int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
+  int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
+};
+
+}  // namespace zx

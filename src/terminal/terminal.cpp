@@ -1,0 +1,697 @@
+// The terminal backend: presenting the screen model through the painter in
+// one write() an update, reading and decoding keys, signals through a
+// self-pipe, resizing, and putting the terminal back as it was found.
+#include "terminal/terminal.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "numbers/fault.h"
+
+namespace zx {
+
+namespace {
+
+// How long to wait for the rest of an unfinished sequence (after an ESC,
+// inside an escape sequence, terminal string or UTF-8 character) before a
+// lone ESC is taken as Esc and anything else unfinished is dropped. Long
+// enough for the bytes of one sequence to cross a slow link apart.
+constexpr int kEscWaitMs = 100;
+
+// PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 white) to ANSI colour numbers.
+constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The signals whose news goes through the self-pipe: the ending ones, a
+// resize, a suspend from the terminal (Ctrl-Z) and the continue after one.
+constexpr std::array<int, 7> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+// The signals that end the process without a word (a crash, an abort, a
+// signal nobody asked for): the terminal is put back from the handler, then
+// the signal takes the course it would have taken without it.
+constexpr std::array<int, 9> kFatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,
+                                              SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
+
+// What the signal handlers can reach. A handler is given no context of its
+// own, so these file-scope values are the one place where it finds what it
+// needs; all of them are set up by Terminal::SignalPipe (installed for the
+// life of a Terminal that catches signals, at most one at a time) and by
+// Terminal::armRestore, and cleared again when they end.
+//
+// The self-pipe: the write end while a SignalPipe exists and -1 otherwise,
+// and the news that a signal has arrived. onSignal only sets the flag and
+// writes the signal's number into the pipe (which wakes a poll() or a
+// waiting write); the pipe is read only once the flag is set.
+volatile std::sig_atomic_t signalPipeWriteEnd = -1;
+volatile std::sig_atomic_t signalArrived = 0;
+// The terminal's input as the backend opened it for itself, waited on in a
+// blocking read(), and that descriptor's status flags; -1 while there is
+// none. A signal during the read ends it (EINTR); one that comes just
+// before it would be missed, so onSignal also makes the descriptor
+// non-blocking: the read then returns at once, and the backend makes it
+// blocking again once it has taken the news.
+volatile std::sig_atomic_t signalReadFd = -1;
+volatile std::sig_atomic_t signalReadFlags = 0;
+
+// For a fatal signal: the bytes that put the terminal's screen back, the
+// modes it was found in, where both go, and the actions the fatal signals
+// had before. `armed` is 1 only while the terminal is ours and all of it is
+// in place.
+struct FatalRestore {
+  volatile std::sig_atomic_t armed = 0;
+  int writeFd = -1;
+  int modesFd = -1;
+  struct termios modes {};
+  std::array<char, 512> bytes{};
+  std::size_t size = 0;
+  std::array<struct sigaction, kFatalSignals.size()> previous{};
+  std::array<bool, kFatalSignals.size()> caught{};
+};
+FatalRestore fatalRestore;
+
+extern "C" void onSignal(int signalNumber) {
+  int savedErrno = errno;
+  signalArrived = 1;
+  int fd = signalPipeWriteEnd;
+  if (fd >= 0) {
+    unsigned char byte = static_cast<unsigned char>(signalNumber);
+    ssize_t written = ::write(fd, &byte, 1);  // a full pipe already holds enough news
+    (void)written;
+  }
+  const int readFd = signalReadFd;
+  if (readFd >= 0) ::fcntl(readFd, F_SETFL, signalReadFlags | O_NONBLOCK);
+  errno = savedErrno;
+}
+
+// Only async-signal-safe calls: write(), tcsetattr(), sigaction(), raise(),
+// and fcntl() in onSignal.
+extern "C" void onFatalSignal(int signalNumber) {
+  if (fatalRestore.armed) {
+    fatalRestore.armed = 0;
+    // The descriptor does not block: a terminal that does not read (Ctrl-S)
+    // loses these bytes but the modes still come back.
+    std::size_t done = 0;
+    for (int tries = 0; done < fatalRestore.size && tries < 16; ++tries) {
+      ssize_t n = ::write(fatalRestore.writeFd, fatalRestore.bytes.data() + done, fatalRestore.size - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno != EINTR) {
+        break;
+      }
+    }
+    if (fatalRestore.modesFd >= 0) ::tcsetattr(fatalRestore.modesFd, TCSANOW, &fatalRestore.modes);
+  }
+  // The action from before comes back and the signal is raised again: it is
+  // delivered when this handler returns (a fault, run again, meets it too),
+  // so the process ends as it would have, with the same status.
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == signalNumber) ::sigaction(signalNumber, &fatalRestore.previous[i], nullptr);
+  }
+  ::raise(signalNumber);
+}
+
+bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
+
+// The terminal or pipe behind `fd` opened again, without blocking: a
+// description of the backend's own, whose status flags it may change
+// without touching the one the shell shares. -1 when it cannot be.
+int openAgain(int fd, int access) {
+  const int flags = access | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int own = -1;
+  char path[256];
+  if (::isatty(fd) && ::ttyname_r(fd, path, sizeof path) == 0) own = ::open(path, flags);
+  if (own < 0) {
+    // Also a pipe: opened without blocking, a pipe whose writer has gone
+    // does not wait for a new one.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    own = ::open(self.c_str(), flags);
+  }
+  return own;
+}
+
+}  // namespace
+
+// The self-pipe and the handlers that write to it, and the handlers of the
+// fatal signals, installed for the life of the object; the previous handlers
+// come back when it ends. A signal that was ignored when the program
+// started (a suspend or a fatal one) stays ignored.
+class Terminal::SignalPipe {
+ public:
+  SignalPipe() {
+    if (signalPipeWriteEnd != -1) throw TerminalError("the signals are already caught by another terminal");
+    if (::pipe2(fds_.data(), O_NONBLOCK | O_CLOEXEC) != 0) throw TerminalError(std::strerror(errno));
+    signalArrived = 0;
+    signalPipeWriteEnd = fds_[1];
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a signal ends a blocked read() or poll()
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      sigaction(kCaughtSignals[i], nullptr, &previous_[i]);
+      caught_[i] = kCaughtSignals[i] != SIGTSTP || previous_[i].sa_handler != SIG_IGN;
+      if (caught_[i]) sigaction(kCaughtSignals[i], &action, nullptr);
+    }
+    struct sigaction fatal {};
+    fatal.sa_handler = onFatalSignal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = 0;
+    fatalRestore.armed = 0;
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      sigaction(kFatalSignals[i], nullptr, &fatalRestore.previous[i]);
+      fatalRestore.caught[i] = fatalRestore.previous[i].sa_handler != SIG_IGN;
+      if (fatalRestore.caught[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
+    }
+  }
+  ~SignalPipe() {
+    fatalRestore.armed = 0;
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      if (fatalRestore.caught[i]) sigaction(kFatalSignals[i], &fatalRestore.previous[i], nullptr);
+      fatalRestore.caught[i] = false;
+    }
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      if (caught_[i]) sigaction(kCaughtSignals[i], &previous_[i], nullptr);
+    }
+    signalPipeWriteEnd = -1;
+    signalReadFd = -1;
+    signalArrived = 0;
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  SignalPipe(const SignalPipe&) = delete;
+  SignalPipe& operator=(const SignalPipe&) = delete;
+
+  int readEnd() const { return fds_[0]; }
+
+ private:
+  std::array<int, 2> fds_{-1, -1};
+  std::array<struct sigaction, kCaughtSignals.size()> previous_{};
+  std::array<bool, kCaughtSignals.size()> caught_{};
+};
+
+// The terminal's modes as they were found, and where they were set.
+struct Terminal::Modes {
+  int fd = -1;
+  struct termios found {};
+  struct termios ours {};
+};
+
+std::string ansiScreen(const Screen& screen, bool sixteenColours, const GlyphTable& glyphs,
+                       const TerminalCaps* lineSet) {
+  int lastRow = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    for (const Cell& c : screen.row(r)) {
+      if (!blankCell(c)) {
+        lastRow = r;
+        break;
+      }
+    }
+  }
+  // The rows above the cursor belong to the screen even when they are blank.
+  lastRow = std::max(lastRow, screen.cursor.column == 1 ? screen.cursor.row - 1 : screen.cursor.row);
+  lastRow = std::clamp(lastRow, 0, kRows);
+  std::string out;
+  for (int r = 1; r <= lastRow; ++r) {
+    int shownFg = -1, shownBg = -1;
+    bool inLineSet = false;
+    for (const Cell& c : screen.row(r)) {
+      if (c.fg != shownFg || c.bg % 8 != shownBg) {
+        int fg = c.fg & 15;
+        out += "\x1b[0;";
+        if (c.fg >= 16) out += "5;";
+        if (fg >= 8 && sixteenColours) {
+          out += std::to_string(90 + kPcToAnsi[fg & 7]);
+        } else {
+          if (fg >= 8) out += "1;";
+          out += std::to_string(30 + kPcToAnsi[fg & 7]);
+        }
+        out += ";" + std::to_string(40 + kPcToAnsi[c.bg & 7]) + "m";
+        shownFg = c.fg;
+        shownBg = c.bg % 8;
+      }
+      const Glyph& g = glyphs[c.ch];
+      if (lineSet != nullptr && g.lineSet != inLineSet) {
+        out += g.lineSet ? lineSet->lineSetOn : lineSet->lineSetOff;
+        inLineSet = g.lineSet;
+      }
+      out.append(g.bytes.data(), g.size);
+    }
+    if (inLineSet) {
+      out += lineSet->lineSetOff;
+      inLineSet = false;
+    }
+    // The colours go back before the line end, so a scrolling terminal does
+    // not paint the next line.
+    out += "\x1b[0m\n";
+  }
+  if (lastRow == 0) out += "\x1b[0m\n";
+  return out;
+}
+
+LocaleCharset charsetOfLocale(const char* name) {
+  LocaleCharset charset;
+  // A name that says UTF-8 is believed first: the C library linked into
+  // the program itself (a static executable) finds such a locale but not
+  // its character set, and would call it ASCII.
+  std::string shown = name;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (shown.empty() && value != nullptr) shown = value;
+  }
+  for (char& ch : shown) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (shown.find("utf-8") != std::string::npos || shown.find("utf8") != std::string::npos) return charset;
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    charset.utf8 = false;
+    return charset;
+  }
+  const char* codeset = ::nl_langinfo_l(CODESET, locale);
+  charset.utf8 = codeset != nullptr && (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "UTF8") == 0);
+  if (!charset.utf8) {
+    locale_t before = ::uselocale(locale);
+    if (MB_CUR_MAX == 1) {
+      for (int b = 128; b < 256; ++b) {
+        const wint_t wide = std::btowc(b);
+        if (wide != WEOF) charset.upper[static_cast<std::size_t>(b - 128)] = static_cast<char32_t>(wide);
+      }
+    }
+    ::uselocale(before);
+  }
+  ::freelocale(locale);
+  return charset;
+}
+
+Terminal::Terminal(const TerminalSetup& setup)
+    : setup_(setup), caps_(TerminalCaps::load(setup.termType)), painter_(caps_) {
+  if (!setup_.charset.utf8) {
+    painter_.useGlyphs(asciiGlyphs(caps_));
+    decoder_.useSingleByteCharset(setup_.charset.upper);
+  }
+  if (setup_.catchSignals) signals_ = std::make_unique<SignalPipe>();
+  inFd_ = fileno(setup_.in);
+  outFd_ = fileno(setup_.out);
+  writeFd_ = outFd_;
+  if (::isatty(outFd_)) {
+    // The terminal opened again, for writes of our own that never block:
+    // a terminal that stops reading (Ctrl-S) cannot hold a signal up. The
+    // descriptor found stays as it is; the shell shares it.
+    const int own = openAgain(outFd_, O_WRONLY);
+    if (own >= 0) {
+      writeFd_ = own;
+      ownWriteFd_ = true;
+    }
+  }
+  openOwnInput();
+  readSize();
+
+  // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
+  // carriage return, and a line feed that only moves down.
+  int modesFd = ::isatty(outFd_) ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
+  if (modesFd >= 0) {
+    auto modes = std::make_unique<Modes>();
+    if (::tcgetattr(modesFd, &modes->found) == 0) {
+      struct termios& ours = modes->ours;
+      ours = modes->found;
+      ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+      // No output processing: the updates are made for the terminal as they
+      // are, and the kernel need not look at each of their bytes.
+      ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
+      ours.c_cc[VMIN] = 1;
+      ours.c_cc[VTIME] = 0;
+      modes->fd = modesFd;
+      ::tcsetattr(modesFd, TCSADRAIN, &ours);
+      modes_ = std::move(modes);
+    }
+  }
+  reset_ = resetBytes();
+  open_ = true;
+  armRestore();
+}
+
+Terminal::~Terminal() { close(); }
+
+void Terminal::openOwnInput() {
+  readFd_ = inFd_;
+  struct stat st {};
+  if (::fstat(inFd_, &st) == 0 && (::isatty(inFd_) || S_ISFIFO(st.st_mode))) {
+    const int own = openAgain(inFd_, O_RDONLY);
+    const int flags = own >= 0 ? ::fcntl(own, F_GETFL) : -1;
+    if (flags >= 0 && ::fcntl(own, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+      readFd_ = own;
+      readFlags_ = flags & ~O_NONBLOCK;
+      ownReadFd_ = true;
+    } else if (own >= 0) {
+      ::close(own);
+    }
+  }
+  // A wait for a key is the read itself where no signal can slip in before
+  // it unnoticed: on a description of our own, which the handler can make
+  // return at once, or where no signal is caught. Otherwise a poll() comes
+  // first, as it also wakes for the self-pipe.
+  if (ownReadFd_) {
+    blockingReads_ = true;
+    if (signals_ != nullptr) {
+      signalReadFlags = readFlags_;
+      signalReadFd = readFd_;
+    }
+  } else {
+    const int flags = ::fcntl(inFd_, F_GETFL);
+    blockingReads_ = signals_ == nullptr && flags >= 0 && (flags & O_NONBLOCK) == 0;
+  }
+}
+
+void Terminal::readSize() {
+  int rows = caps_.sizeRows > 0 ? caps_.sizeRows : kRows;
+  int columns = caps_.sizeColumns > 0 ? caps_.sizeColumns : kColumns;
+  struct winsize size {};
+  if (setup_.fixedSize) {
+    rows = setup_.fixedSize->first;
+    columns = setup_.fixedSize->second;
+  } else if (::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  }
+  if (open_) {
+    resize(rows, columns);
+  } else {
+    painter_.setSize(rows, columns);
+  }
+}
+
+std::string Terminal::resetBytes() const {
+  std::string bytes = painter_.usesLineSet() ? caps_.lineSetOff : std::string();
+  bytes += caps_.resetAttributes;
+  caps_.scrollRegion.append(bytes, 0, painter_.rows() - 1);  // the whole screen scrolls again
+  // Without an alternate screen, what follows starts on the bottom row.
+  if (caps_.leaveScreen.empty()) caps_.cursorAddress.append(bytes, painter_.rows() - 1, 0);
+  bytes += caps_.resetShape;
+  bytes += caps_.normalCursor.empty() ? caps_.visibleCursor : caps_.normalCursor;
+  // The alternate screen is left blank: a terminal whose size changed since
+  // the alternate screen was entered (tmux) fits what is on it to the normal
+  // screen's size on the way out, and rows that no longer fit would be
+  // pushed into the normal screen and its scrollback.
+  if (!caps_.leaveScreen.empty()) bytes += caps_.clearScreen;
+  bytes += caps_.leaveScreen;
+  return bytes;
+}
+
+void Terminal::armRestore() {
+  if (signals_ == nullptr) return;
+  fatalRestore.armed = 0;
+  fatalRestore.writeFd = writeFd_;
+  fatalRestore.modesFd = modes_ != nullptr ? modes_->fd : -1;
+  if (modes_ != nullptr) fatalRestore.modes = modes_->found;
+  // Before the alternate screen is entered there is nothing on it to leave.
+  const std::string& bytes = entered_ ? reset_ : std::string();
+  fatalRestore.size = std::min(bytes.size(), fatalRestore.bytes.size());
+  std::memcpy(fatalRestore.bytes.data(), bytes.data(), fatalRestore.size);
+  fatalRestore.armed = 1;
+}
+
+void Terminal::disarmRestore() {
+  if (signals_ != nullptr) fatalRestore.armed = 0;
+}
+
+void Terminal::giveBack() {
+  disarmRestore();
+  // After an ending signal the terminal may have stopped reading: what does
+  // not go out at once is left, so the program still ends.
+  const Patience patience = endingSignal_ != 0 ? Patience::Brief : Patience::UntilEndingSignal;
+  if (entered_) {
+    std::string bytes = reset_;
+    send(bytes, patience);
+    entered_ = false;
+  }
+  // Waiting for the output to drain could wait for ever on a terminal that
+  // does not read.
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, endingSignal_ != 0 ? TCSANOW : TCSADRAIN, &modes_->found);
+  painter_.forget();
+  showingMessage_ = false;
+}
+
+void Terminal::close() {
+  if (open_) {
+    giveBack();
+    open_ = false;
+    modes_.reset();
+  }
+  disarmRestore();
+  signals_.reset();
+  if (ownReadFd_) {
+    ::close(readFd_);
+    ownReadFd_ = false;
+    readFd_ = inFd_;
+    blockingReads_ = false;
+  }
+  if (ownWriteFd_) {
+    ::close(writeFd_);
+    ownWriteFd_ = false;
+    writeFd_ = outFd_;
+  }
+}
+
+bool Terminal::send(std::string& bytes, Patience patience) {
+  std::size_t done = 0;
+  bool complete = true;
+  int briefLeftMs = 200;
+  while (done < bytes.size()) {
+    if (patience == Patience::UntilEndingSignal && endingSignal_ != 0) {
+      complete = false;  // the run ends: the rest of the update is not wanted
+      break;
+    }
+    ssize_t n = ::write(writeFd_, bytes.data() + done, bytes.size() - done);
+    ++writes_;
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      noteSignals();
+    } else if (n < 0 && errno == EAGAIN) {
+      // The terminal takes nothing now: wait until it does, or a signal
+      // comes (its number in the pipe wakes the poll).
+      std::array<pollfd, 2> fds{};
+      fds[0] = {writeFd_, POLLOUT, 0};
+      fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
+      int timeout = patience == Patience::Brief ? briefLeftMs : -1;
+      auto before = std::chrono::steady_clock::now();
+      int ready = ::poll(fds.data(), fds.size(), timeout);
+      if (patience == Patience::Brief) {
+        briefLeftMs -= static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
+        if (ready == 0 || briefLeftMs <= 0) {
+          complete = false;
+          break;
+        }
+      }
+      if (ready > 0 && (fds[1].revents & POLLIN)) noteSignals();
+    } else {
+      inputEnded_ = true;  // the terminal has gone: the run ends at the next wait
+      complete = false;
+      break;
+    }
+  }
+  if (!complete) painter_.forget();  // what the terminal shows is not known now
+  bytes.clear();
+  return complete;
+}
+
+std::string Terminal::closingScreen(const Screen& screen) const {
+  std::string bytes;
+  if (caps_.leaveScreen.empty()) bytes += caps_.clearScreen;
+  bytes += ansiScreen(screen, sixteenColours(), painter_.glyphs(), painter_.usesLineSet() ? &caps_ : nullptr);
+  return bytes;
+}
+
+void Terminal::resize(int rows, int columns) {
+  if (!open_) return;
+  painter_.setSize(rows, columns);
+  reset_ = resetBytes();
+  showingMessage_ = false;
+  redraw_ = true;
+  armRestore();
+}
+
+void Terminal::present(const Screen& screen) {
+  if (!open_) return;
+  if (!entered_) {
+    update_ += caps_.enterScreen;
+    if (painter_.usesLineSet()) update_ += caps_.lineSetEnable;
+    entered_ = true;
+    armRestore();
+  }
+  if (!painter_.fits()) {
+    if (!showingMessage_) painter_.paintTooSmall(update_);
+    showingMessage_ = true;
+  } else {
+    showingMessage_ = false;
+    painter_.paint(screen, update_);
+  }
+  redraw_ = false;
+  if (!update_.empty()) send(update_);
+}
+
+void Terminal::noteSignals() {
+  if (signals_ == nullptr || !signalArrived) return;
+  signalArrived = 0;
+  // The handler made the reads return at once; a signal from now on does so
+  // again, and its news is in the pipe read next.
+  if (ownReadFd_) ::fcntl(readFd_, F_SETFL, readFlags_);
+  unsigned char news[64];
+  ssize_t n;
+  do {
+    n = ::read(signals_->readEnd(), news, sizeof news);
+    for (ssize_t i = 0; i < n; ++i) {
+      switch (int signalNumber = news[i]) {
+        case SIGWINCH: resizeAsked_ = true; break;
+        case SIGTSTP: suspendAsked_ = true; break;
+        case SIGCONT:
+          // A continue after a suspend that has not been acted on yet:
+          // the suspend is over before it began.
+          suspendAsked_ = false;
+          resumeAsked_ = true;
+          break;
+        default:
+          if (endingSignal_ == 0) endingSignal_ = signalNumber;
+      }
+    }
+  } while (n == static_cast<ssize_t>(sizeof news));
+}
+
+void Terminal::takeSignals() {
+  noteSignals();
+  switch (endingSignal_) {
+    case 0: break;
+    case SIGHUP: throw RunEnded{RunEnded::Reason::HangUp};
+    case SIGTERM: throw RunEnded{RunEnded::Reason::Terminate};
+    default: throw RunEnded{RunEnded::Reason::Interrupt};  // SIGINT, SIGQUIT
+  }
+  if (suspendAsked_) {
+    suspendAsked_ = false;
+    suspend();
+  }
+  if (resumeAsked_) {
+    resumeAsked_ = false;
+    resume();
+  }
+  if (resizeAsked_) {
+    resizeAsked_ = false;
+    if (!setup_.fixedSize) readSize();
+  }
+}
+
+void Terminal::suspend() {
+  if (!open_) return;
+  // The shell gets its terminal back as it was found, then the process stops
+  // as SIGTSTP's own action would stop it; it carries on here once
+  // continued.
+  giveBack();
+  struct sigaction stop {
+  }, ours{};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  // The continue that ended the stop has left its news in the pipe: taken
+  // here, it asks for no second resume. The resume is asked for in any case,
+  // also where no continue comes (a stop that did not happen).
+  noteSignals();
+  resumeAsked_ = true;
+}
+
+void Terminal::resume() {
+  if (!open_) return;
+  // The shell may have set modes of its own, changed the screen and the
+  // terminal's size while the program was stopped: our modes again, the
+  // alternate screen entered again, everything drawn at the size read now.
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+  entered_ = false;
+  painter_.forget();
+  showingMessage_ = false;
+  redraw_ = true;
+  if (!setup_.fixedSize) readSize();
+  armRestore();
+}
+
+void Terminal::readInput() {
+  char bytes[4096];
+  ssize_t n = ::read(readFd_, bytes, sizeof bytes);
+  std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
+  decoded.clear();
+  if (n > 0) {
+    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), decoded);
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // End of input, or the terminal has gone (EIO after a hang-up).
+    inputEnded_ = true;
+    decoder_.flush(decoded);
+  }
+  for (Key& k : decoded) keys_.push_back(std::move(k));
+}
+
+void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
+  if (timeoutMs < 0 && blockingReads_) {
+    readInput();  // the read itself waits; a signal ends it
+    return;
+  }
+  std::array<pollfd, 2> fds{};
+  fds[0] = {readFd_, POLLIN, 0};
+  fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
+  int n = ::poll(fds.data(), fds.size(), timeoutMs);
+  if (n < 0) {
+    if (errno != EINTR && errno != EAGAIN) inputEnded_ = true;
+    return;  // a signal: the caller reads the pipe
+  }
+  if (n == 0) {
+    if (flushOnTimeout) {
+      std::vector<Key> decoded;
+      decoder_.flush(decoded);
+      for (Key& k : decoded) keys_.push_back(std::move(k));
+    }
+    return;
+  }
+  if (fds[0].revents & POLLNVAL) {
+    inputEnded_ = true;
+  } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    readInput();
+  }
+}
+
+Key Terminal::waitKey(const Screen& screen) {
+  takeSignals();
+  // Keys already read go out before anything is drawn; when none is left
+  // the screen is presented and one poll() waits for more.
+  bool presented = false;
+  while (keys_.empty()) {
+    if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
+    if (!presented || redraw_) {
+      present(screen);
+      presented = true;
+      takeSignals();  // a signal that stopped the update is acted on now
+      if (redraw_) continue;
+    }
+    // Blocks in the read itself; only an unfinished escape sequence has a
+    // time limit, which takes a poll().
+    waitForInput(decoder_.pending() ? kEscWaitMs : -1, true);
+    takeSignals();
+  }
+  Key key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace zx

@@ -1,0 +1,167 @@
+// The plain-text backend: rows leaving the screen as lines of UTF-8, keys
+// from the bytes of its input, and the signals that end the run.
+#include "plain/plain_text.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "numbers/fault.h"
+
+namespace zx {
+namespace {
+
+// A plain-text backend reading a scratch file of given bytes and writing to
+// another one, and a console over it.
+struct PlainRun {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::unique_ptr<PlainText> plain;
+  Screen screen;
+  std::unique_ptr<Console> console;
+
+  explicit PlainRun(const std::string& input = "", bool catchSignals = false) {
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::fflush(in);
+    std::rewind(in);
+    plain = std::make_unique<PlainText>(PlainTextSetup{fileno(in), fileno(out), catchSignals});
+    console = std::make_unique<Console>(screen, *plain);
+  }
+  ~PlainRun() {
+    console.reset();
+    plain.reset();
+    std::fclose(in);
+    std::fclose(out);
+  }
+
+  // Everything written so far (after `finish`, everything).
+  std::string written() {
+    std::string text;
+    char buffer[4096];
+    ::lseek(fileno(out), 0, SEEK_SET);
+    ssize_t n;
+    while ((n = ::read(fileno(out), buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+
+  // The keys until the input ends.
+  std::vector<Key> allKeys() {
+    std::vector<Key> keys;
+    try {
+      for (;;) keys.push_back(plain->waitKey(screen));
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(e.reason, RunEnded::Reason::EndOfInput);
+    }
+    return keys;
+  }
+};
+
+TEST(PlainText, RowsAreWrittenAsTheyLeaveTheScreenAndTheFinalScreenAtTheEnd) {
+  PlainRun run;
+  Console& c = *run.console;
+  c.print("first  ");
+  c.print("");  // a blank row between two lines
+  c.print("third");
+  c.locate(25, 1);
+  c.write("row 25 is never written");
+  c.locate(24, 1);
+  c.print("bottom");  // scrolls rows 1 and 2 off the top
+  c.print("");
+  EXPECT_EQ(run.written(), "") << "nothing goes out before a block is full or the input runs dry";
+  c.clearTextArea();  // rows 1 to 21, down to the last that is not blank
+  c.print("after the clear");
+  run.plain->finish(run.screen);
+  EXPECT_EQ(run.written(),
+            "first\n"
+            "\n"
+            "third\n" +
+                std::string(20, '\n') +
+                "bottom\n"
+                "after the clear\n");
+}
+
+TEST(PlainText, CharactersOfTheCodePageAreWrittenInUtf8) {
+  PlainRun run;
+  run.console->print("╔═╗ ±°¢ ♦ ◄──┘"_cp);
+  Cell& nul = run.screen.cell(2, 1);
+  nul.ch = 0;  // shows as a blank
+  run.screen.cell(2, 2).ch = 'x';
+  run.screen.cell(2, 3).ch = 255;  // the no-break space, blank at the end of a row
+  run.plain->finish(run.screen);
+  EXPECT_EQ(run.written(), "╔═╗ ±°¢ ♦ ◄──┘\n x\n");
+}
+
+TEST(PlainText, ABlankScreenWritesNothing) {
+  PlainRun run;
+  run.console->clearScreen();
+  run.plain->finish(run.screen);
+  EXPECT_EQ(run.written(), "");
+}
+
+TEST(PlainText, KeysAreDecodedAsFromATerminal) {
+  struct Case {
+    std::string input;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"a1\n", {"a", "1", kEnterKey}},
+      {"a\r\nb\rc\n\n", {"a", kEnterKey, "b", kEnterKey, "c", kEnterKey, kEnterKey}},
+      {"\xC2\xB1\xE2\x95\x94", {Key(1, '\xF1'), Key(1, '\xC9')}},  // UTF-8 to code page 437
+      {"x\x7f\x1b[A", {"x", kBackspaceKey, specialKey(scan::Up)}},
+      {"ab\x1b", {"a", "b", kEscKey}},  // a lone ESC at the end is Esc
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    PlainRun run(c.input);
+    EXPECT_EQ(run.allKeys(), c.keys) << c.input;
+  }
+}
+
+TEST(PlainText, ACrAndAnLfInTwoReadsAreOneEnter) {
+  // A read takes 64 KiB at most: the CR ends the first read, the LF begins
+  // the second.
+  std::string input(64 * 1024 - 1, 'x');
+  input += "\r\ny\r";
+  PlainRun run(input);
+  std::vector<Key> keys = run.allKeys();
+  ASSERT_EQ(keys.size(), 64 * 1024 - 1 + 3);
+  EXPECT_EQ(keys[64 * 1024 - 1], kEnterKey);
+  EXPECT_EQ(keys[64 * 1024], "y");
+  EXPECT_EQ(keys[64 * 1024 + 1], kEnterKey);
+}
+
+TEST(PlainText, LongRunsOfOutputGoOutInBlocks) {
+  PlainRun run;
+  for (int i = 0; i < 2000; ++i) run.console->print(std::string(79, 'a' + i % 26));
+  const std::string early = run.written();
+  EXPECT_GT(early.size(), 64u * 1024) << "a full block goes out at once";
+  EXPECT_EQ(early.back(), '\n') << "whole lines only";
+  run.plain->finish(run.screen);
+  const std::string all = run.written();
+  EXPECT_EQ(all.size(), 2000u * 80) << "every row once";
+}
+
+TEST(PlainText, AnEndingSignalEndsTheRunAtTheNextRead) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    PlainRun run("", true);
+    ::raise(signalNumber);  // blocked: it waits in the signalfd
+    try {
+      run.plain->waitKey(run.screen);
+      FAIL() << "no end after signal " << signalNumber;
+    } catch (const RunEnded& e) {
+      EXPECT_NE(e.reason, RunEnded::Reason::EndOfInput);
+      EXPECT_EQ(run.plain->endingSignal(), signalNumber);
+    }
+  }
+  sigset_t blocked;
+  sigprocmask(SIG_BLOCK, nullptr, &blocked);
+  EXPECT_FALSE(sigismember(&blocked, SIGINT)) << "the signal mask is back as it was";
+}
+
+}  // namespace
+}  // namespace zx

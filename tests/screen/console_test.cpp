@@ -1,0 +1,156 @@
+// The console operations on the screen model.
+#include "screen/console.h"
+
+#include <gtest/gtest.h>
+
+#include "numbers/fault.h"
+#include "support/test_support.h"
+
+namespace zx {
+namespace {
+
+using test::TestConsole;
+
+TEST(Cp437, LiteralsConvertAtCompileTime) {
+  constexpr std::string_view frame = "╔═╗║◄─┘¢±°♦"_cp;
+  static_assert(frame.size() == 11);
+  EXPECT_EQ(frame, std::string_view("\xC9\xCD\xBB\xBA\x11\xC4\xD9\x9B\xF1\xF8\x04", 11));
+  EXPECT_EQ(toUtf8(frame), "╔═╗║◄─┘¢±°♦");
+  EXPECT_EQ(fromUtf8("a€b±"), "ab\xF1");  // the euro sign has no cell
+}
+
+TEST(ConsolePrint, NextZoneMovesToTheFollowingZone) {
+  struct Case {
+    int startColumn;
+    std::string text;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {1, "", 1, 15},
+      {15, "", 1, 29},
+      {1, "abc", 1, 15},
+      {1, "fourteen chars", 1, 29},
+      {71, "", 2, 1},
+      {60, "x", 1, 71},
+      // A text ending in column 80 leaves the cursor in column 1 of the next
+      // row; the next zone from there is column 15.
+      {71, "ten chars!", 2, 15},
+      {1, std::string(80, 'z'), 2, 15},
+  };
+  for (const auto& c : cases) {
+    TestConsole t;
+    t.console.locate(1, c.startColumn);
+    t.console.print(c.text, Ending::NextZone);
+    EXPECT_EQ(t.console.cursorRow(), c.row) << c.startColumn << " " << c.text;
+    EXPECT_EQ(t.console.cursorColumn(), c.column) << c.startColumn << " " << c.text;
+  }
+}
+
+TEST(ConsolePrint, WrappingAndTheNewLineRule) {
+  TestConsole t;
+  t.console.locate(3, 70);
+  t.console.print(std::string(20, 'x'), Ending::None);  // does not fit: starts on the next line
+  EXPECT_EQ(t.row(3), "");
+  EXPECT_EQ(t.row(4), std::string(20, 'x'));
+  EXPECT_EQ(t.console.cursorColumn(), 21);
+
+  TestConsole full;
+  full.console.print(std::string(80, 'a'));  // ends in column 80: the line end adds nothing
+  full.console.print("b");
+  EXPECT_EQ(full.row(1), std::string(80, 'a'));
+  EXPECT_EQ(full.row(2), "b");
+  EXPECT_EQ(full.console.cursorRow(), 3);
+
+  TestConsole longText;
+  longText.console.print(std::string(100, 'c'));
+  EXPECT_EQ(longText.row(2), std::string(20, 'c'));
+  EXPECT_EQ(longText.console.cursorRow(), 3);
+}
+
+TEST(ConsolePrint, ScrollingKeepsRow25) {
+  TestConsole t;
+  t.console.locate(25, 1);
+  t.console.print("status", Ending::None);
+  t.console.locate(1, 1);
+  t.console.print("first");
+  t.console.locate(24, 1);
+  t.console.print("last");  // a new line from row 24 scrolls rows 1 to 24
+  EXPECT_EQ(t.row(23), "last");
+  EXPECT_EQ(t.row(24), "");
+  EXPECT_EQ(t.row(25), "status");
+  EXPECT_NE(t.row(1), "first");
+  EXPECT_EQ(t.console.cursorRow(), 24);
+
+  t.console.clearTextArea();
+  EXPECT_EQ(t.row(25), "status");
+  EXPECT_EQ(t.row(23), "");
+  EXPECT_EQ(t.console.cursorRow(), 1);
+}
+
+TEST(ConsoleLocate, OmittedArgumentsKeepTheirValuesAndOffGridFaults) {
+  TestConsole t;
+  t.console.locate(5, 7, false, 6, 7);
+  t.console.locate(std::nullopt, 9);
+  EXPECT_EQ(t.screen.cursor, (Cursor{5, 9, false, 6, 7}));
+  EXPECT_THROW(t.console.locate(0), Fault);
+  EXPECT_THROW(t.console.locate(26), Fault);
+  EXPECT_THROW(t.console.locate(1, 81), Fault);
+  EXPECT_THROW(t.console.setColour(32), Fault);
+}
+
+TEST(ConsoleReadLine, EchoBackspaceAndEsc) {
+  TestConsole t("abc<BS>d<Enter>xy<Esc>z<Enter>");
+  t.console.locate(2, 1);
+  EXPECT_EQ(t.console.readLine("> "), "abd");
+  EXPECT_EQ(t.row(2), "> abd");
+  EXPECT_EQ(t.console.cursorRow(), 3);
+  EXPECT_EQ(t.console.readLine(""), "z");
+  EXPECT_EQ(t.row(3), "z");
+}
+
+// A line whose echo ends in column 80 has already moved the cursor to the
+// next row; Enter adds no second line end, also after an erase.
+TEST(ConsoleReadLine, EchoEndingInColumn80) {
+  TestConsole t("0123456789<Enter>012345678x<BS>9<Enter>");
+  t.console.locate(5, 71);
+  EXPECT_EQ(t.console.readLine(""), "0123456789");
+  EXPECT_EQ(t.console.cursorRow(), 6);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+  t.console.locate(6, 71);
+  EXPECT_EQ(t.console.readLine(""), "0123456789");
+  EXPECT_EQ(t.console.cursorRow(), 7);
+  EXPECT_EQ(t.console.cursorColumn(), 1);
+  EXPECT_EQ(t.fullRow(6).substr(70), "0123456789");
+}
+
+TEST(ConsoleReadLine, KeysWithoutACharacterDoNotEditTheLine) {
+  TestConsole t("a€b");  // the euro sign: a key without a character
+  for (unsigned char code : {scan::CtrlAt, scan::ShiftTab, scan::alt('X'), scan::Up}) t.keys.addKey(specialKey(code));
+  t.keys.add("c<Enter>");
+  EXPECT_EQ(t.console.readLine("> "), "abc");
+  EXPECT_EQ(t.row(1), "> abc");
+}
+
+TEST(ConsoleReadLine, KeepsAtMostTheMaximumLength) {
+  TestConsole t(std::string(400, '7') + "<Enter>");
+  Text line = t.console.readLine("");
+  EXPECT_EQ(line.size(), kMaxLineLength);
+}
+
+TEST(ConsoleReadField, TrimsAndRefusesASecondField) {
+  TestConsole t("  1,2 <Enter>  1.5  <Enter>");
+  EXPECT_EQ(t.console.readField("Rate ="), "1.5");
+  EXPECT_EQ(t.row(1), "Rate =  1,2");
+  EXPECT_EQ(t.row(2), "Redo from start");
+  EXPECT_EQ(t.row(3), "Rate =  1.5");
+}
+
+TEST(ScriptedKeyboard, RunsOutWithItsOwnOutcome) {
+  TestConsole t("a");
+  EXPECT_EQ(t.console.waitKey(), "a");
+  EXPECT_THROW(t.console.waitKey(), RunEnded);
+}
+
+}  // namespace
+}  // namespace zx

@@ -1,0 +1,453 @@
+// The terminal backend on a file instead of a terminal: what it sends for a
+// screen, the message of a small terminal, keys from a pipe, signals, and the
+// closing screen written for the normal screen.
+#include "terminal/terminal.h"
+#include "terminal/terminal_support.h"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "screen/console.h"
+#include "numbers/fault.h"
+
+namespace zx {
+namespace {
+
+// A terminal of type xterm-256color, fixed at 80x25, writing to a scratch
+// file and reading from a pipe the test writes to.
+struct FileTerminal {
+  std::FILE* out = std::tmpfile();
+  int pipeFds[2] = {-1, -1};
+  std::FILE* in = nullptr;
+  std::unique_ptr<Terminal> terminal;
+
+  explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false) {
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    in = ::fdopen(pipeFds[0], "r");
+    terminal = std::make_unique<Terminal>(test::fixedTerminalSetup(out, in, type, catchSignals));
+  }
+  ~FileTerminal() {
+    terminal.reset();
+    if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+    std::fclose(in);
+    std::fclose(out);
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(pipeFds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  void endInput() {
+    ::close(pipeFds[1]);
+    pipeFds[1] = -1;
+  }
+  // Everything sent so far, and the bytes sent since the last call.
+  std::string sent() {
+    std::fflush(out);
+    struct stat st {};
+    fstat(fileno(out), &st);
+    std::string all(static_cast<std::size_t>(st.st_size), '\0');
+    ::pread(fileno(out), all.data(), all.size(), 0);
+    std::string fresh = all.substr(seen_);
+    seen_ = all.size();
+    return fresh;
+  }
+
+ private:
+  std::size_t seen_ = 0;
+};
+
+Screen framedScreen() {
+  Screen s;
+  ScriptedKeyboard keys;
+  Console c(s, keys);
+  c.setColour(14, 1);
+  c.clearScreen();
+  c.print("╔══ ZEPHALUX ══╗"_cp);
+  c.setColour(1, 11);
+  c.locate(25, 1);
+  c.write("B│V"_cp);
+  c.setColour(14, 1);
+  c.locate(3, 1);
+  return s;
+}
+
+TEST(Terminal, PresentsCellsAsUnicodeInPcColours) {
+  FileTerminal t;
+  t.sent();
+  t.terminal->present(framedScreen());
+  std::string out = t.sent();
+  EXPECT_NE(out.find("╔══ ZEPHALUX ══╗"), std::string::npos);
+  EXPECT_NE(out.find("B│V"), std::string::npos);
+  // Foreground and background in one SGR sequence.
+  EXPECT_NE(out.find("\x1b[93;44m"), std::string::npos) << "yellow is bright colour 11, on blue";
+  EXPECT_NE(out.find("\x1b[34;46m"), std::string::npos) << "status bar blue, background 11 shows as cyan";
+}
+
+TEST(Terminal, EightColourTerminalShowsBrightAsBold) {
+  FileTerminal t("xterm");
+  t.sent();
+  t.terminal->present(framedScreen());
+  std::string out = t.sent();
+  EXPECT_FALSE(t.terminal->sixteenColours());
+  EXPECT_EQ(out.find("\x1b[93m"), std::string::npos);
+  EXPECT_LT(out.find("\x1b[1;33;44m"), out.find("╔")) << "yellow as brown, bold, before the title";
+}
+
+TEST(Terminal, SendsOnlyWhatChanged) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.terminal->present(s);
+  EXPECT_NE(t.sent().find("╔══ ZEPHALUX ══╗"), std::string::npos);
+  t.terminal->present(s);
+  EXPECT_EQ(t.sent().size(), 0u) << "an unchanged screen sends nothing";
+  s.cell(3, 1).ch = 'x';
+  s.cursor.column = 2;
+  t.terminal->present(s);
+  std::string change = t.sent();
+  EXPECT_NE(change.find('x'), std::string::npos);
+  EXPECT_LT(change.size(), 40u);
+}
+
+TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortestMove) {
+  // Text printed on a blank row: blanks between words go out again with the
+  // words while that is no longer than a cursor move over them (4 bytes).
+  struct Case {
+    const char* text;
+    const char* sent;
+  };
+  for (Case c : {Case{"12 Feet", "\x1b[5H\x1b[93;44m12 Feet"}, Case{"a  b c", "\x1b[5H\x1b[93;44ma  b c"},
+                 Case{"ab    cd", "\x1b[5H\x1b[93;44mab    cd"}, Case{"ab     cd", "\x1b[5H\x1b[93;44mab\x1b[5Ccd"},
+                 Case{"x    ", "\x1b[5H\x1b[93;44mx"}}) {
+    FileTerminal t;
+    Screen s = framedScreen();
+    s.cursor.visible = false;
+    t.terminal->present(s);
+    t.sent();
+    for (std::size_t i = 0; c.text[i] != 0; ++i)
+      s.cell(5, static_cast<int>(i) + 1).ch = static_cast<unsigned char>(c.text[i]);
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent(), c.sent) << c.text;
+  }
+}
+
+TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.terminal->present(s);
+  t.terminal->resize(20, 70);
+  t.sent();
+  t.terminal->present(s);
+  std::string small = t.sent();
+  EXPECT_NE(small.find("Zephalux needs a terminal of at least 80x25 (this one is 70x20)."), std::string::npos);
+  EXPECT_EQ(small.find("ZEPHALUX"), std::string::npos);
+  t.terminal->resize(25, 80);
+  t.terminal->present(s);
+  EXPECT_NE(t.sent().find("╔══ ZEPHALUX ══╗"), std::string::npos) << "everything drawn again";
+}
+
+TEST(Terminal, NarrowTerminalWrapsTheMessageAtBlanks) {
+  EXPECT_EQ(tooSmallMessage(24, 80), "Zephalux needs a terminal of at least 80x25 (this one is 80x24).");
+  FileTerminal t;
+  t.terminal->resize(10, 30);
+  t.sent();
+  t.terminal->present(Screen{});
+  std::string out = t.sent();
+  EXPECT_NE(out.find("Zephalux needs a terminal of"), std::string::npos);
+  EXPECT_NE(out.find("at least 80x25 (this one is"), std::string::npos);
+  EXPECT_NE(out.find("30x10)."), std::string::npos);
+}
+
+TEST(Terminal, KeysFromTheTerminalDecoded) {
+  FileTerminal t;
+  Screen s;
+  t.type("a\xC2\xB1\x1b[A\r");
+  EXPECT_EQ(t.terminal->waitKey(s), "a");
+  EXPECT_EQ(t.terminal->waitKey(s), Key(1, char(241)));
+  EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Up));
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  t.type("\x1b");  // a lone ESC is Esc once no sequence follows
+  EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
+}
+
+TEST(Terminal, ASequenceWhoseBytesComeApartIsStillOneKey) {
+  // The rest of an escape sequence comes 50 ms after its ESC, as on a slow
+  // link: it is still the key, not Esc and two characters. A lone ESC and a
+  // string split across reads are told apart the same way.
+  FileTerminal t;
+  Screen s;
+  auto typeLater = [&t](std::string bytes) {
+    return std::thread([&t, bytes] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      t.type(bytes);
+    });
+  };
+  t.type("\x1b");
+  std::thread rest = typeLater("[A");
+  EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Up));
+  rest.join();
+  t.type("\x1b]52;c;aGVs");
+  rest = typeLater("bG8=\x1b\\x");
+  EXPECT_EQ(t.terminal->waitKey(s), "x");
+  rest.join();
+  t.type("\r");
+  rest = typeLater("\n");
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey) << "a line feed in a read of its own is an Enter";
+  rest.join();
+}
+
+TEST(Terminal, KeysReadTogetherAreHandedOutBeforeDrawing) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.sent();
+  t.type("62\r\x1b");
+  // The first wait finds no key read yet: the screen is drawn, then one
+  // read takes all four bytes.
+  EXPECT_EQ(t.terminal->waitKey(s), "6");
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
+  s.cell(3, 1).ch = '6';
+  EXPECT_EQ(t.terminal->waitKey(s), "2");
+  s.cell(3, 2).ch = '2';
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  EXPECT_EQ(t.sent(), "") << "nothing drawn while keys wait";
+  // The ESC needs a wait to tell it from a sequence: the screen is drawn
+  // before that wait.
+  EXPECT_EQ(t.terminal->waitKey(s), kEscKey);
+  EXPECT_NE(t.sent().find("62"), std::string::npos) << "drawn once no key was waiting";
+}
+
+TEST(Terminal, EndOfInputEndsTheRun) {
+  FileTerminal t;
+  Screen s;
+  t.type("a");
+  t.endInput();
+  EXPECT_EQ(t.terminal->waitKey(s), "a");
+  for (int i = 0; i < 2; ++i) {  // and stays ended
+    try {
+      t.terminal->waitKey(s);
+      FAIL() << "a key after the end of input";
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(e.reason, RunEnded::Reason::EndOfInput);
+    }
+  }
+}
+
+TEST(Terminal, SignalEndsTheRunAndHandlersAreRestored) {
+  struct Case {
+    int signalNumber;
+    RunEnded::Reason reason;
+  };
+  for (Case c : {Case{SIGINT, RunEnded::Reason::Interrupt}, Case{SIGTERM, RunEnded::Reason::Terminate},
+                 Case{SIGHUP, RunEnded::Reason::HangUp}, Case{SIGQUIT, RunEnded::Reason::Interrupt}}) {
+    struct sigaction before {};
+    sigaction(c.signalNumber, nullptr, &before);
+    {
+      FileTerminal t("xterm-256color", true);
+      Screen s;
+      std::raise(c.signalNumber);
+      try {
+        t.terminal->waitKey(s);
+        FAIL() << "no end after signal " << c.signalNumber;
+      } catch (const RunEnded& e) {
+        EXPECT_EQ(e.reason, c.reason);
+      }
+      EXPECT_EQ(t.terminal->endingSignal(), c.signalNumber);
+    }
+    struct sigaction now {};
+    sigaction(c.signalNumber, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, before.sa_handler) << "handler of signal " << c.signalNumber << " not restored";
+  }
+}
+
+TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
+  FileTerminal t("xterm-256color", true);
+  Screen s;
+  std::raise(SIGWINCH);
+  t.type("k");
+  EXPECT_EQ(t.terminal->waitKey(s), "k");
+}
+
+TEST(Terminal, SignalEndsAWaitBlockedInTheRead) {
+  // No key comes: the program sleeps in its read until the signal arrives.
+  // An ending signal ends the run; a resize only redraws, and the key typed
+  // after it is read. Should the signal not end the read, the input is
+  // ended after a while so that the test fails instead of hanging.
+  for (int signalNumber : {SIGTERM, SIGWINCH}) {
+    FileTerminal t("xterm-256color", true);
+    Screen s = framedScreen();
+    const pthread_t waiting = ::pthread_self();
+    std::atomic<bool> woken{false}, rescued{false};
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ::pthread_kill(waiting, signalNumber);
+      if (signalNumber == SIGWINCH) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        t.type("k");
+      }
+      for (int i = 0; i < 300 && !woken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!woken) {
+        rescued = true;
+        t.endInput();
+      }
+    });
+    try {
+      EXPECT_EQ(t.terminal->waitKey(s), "k") << "signal " << signalNumber;
+      EXPECT_EQ(signalNumber, SIGWINCH);
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(signalNumber, SIGTERM);
+      EXPECT_EQ(e.reason, RunEnded::Reason::Terminate);
+    }
+    woken = true;
+    later.join();
+    EXPECT_FALSE(rescued) << "the signal " << signalNumber << " did not end the read";
+  }
+}
+
+TEST(Terminal, ContinueAfterAStopDrawsEverythingAgain) {
+  // Whatever the shell did to the screen while the program was stopped, the
+  // continue brings the whole screen back.
+  FileTerminal t("xterm-256color", true);
+  Screen s = framedScreen();
+  t.type("a");
+  EXPECT_EQ(t.terminal->waitKey(s), "a");
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
+  t.type("b");
+  EXPECT_EQ(t.terminal->waitKey(s), "b");
+  EXPECT_EQ(t.sent().find("ZEPHALUX"), std::string::npos) << "drawn once before the continue";
+  std::raise(SIGCONT);
+  t.type("c");
+  EXPECT_EQ(t.terminal->waitKey(s), "c");
+  std::string again = t.sent();
+  EXPECT_NE(again.find("\x1b[?1049h"), std::string::npos) << "the alternate screen entered again";
+  EXPECT_NE(again.find("ZEPHALUX"), std::string::npos) << "everything drawn again";
+}
+
+TEST(Terminal, FatalSignalPutsTheTerminalBackAndKeepsItsCourse) {
+  // In a child process: the screen presented, then a signal whose default
+  // action ends the process. The reset bytes come out and the child ends by
+  // that signal all the same.
+  for (int signalNumber : {SIGUSR1, SIGSEGV}) {
+    std::FILE* out = std::tmpfile();
+    int inFds[2];
+    ASSERT_EQ(::pipe(inFds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct sigaction plain {};
+      plain.sa_handler = SIG_DFL;
+      sigaction(signalNumber, &plain, nullptr);  // the action a program starts with
+      TerminalSetup setup;
+      setup.out = out;
+      setup.in = ::fdopen(inFds[0], "r");
+      setup.termType = "xterm-256color";
+      setup.fixedSize = std::make_pair(kRows, kColumns);
+      Terminal terminal(setup);
+      terminal.present(framedScreen());
+      ::kill(::getpid(), signalNumber);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber)
+        << "signal " << signalNumber << ": status " << status;
+    std::fseek(out, 0, SEEK_END);
+    std::string all(static_cast<std::size_t>(std::ftell(out)), '\0');
+    ASSERT_EQ(::pread(fileno(out), all.data(), all.size(), 0), ssize_t(all.size()));
+    const std::size_t drawn = all.find("ZEPHALUX");
+    ASSERT_NE(drawn, std::string::npos);
+    EXPECT_NE(all.find("\x1b[?1049l", drawn), std::string::npos) << "signal " << signalNumber << ": normal screen back";
+    EXPECT_NE(all.find("\x1b[?25h", drawn), std::string::npos) << "signal " << signalNumber << ": cursor visible";
+    ::close(inFds[0]);
+    ::close(inFds[1]);
+    std::fclose(out);
+  }
+  // And in this process the fatal signals' actions are as they were.
+  struct sigaction before {
+  }, after{};
+  sigaction(SIGUSR1, nullptr, &before);
+  { FileTerminal t("xterm-256color", true); }
+  sigaction(SIGUSR1, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+TEST(Terminal, CloseRestoresOnceAndLeavesTheAlternateScreen) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  s.cursor.visible = false;
+  t.terminal->present(s);
+  t.sent();
+  t.terminal->close();
+  std::string out = t.sent();
+  EXPECT_NE(out.find("\x1b[?1049l"), std::string::npos) << "normal screen back";
+  EXPECT_NE(out.find("\x1b[?25h"), std::string::npos) << "cursor visible";
+  t.terminal->close();
+  t.terminal.reset();
+  EXPECT_EQ(t.sent(), "") << "a second close sends nothing";
+}
+
+TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
+  // On the VT100 and the Linux console the grid stays on the terminal when
+  // it is put back: the closing screen clears it and starts on row 1.
+  // Where the grid goes away with the alternate screen, nothing comes first.
+  Screen s = framedScreen();
+  for (const char* type : {"vt100", "linux"}) {
+    FileTerminal t(type);
+    t.terminal->present(s);
+    t.terminal->close();
+    const std::string closing = t.terminal->closingScreen(s);
+    EXPECT_TRUE(closing.starts_with("\x1b[H\x1b[J\x1b[0;"))
+        << type << ": " << ::testing::PrintToString(closing.substr(0, 12));
+    EXPECT_EQ(closing.substr(6), ansiScreen(s, false)) << type;
+  }
+  FileTerminal t("xterm-256color");
+  t.terminal->close();
+  EXPECT_EQ(t.terminal->closingScreen(s), ansiScreen(s, true));
+}
+
+TEST(Terminal, LocaleCharsets) {
+  EXPECT_TRUE(charsetOfLocale("C.UTF-8").utf8);
+  const LocaleCharset c = charsetOfLocale("C");
+  EXPECT_FALSE(c.utf8);
+  EXPECT_TRUE(charsetOfLocale("xx_YY.UTF-8").utf8) << "a locale the system lacks, by its name";
+  EXPECT_TRUE(charsetOfLocale("xx_YY.utf8").utf8);
+  EXPECT_FALSE(charsetOfLocale("xx_YY.ISO-8859-1").utf8);
+}
+
+TEST(AnsiScreen, RowsInTheirColoursUpToTheLastNonBlankRow) {
+  Screen s;  // yellow on blue everywhere
+  s.cell(1, 1).ch = 'A';
+  s.cell(1, 2) = Cell{static_cast<unsigned char>("╗"_cp[0]), 15, 1};
+  s.cell(3, 80) = Cell{'*', 30, 11};  // blinking yellow on cyan
+  std::string expected = "\x1b[0;93;44mA\x1b[0;97;44m╗\x1b[0;93;44m" + std::string(78, ' ') + "\x1b[0m\n" +
+                         "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n" + "\x1b[0;93;44m" + std::string(79, ' ') +
+                         "\x1b[0;5;93;46m*\x1b[0m\n";
+  EXPECT_EQ(ansiScreen(s), expected);
+  std::string eight = ansiScreen(s, false);
+  EXPECT_TRUE(eight.starts_with("\x1b[0;1;33;44mA")) << eight.substr(0, 20);
+  EXPECT_EQ(ansiScreen(Screen{}), "\x1b[0m\n");
+}
+
+TEST(AnsiScreen, BlankRowsAboveTheCursorStayInTheirColours) {
+  // A closing screen: text on row 1, the cursor at the start of row 20.
+  Screen s;
+  s.cell(1, 1).ch = 'A';
+  s.cursor = Cursor{20, 1};
+  const std::string blankRow = "\x1b[0;93;44m" + std::string(80, ' ') + "\x1b[0m\n";
+  std::string expected = "\x1b[0;93;44mA" + std::string(79, ' ') + "\x1b[0m\n";
+  for (int r = 2; r <= 19; ++r) expected += blankRow;
+  EXPECT_EQ(ansiScreen(s), expected);
+  s.cursor = Cursor{20, 5};  // within row 20: that row too
+  EXPECT_EQ(ansiScreen(s), expected + blankRow);
+}
+
+}  // namespace
+}  // namespace zx
