@@ -49,7 +49,7 @@ release-check: build
 bench: deps
 	@ZX_NEED_BENCH=1 ./scripts/ensure-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF -DZX_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target zx_bench zx_session_bench zephalux
+	@cmake --build build-bench -j $(JOBS) --target zx_bench zx_session_bench zx_prompt_floor zephalux
 	@./build-bench/zx_bench
 	@./build-bench/zx_session_bench ./build-bench/zephalux
 

@@ -7,15 +7,25 @@
 //   /proc/PID/io);
 // - key by key: the same lines one key at a time; CPU per key;
 // - start-up: spawn to the first prompt drawn, against GNU units to its
-//   first prompt and a process that only prints a line.
-// Prints the figures and the ratios; it asserts nothing about times.
+//   first prompt, a static program that only prints a prompt and waits, and
+//   a process that only prints a line;
+// - the program's own instructions (user space, from the processor's
+//   counters of the child, where perf_event_open allows them) per typed
+//   key, per lock-step conversion, per help page, to the first prompt and
+//   for the first and second fault trap; piped, its instructions and time
+//   per conversion beside GNU units (`units -q -t`).
+// Prints the figures, the ratios and a table of the targets; it asserts
+// nothing about times.
 //
 // Usage: zx_session_bench PROGRAM [UNITS] (UNITS: the peer's path; "units"
 // on the PATH when left out; the peer's figures are skipped without it).
 #include <fcntl.h>
+#include <linux/perf_event.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
@@ -68,28 +78,88 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// The instructions a child runs in user space from its exec on, counted by
+// the processor; -1 where the machine lets no counter be read.
+class ChildInstructions {
+ public:
+  ChildInstructions() = default;
+  explicit ChildInstructions(pid_t pid) {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 1;
+    attr.enable_on_exec = 1;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, pid, -1, -1, 0));
+  }
+  ChildInstructions(ChildInstructions&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  ChildInstructions& operator=(ChildInstructions&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~ChildInstructions() {
+    if (fd_ >= 0) close(fd_);
+  }
+  long long count() const {
+    long long n = 0;
+    if (fd_ < 0 || read(fd_, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return -1;
+    return n;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Starts argv in a child that waits for the word of its parent before its
+// exec, so that the parent can count its instructions from the exec on.
+// `inChild` sets the child up (its terminal, its descriptors) first.
+template <class InChild>
+pid_t startCounted(const std::vector<std::string>& argv, ChildInstructions& counter, pid_t (*fork)(int*), int* master,
+                   InChild inChild) {
+  int go[2];
+  if (pipe(go) != 0) return -1;
+  const pid_t pid = fork(master);
+  if (pid == 0) {
+    close(go[1]);
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(127);
+    close(go[0]);
+    inChild();
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(go[0]);
+  if (pid > 0) counter = ChildInstructions(pid);
+  if (write(go[1], "g", 1) != 1) std::perror("write");
+  close(go[1]);
+  return pid;
+}
+
+pid_t forkOnPty(int* master) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  return forkpty(master, nullptr, nullptr, &size);
+}
+
 // A program on the slave side of a pseudo-terminal.
 class Session {
  public:
   Session(const std::vector<std::string>& argv) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
     started_ = now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) {
-      std::perror("forkpty");
-      std::exit(1);
-    }
-    if (pid_ == 0) {
+    pid_ = startCounted(argv, counter_, forkOnPty, &master_, [] {
       setenv("TERM", "xterm-256color", 1);
       setenv("LANG", "C.UTF-8", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execv(args[0], args.data());
-      _exit(127);
+    });
+    if (pid_ < 0) {
+      std::perror("forkpty");
+      std::exit(1);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   }
@@ -100,6 +170,8 @@ class Session {
     }
     close(master_);
   }
+  // The program's instructions in user space so far, -1 when not counted.
+  long long instructions() const { return counter_.count(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -203,6 +275,7 @@ class Session {
 
   pid_t pid_ = -1;
   int master_ = -1;
+  ChildInstructions counter_;
   double started_ = 0;
   std::string output_;
   std::size_t bytes_ = 0;
@@ -213,6 +286,7 @@ class Session {
 struct Figures {
   double cpuPerConversionUs = 0, wallPerConversionUs = 0, bytesPerConversion = 0, writesPerUpdate = 0;
   double cpuPerKeyUs = 0, bytesPerKey = 0;
+  double instructionsPerConversion = -1, instructionsPerKey = -1;
   double peakResidentMiB = 0;
   bool resultsSeen = true;
 };
@@ -255,7 +329,7 @@ void toFirstPrompt(const Peer& peer, Session& s) {
 std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversions, int typedConversions) {
   constexpr int kRounds = 10;
   struct Totals {
-    long long cpuNs = 0, writes = 0, typedCpuNs = 0;
+    long long cpuNs = 0, writes = 0, typedCpuNs = 0, instructions = 0, typedInstructions = 0;
     double seconds = 0;
     std::size_t bytes = 0, typedBytes = 0;
     long keys = 0;
@@ -274,7 +348,7 @@ std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversi
       const Peer& peer = *peers[p];
       Session& s = *lockStep[p];
       Totals& t = totals[p];
-      const long long cpu0 = s.cpuNs(), writes0 = s.writeCalls();
+      const long long cpu0 = s.cpuNs(), writes0 = s.writeCalls(), instructions0 = s.instructions();
       const std::size_t bytes0 = s.bytes();
       const double t0 = now();
       for (int i = round * conversions / kRounds; i < (round + 1) * conversions / kRounds; ++i) {
@@ -292,13 +366,14 @@ std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversi
       t.seconds += now() - t0;
       t.cpuNs += s.cpuNs() - cpu0;
       t.writes += s.writeCalls() - writes0;
+      t.instructions += s.instructions() - instructions0;
       t.bytes += s.bytes() - bytes0;
     }
     for (std::size_t p = 0; p < peers.size(); ++p) {
       const Peer& peer = *peers[p];
       Session& s = *typed[p];
       Totals& t = totals[p];
-      const long long cpu0 = s.cpuNs();
+      const long long cpu0 = s.cpuNs(), instructions0 = s.instructions();
       const std::size_t bytes0 = s.bytes();
       for (int i = round * typedConversions / kRounds; i < (round + 1) * typedConversions / kRounds; ++i) {
         for (int step = 0; step < 2; ++step) {
@@ -311,6 +386,7 @@ std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversi
         s.takeOutput();
       }
       t.typedCpuNs += s.cpuNs() - cpu0;
+      t.typedInstructions += s.instructions() - instructions0;
       t.typedBytes += s.bytes() - bytes0;
     }
   }
@@ -324,6 +400,10 @@ std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversi
     f.peakResidentMiB = static_cast<double>(lockStep[p]->peakResidentKiB()) / 1024.0;
     f.cpuPerKeyUs = static_cast<double>(t.typedCpuNs) / 1e3 / static_cast<double>(t.keys);
     f.bytesPerKey = static_cast<double>(t.typedBytes) / static_cast<double>(t.keys);
+    if (lockStep[p]->instructions() >= 0) {
+      f.instructionsPerConversion = static_cast<double>(t.instructions) / conversions;
+      f.instructionsPerKey = static_cast<double>(t.typedInstructions) / static_cast<double>(t.keys);
+    }
   }
   return figures;
 }
@@ -350,6 +430,135 @@ std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::strin
     medians.push_back(t[t.size() / 2]);
   }
   return medians;
+}
+
+// The program's own work for single screens, in a session of its own:
+// instructions to the rate dialog drawn; per help page (Enter walking the
+// ring); for the first fault trap of the run and for the second (the line
+// sent and the trap's message drawn), in instructions and CPU.
+struct ScreenFigures {
+  long long startInstructions = -1;
+  double instructionsPerHelpPage = -1;
+  long long firstFaultInstructions = -1, secondFaultInstructions = -1;
+  double firstFaultCpuUs = 0, secondFaultCpuUs = 0;
+};
+
+ScreenFigures measureScreens(const std::string& program) {
+  ScreenFigures f;
+  Session s({program});
+  s.settle();
+  f.startInstructions = s.instructions();
+  s.send("\r");
+  s.settle();
+  const auto fault = [&](long long& instructions, double& cpuUs) {
+    const long long i0 = s.instructions(), c0 = s.cpuNs();
+    s.send("1D400 m\r");
+    s.settle();
+    instructions = i0 < 0 ? -1 : s.instructions() - i0;
+    cpuUs = static_cast<double>(s.cpuNs() - c0) / 1e3;
+    s.send("x");  // the key the trap waits for
+    s.settle();
+  };
+  fault(f.firstFaultInstructions, f.firstFaultCpuUs);
+  fault(f.secondFaultInstructions, f.secondFaultCpuUs);
+  constexpr int kRoundsOfTheRing = 4, kPages = 15;
+  long long helpInstructions = 0;
+  for (int round = 0; round < kRoundsOfTheRing; ++round) {
+    s.send("HELP\r");
+    s.settle();
+    const long long i0 = s.instructions();
+    for (int page = 1; page < kPages; ++page) {
+      s.send("\r");
+      s.settle();
+    }
+    helpInstructions += s.instructions() - i0;
+    s.send("x");  // back to the prompt
+    s.settle();
+  }
+  if (f.startInstructions >= 0) {
+    f.instructionsPerHelpPage = static_cast<double>(helpInstructions) / (kRoundsOfTheRing * (kPages - 1));
+  }
+  s.takeOutput();
+  return f;
+}
+
+// A run with `input` piped into its standard input and its output thrown
+// away: seconds from start to end, its instructions, whether it ended well.
+struct PipedRun {
+  bool ok = false;
+  double seconds = 0;
+  long long instructions = -1;
+};
+
+pid_t plainFork(int*) { return fork(); }
+
+PipedRun runPiped(const std::vector<std::string>& argv, const std::string& input) {
+  PipedRun r;
+  int in[2];
+  if (pipe(in) != 0) return r;
+  ChildInstructions counter;
+  const double t0 = now();
+  const pid_t pid = startCounted(argv, counter, plainFork, nullptr, [&] {
+    dup2(in[0], 0);
+    close(in[0]);
+    close(in[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    close(null);
+  });
+  close(in[0]);
+  for (std::size_t done = 0; done < input.size();) {
+    const ssize_t n = write(in[1], input.data() + done, input.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(in[1]);
+  int status = 0;
+  // The count is read before the child is reaped, while its counter lives.
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  r.instructions = counter.count();
+  waitpid(pid, &status, 0);
+  r.seconds = now() - t0;
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+// Piped conversions of the mix: the program's instructions per conversion
+// (a run of n conversions less a run of none), and the time per conversion
+// of the program and of GNU units, each the best of three runs.
+struct PipedFigures {
+  double instructionsPerConversion = -1;
+  double usPerConversion = 0, unitsUsPerConversion = 0;
+};
+
+PipedFigures measurePiped(const std::string& program, const std::optional<std::string>& units) {
+  constexpr int kConversions = 2000;
+  std::string lines, unitsLines;
+  for (int i = 0; i < kConversions; ++i) {
+    const Conversion& c = kMix[static_cast<std::size_t>(i) % kMix.size()];
+    lines.append(c.what).append("\n").append(c.to).append("\n");
+    unitsLines.append(c.have).append("\n").append(c.want).append("\n");
+  }
+  PipedFigures f;
+  const PipedRun none = runPiped({program}, "\n");
+  const auto best = [](const std::vector<std::string>& argv, const std::string& input, PipedRun* last) {
+    double seconds = 0;
+    for (int i = 0; i < 3; ++i) {
+      const PipedRun r = runPiped(argv, input);
+      if (!r.ok) return 0.0;
+      if (seconds == 0 || r.seconds < seconds) seconds = r.seconds;
+      if (last != nullptr) *last = r;
+    }
+    return seconds * 1e6 / kConversions;
+  };
+  PipedRun ours;
+  f.usPerConversion = best({program}, "\n" + lines, &ours);
+  if (none.instructions >= 0 && ours.instructions >= 0) {
+    f.instructionsPerConversion = static_cast<double>(ours.instructions - none.instructions) / kConversions;
+  }
+  if (units) f.unitsUsPerConversion = best({*units, "-q", "-t"}, unitsLines, nullptr);
+  return f;
 }
 
 std::optional<std::string> onPath(const char* name) {
@@ -428,14 +637,20 @@ int main(int argc, char** argv) {
   const Figures& floorBlocked = figures[2];
   std::optional<Figures> theirs;
   if (units) theirs = figures[3];
-  std::vector<std::pair<std::vector<std::string>, bool>> starting = {{{argv[1]}, true},
-                                                                     {{"/bin/echo", "a line"}, false}};
+  // The static program that prints a prompt and waits lies beside this one.
+  std::string promptFloor = argv[0];
+  promptFloor = promptFloor.substr(0, promptFloor.rfind('/') + 1) + "zx_prompt_floor";
+  std::vector<std::pair<std::vector<std::string>, bool>> starting = {
+      {{argv[1]}, true}, {{"/bin/echo", "a line"}, false}, {{promptFloor}, true}};
   if (units) starting.push_back({units->argv, true});
   const std::vector<double> starts = startupMs(starting);
   const double ourStart = starts[0];
   const double floorStart = starts[1];
+  const double promptStart = starts[2];
   std::optional<double> theirStart;
-  if (units) theirStart = starts[2];
+  if (units) theirStart = starts[3];
+  const ScreenFigures screens = measureScreens(argv[1]);
+  const PipedFigures piped = measurePiped(argv[1], unitsPath);
 
   std::printf(
       "\nThe program in an 80x25 pseudo-terminal (TERM=xterm-256color), %d conversions in lock-step,\n"
@@ -466,6 +681,50 @@ int main(int argc, char** argv) {
               floorPolled.cpuPerConversionUs, floorBlocked.cpuPerConversionUs);
   std::printf("  %-44s %10.2f us / %.2f us\n", "key by key: CPU per key", floorPolled.cpuPerKeyUs,
               floorBlocked.cpuPerKeyUs);
+  std::printf("  %-44s %10.2f ms\n", "start-up: a static program's prompt (waits)", promptStart);
+
+  // The targets, each figure of this run beside its target.
+  const auto counted = [](double instructions) {
+    static char text[4][32];
+    static int next = 0;
+    char* t = text[next++ % 4];
+    if (instructions < 0) {
+      std::snprintf(t, 32, "not counted");
+    } else {
+      std::snprintf(t, 32, "%.0f", instructions);
+    }
+    return t;
+  };
+  const double keyFloor = std::min(floorPolled.cpuPerKeyUs, floorBlocked.cpuPerKeyUs);
+  std::printf("\n  The targets (instructions: the program's own, in user space; times as ratios):\n");
+  std::printf("  %-58s %18s   %s\n", "figure", "this run", "target");
+  std::printf("  %-58s %17.2fx   %s\n", "CPU per typed key, pty, vs the key floor (blocking read)",
+              keyFloor > 0 ? ours.cpuPerKeyUs / keyFloor : 0.0, "<= 1.10x");
+  std::printf("  %-58s %18s   %s\n", "instructions per typed key", counted(ours.instructionsPerKey), "<= 2,000");
+  std::printf("  %-58s %18s   %s\n", "instructions per lock-step conversion (two updates)",
+              counted(ours.instructionsPerConversion), "<= 30,000");
+  std::printf("  %-58s %18s   %s\n", "instructions per help page", counted(screens.instructionsPerHelpPage),
+              "<= 80,000");
+  std::printf("  %-58s %18s   %s\n", "instructions per piped conversion", counted(piped.instructionsPerConversion),
+              "<= 14,000");
+  if (piped.unitsUsPerConversion > 0 && piped.usPerConversion > 0) {
+    std::printf("  %-58s %17.1fx   %s\n", "piped: times faster than GNU units per conversion",
+                piped.unitsUsPerConversion / piped.usPerConversion, ">= 8x");
+    std::printf("  %-58s %8.2f / %.2f us\n", "  (piped: Zephalux / GNU units per conversion, best of 3)",
+                piped.usPerConversion, piped.unitsUsPerConversion);
+  }
+  std::printf("  %-58s %+15.2f ms   %s\n", "start-up to the rate dialog, above the static prompt floor",
+              ourStart - promptStart, "<= +0.10 ms");
+  std::printf("  %-58s %18s\n", "  (instructions to the rate dialog)", counted(static_cast<double>(screens.startInstructions)));
+  std::printf("  %-58s %15.3f ms   %s\n", "first fault trap, CPU", screens.firstFaultCpuUs / 1e3, "<= 0.1 ms");
+  std::printf("  %-58s %8.3f / %.3f ms\n", "  (CPU of the first / the second fault trap)", screens.firstFaultCpuUs / 1e3,
+              screens.secondFaultCpuUs / 1e3);
+  std::printf("  %-58s %8s / %s\n", "  (instructions of the first / the second fault trap)",
+              counted(static_cast<double>(screens.firstFaultInstructions)),
+              counted(static_cast<double>(screens.secondFaultInstructions)));
+  std::printf("  %-58s %16.1f B   %s\n", "bytes per lock-step conversion", ours.bytesPerConversion, "<= 400 B");
+  std::printf("  %-58s %16.1f B   %s\n", "bytes per typed key", ours.bytesPerKey, "<= 15 B");
+  std::printf("  %-58s %14.2f MiB   %s\n", "peak memory", ours.peakResidentMiB, "<= 1.5 MiB");
   if (!ours.resultsSeen || (theirs && !theirs->resultsSeen)) {
     std::fprintf(stderr, "some conversions showed no result\n");
     return 1;

@@ -32,6 +32,5 @@ struct CursorShape {
 };
 
 inline constexpr CursorShape kBlockCursor{0, 7};
-inline constexpr CursorShape kUnderlineCursor{6, 7};
 
 }  // namespace zx

@@ -116,7 +116,7 @@ void Console::newLine() {
 void Console::putChar(unsigned char ch) {
   Cursor& c = screen_.cursor;
   // The cursor is always on the grid (locate refuses anything else).
-  screen_.row(c.row)[c.column - 1] = Cell{ch, screen_.fg, screen_.bg};
+  *screen_.cells(c.row, c.column, 1) = Cell{ch, screen_.fg, screen_.bg};
   if (c.column == kColumns) {
     newLine();
     wrapped_ = true;
@@ -145,7 +145,7 @@ void Console::print(std::string_view text, Ending ending) {
   // Whole runs of the text at a time: each fills the rest of a row at most.
   while (!text.empty()) {
     const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
-    fillCells(screen_.row(c.row).data() + (c.column - 1), text.data(), n, Cell{0, screen_.fg, screen_.bg});
+    fillCells(screen_.cells(c.row, c.column, static_cast<int>(n)), text.data(), n, Cell{0, screen_.fg, screen_.bg});
     text.remove_prefix(n);
     if (c.column + static_cast<int>(n) > kColumns) {
       newLine();

@@ -7,7 +7,7 @@ namespace zx {
 
 Cell& Screen::cell(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) throw Fault("position off the grid");
-  return this->row(row)[column - 1];
+  return *cells(row, column, 1);
 }
 
 const Cell& Screen::cell(int row, int column) const {

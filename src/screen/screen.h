@@ -39,6 +39,50 @@ struct Cursor {
 
 using ScreenRow = std::array<Cell, kColumns>;
 
+// The columns of one row that may have changed: from `first` to before
+// `end`, counted from 0; none when first >= end.
+struct ColumnSpan {
+  std::uint8_t first = 0;
+  std::uint8_t end = kColumns;
+  bool empty() const { return first >= end; }
+};
+
+// What of a screen has changed since the marks were last cleared, row by row
+// as the rows show (a scroll moves the marks with the rows). Every way of
+// writing the screen marks what it may change. New marks, and the marks of a
+// screen copied or assigned, say that everything changed.
+class ChangeMarks {
+ public:
+  ChangeMarks() = default;
+  ChangeMarks(const ChangeMarks&) {}
+  ChangeMarks& operator=(const ChangeMarks&) {
+    everything();
+    return *this;
+  }
+
+  const ColumnSpan& row(int r) const { return rows_[static_cast<std::size_t>(r - 1)]; }
+  // Columns `first` to before `end` (from 0) of row r (from 1).
+  void mark(int r, int first, int end) {
+    ColumnSpan& s = rows_[static_cast<std::size_t>(r - 1)];
+    if (s.empty()) {
+      s = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end)};
+    } else {
+      if (first < s.first) s.first = static_cast<std::uint8_t>(first);
+      if (end > s.end) s.end = static_cast<std::uint8_t>(end);
+    }
+  }
+  // Rows 2 to 24 moved up by one; row 24 is new.
+  void scrolled() {
+    for (std::size_t r = 0; r + 1 < kTextRows; ++r) rows_[r] = rows_[r + 1];
+    rows_[kTextRows - 1] = ColumnSpan{};
+  }
+  void everything() { rows_.fill(ColumnSpan{}); }
+  void clear() { rows_.fill(ColumnSpan{kColumns, 0}); }
+
+ private:
+  std::array<ColumnSpan, kRows> rows_{};
+};
+
 struct Screen {
   Cursor cursor{};
   std::uint8_t fg = 14;  // current colours used by all output
@@ -48,17 +92,35 @@ struct Screen {
   Cell& cell(int row, int column);
   const Cell& cell(int row, int column) const;
 
-  // Row r (1 to 25) as it shows; r must be on the grid.
-  ScreenRow& row(int r) { return rows_[physical(r)]; }
+  // Row r (1 to 25) as it shows; r must be on the grid. The row is marked
+  // as changed.
+  ScreenRow& row(int r) {
+    marks_.mark(r, 0, kColumns);
+    return rows_[physical(r)];
+  }
   const ScreenRow& row(int r) const { return rows_[physical(r)]; }
+  // The n cells of row r from `column` (from 1) to write, marked as
+  // changed; they must lie on the row.
+  Cell* cells(int r, int column, int n) {
+    marks_.mark(r, column - 1, column - 1 + n);
+    return rows_[physical(r)].data() + (column - 1);
+  }
 
   // Moves rows 2 to 24 up by one and fills row 24 with `blank`; row 25
   // stays. The rows of the text area form a ring, so this moves no cells.
   void scrollTextArea(const Cell& blank) {
     top_ = (top_ + 1) % kTextRows;
-    row(kTextRows).fill(blank);
+    marks_.scrolled();
+    rows_[physical(kTextRows)].fill(blank);
     ++scrolls_;
   }
+
+  // What has changed since `clearChanges()`: for the presentation, which
+  // looks at those cells alone. The marks are its bookkeeping, not the
+  // screen's content, so a screen shown through a const reference clears
+  // them too.
+  const ChangeMarks& changes() const { return marks_; }
+  void clearChanges() const { marks_.clear(); }
 
   // How often the text area has scrolled so far. A row noted before some
   // output stands, after it, that many rows higher as the difference of two
@@ -82,6 +144,7 @@ struct Screen {
   }
 
   std::array<ScreenRow, kRows> rows_{};
+  mutable ChangeMarks marks_;
   int top_ = 0;  // where row 1 stands in the ring of the 24 text rows
   std::uint64_t scrolls_ = 0;
 };

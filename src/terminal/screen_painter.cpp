@@ -399,22 +399,25 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   return true;
 }
 
-bool ScreenPainter::clearFirst(const Screen& next, int rowsChanged, std::string& out) {
+bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out) {
   if (caps_.clearScreen.empty()) return false;
   const Cell& end = next.row(kTextRows)[kColumns - 1];
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
     if (rowsChanged < kRows / 3) return false;
-    // Cells to write as things are, and after a clear.
+    // Cells to write as things are (only changed cells can be), and after a
+    // clear; a cell's word first, its look only where the words differ.
     int asThey = 0, afterClear = 0;
+    const std::uint32_t blankWord = word(blank);
     for (int r = 1; r <= kRows; ++r) {
       const ScreenRow& want = next.row(r);
       const ScreenRow& have = shown_.row(r);
-      for (std::size_t c = 0; c < kColumns; ++c) {
-        asThey += !sameLook(want[c], have[c]);
-        afterClear += !sameLook(want[c], blank);
+      const ColumnSpan& span = look[static_cast<std::size_t>(r - 1)];
+      for (std::size_t c = span.first; c < span.end; ++c) {
+        asThey += word(want[c]) != word(have[c]) && !sameLook(want[c], have[c]);
       }
+      for (std::size_t c = 0; c < kColumns; ++c) afterClear += word(want[c]) != blankWord && !sameLook(want[c], blank);
     }
     if (afterClear + 2 * kColumns >= asThey) return false;
   }
@@ -425,48 +428,107 @@ bool ScreenPainter::clearFirst(const Screen& next, int rowsChanged, std::string&
   return true;
 }
 
-void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
-  ScreenRow& have = shown_.row(r + 1);
-  // From `tail` on the row is blank in one background.
+int ScreenPainter::blankTail(const ScreenRow& want) {
+  // From the returned column on the row is blank in the last cell's
+  // background.
   const Cell& last = want[kColumns - 1];
   int tail = kColumns;
-  if (looksBlank(last.ch)) {
-    while (tail > 0 && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
-  }
+  if (!looksBlank(last.ch)) return tail;
+  while (tail > 0 && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
   while (tail > 0 && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
          (want[static_cast<std::size_t>(tail - 1)].bg & 7) == (last.bg & 7)) {
     --tail;
   }
-  const bool canErase = looksBlank(last.ch) && erasable(last);
-  for (int c = 0; c < kColumns;) {
+  return tail;
+}
+
+bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out) {
+  const ScreenRow& have = shown_.row(r + 1);
+  int differing = 0;
+  for (int k = c; k < end; ++k) differing += !sameLook(have[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)]);
+  if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
+  moveTo(r, c, &want, out);
+  useEraserPen(want[kColumns - 1], out);
+  out += caps_.clearToEnd;
+  return true;
+}
+
+int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string& out) {
+  ScreenRow& have = shown_.row(r + 1);
+  const std::size_t cc = static_cast<std::size_t>(c);
+  int n = 0, differing = 0;
+  while (c + n < kColumns && looksBlank(want[cc + static_cast<std::size_t>(n)].ch) &&
+         (want[cc + static_cast<std::size_t>(n)].bg & 7) == (want[cc].bg & 7)) {
+    differing += !sameLook(have[cc + static_cast<std::size_t>(n)], want[cc + static_cast<std::size_t>(n)]);
+    ++n;
+  }
+  // The cursor stays where ech leaves it: count a move on after it.
+  if (static_cast<std::size_t>(differing) <= caps_.eraseChars.length(n) + 4) return 0;
+  moveTo(r, c, &want, out);
+  useEraserPen(want[cc], out);
+  caps_.eraseChars.append(out, n);
+  std::copy_n(want.begin() + c, n, have.begin() + c);
+  return n;
+}
+
+int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std::string& out) {
+  // The run goes on while the pen fits the cells, up to runEnd. Cells that
+  // already look right end it, unless they are a stretch short enough that
+  // writing it again is the cheapest move to a cell after it, which the run
+  // then writes as well. Its characters are gathered here and appended at
+  // once.
+  ScreenRow& have = shown_.row(r + 1);
+  std::array<char, 3 * kColumns> run;
+  std::size_t size = 0;
+  const auto put = [&](const Cell& cell) {
+    const Glyph& u = glyphs_[cell.ch];
+    std::memcpy(run.data() + size, u.bytes.data(), u.bytes.size());
+    size += u.size;
+  };
+  const auto fits = [&](const Cell& cell) { return penFits(cell) && setFits(cell); };
+  while (c < runEnd && cursorColumn_ == c && fits(want[static_cast<std::size_t>(c)])) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    if (sameLook(have[k], want[k])) {
+      std::size_t bytes = 0;
+      int e = c;
+      for (; e < runEnd && bytes <= reprintLimit_; ++e) {
+        const Cell& cell = want[static_cast<std::size_t>(e)];
+        if (!sameLook(have[static_cast<std::size_t>(e)], cell)) break;
+        bytes = fits(cell) ? bytes + glyphs_[cell.ch].size : reprintLimit_ + 1;
+      }
+      // The cell after the stretch goes out as the run's own: one that
+      // looks different, in the pen, and not blank (blanks may be erased).
+      if (e >= runEnd || bytes > reprintLimit_) break;
+      const Cell& next = want[static_cast<std::size_t>(e)];
+      if (looksBlank(next.ch) || !fits(next)) break;
+      for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
+      cursorColumn_ = c;
+      continue;
+    }
+    put(want[k]);
+    have[k] = want[k];
+    cursorColumn_ = ++c;
+  }
+  out.append(run.data(), size);
+  return c;
+}
+
+void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out) {
+  // Only the cells of the span can look different; a blank tail of the row
+  // may be erased to its end, and a run stops short of it.
+  ScreenRow& have = shown_.row(r + 1);
+  const int tail = blankTail(want);
+  const bool canErase = looksBlank(want[kColumns - 1].ch) && erasable(want[kColumns - 1]);
+  const int end = span.end;
+  for (int c = span.first; c < end;) {
     const std::size_t cc = static_cast<std::size_t>(c);
     if (sameLook(have[cc], want[cc])) {
       ++c;
       continue;
     }
-    if (canErase && c >= tail && !caps_.clearToEnd.empty()) {
-      int differing = 0;
-      for (std::size_t k = cc; k < kColumns; ++k) differing += !sameLook(have[k], want[k]);
-      if (static_cast<std::size_t>(differing) >= caps_.clearToEnd.size()) {
-        moveTo(r, c, &want, out);
-        useEraserPen(last, out);
-        out += caps_.clearToEnd;
-        break;
-      }
-    }
+    if (canErase && c >= tail && !caps_.clearToEnd.empty() && eraseToEnd(r, c, end, want, out)) break;
     if (looksBlank(want[cc].ch) && caps_.eraseChars.present() && erasable(want[cc])) {
-      int n = 0, differing = 0;
-      while (c + n < kColumns && looksBlank(want[cc + static_cast<std::size_t>(n)].ch) &&
-             (want[cc + static_cast<std::size_t>(n)].bg & 7) == (want[cc].bg & 7)) {
-        differing += !sameLook(have[cc + static_cast<std::size_t>(n)], want[cc + static_cast<std::size_t>(n)]);
-        ++n;
-      }
-      // The cursor stays where ech leaves it: count a move on after it.
-      if (static_cast<std::size_t>(differing) > caps_.eraseChars.length(n) + 4) {
-        moveTo(r, c, &want, out);
-        useEraserPen(want[cc], out);
-        caps_.eraseChars.append(out, n);
-        for (int k = 0; k < n; ++k) have[cc + static_cast<std::size_t>(k)] = want[cc + static_cast<std::size_t>(k)];
+      if (const int n = eraseBlanks(r, c, want, out); n > 0) {
         c += n;
         continue;
       }
@@ -474,55 +536,14 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
     moveTo(r, c, &want, out);
     putCell(r, c, want[cc], out);
     have[cc] = want[cc];
-    ++c;
-    // The run goes on while the pen fits the cells, up to the blank tail
-    // (which an erase may take) and short of the margin. Cells that already
-    // look right end it, unless they are a stretch short enough that writing
-    // it again is the cheapest move to a cell after it, which the run then
-    // writes as well.
-    const int runEnd = std::min(canErase ? std::max(tail, c) : kColumns, columns_ - 1);
-    // The run's characters are gathered here and appended at once.
-    std::array<char, 3 * kColumns> run;
-    std::size_t size = 0;
-    const auto put = [&](const Cell& cell) {
-      const Glyph& u = glyphs_[cell.ch];
-      std::memcpy(run.data() + size, u.bytes.data(), u.bytes.size());
-      size += u.size;
-    };
-    while (c < runEnd && cursorColumn_ == c) {
-      const std::size_t k = static_cast<std::size_t>(c);
-      if (!penFits(want[k]) || !setFits(want[k])) break;
-      if (sameLook(have[k], want[k])) {
-        std::size_t bytes = 0;
-        int e = c;
-        for (; e < runEnd && bytes <= reprintLimit_; ++e) {
-          const Cell& cell = want[static_cast<std::size_t>(e)];
-          if (!sameLook(have[static_cast<std::size_t>(e)], cell)) break;
-          if (!penFits(cell) || !setFits(cell)) {
-            bytes = reprintLimit_ + 1;
-            break;
-          }
-          bytes += glyphs_[cell.ch].size;
-        }
-        // The cell after the stretch goes out as the run's own: one that
-        // looks different, in the pen, and not blank (blanks may be erased).
-        if (e >= runEnd || bytes > reprintLimit_) break;
-        const Cell& next = want[static_cast<std::size_t>(e)];
-        if (looksBlank(next.ch) || !penFits(next) || !setFits(next)) break;
-        for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
-        cursorColumn_ = c;
-        continue;
-      }
-      put(want[k]);
-      have[k] = want[k];
-      cursorColumn_ = ++c;
-    }
-    out.append(run.data(), size);
+    const int runEnd = std::min(canErase ? std::max(tail, c + 1) : kColumns, columns_ - 1);
+    c = writeRun(r, c + 1, runEnd, want, out);
   }
   have = want;
 }
 
-void ScreenPainter::placeCursor(const Cursor& cursor, std::string& out) {
+void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
+  const Cursor& cursor = next.cursor;
   if (!cursor.visible) {
     if (cursorLook_ != 0 && !caps_.hideCursor.empty()) {
       out += caps_.hideCursor;
@@ -530,24 +551,24 @@ void ScreenPainter::placeCursor(const Cursor& cursor, std::string& out) {
     }
     return;
   }
+  // Along its row the cursor may also go by the cells in between written
+  // again (a blank typed over a blank is sent as that blank).
   const int r = std::clamp(cursor.row, 1, kRows) - 1;
   const int c = std::clamp(cursor.column, 1, kColumns) - 1;
-  moveTo(r, c, nullptr, out);
-  const bool underline = cursor.startLine >= 5;
+  moveTo(r, c, &next.row(r + 1), out);
+  // The program's cursor is always a block: the steady block shape where
+  // the terminal has shapes, else the very visible cursor.
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
       out += caps_.normalCursor;
       cursorLook_ = 1;
     }
-    const int shape = underline ? 4 : 2;  // steady underline or steady block
-    if (cursorShape_ != shape) {
-      out += caps_.cursorShape[underline ? 1 : 0];
-      cursorShape_ = shape;
+    if (cursorShape_ != kBlockShape) {
+      out += caps_.cursorShape[0];
+      cursorShape_ = kBlockShape;
     }
   } else {
-    // Without shapes: the normal cursor for an underline, the very visible
-    // one for a block.
-    const int look = underline || caps_.visibleCursor.empty() ? 1 : 2;
+    const int look = caps_.visibleCursor.empty() ? 1 : 2;
     if (cursorLook_ != look) {
       out += look == 2 ? caps_.visibleCursor : caps_.normalCursor;
       cursorLook_ = look;
@@ -563,22 +584,43 @@ void ScreenPainter::paint(const Screen& next, std::string& out) {
     regionBottom_ = rows_ - 1;
     cursorRow_ = cursorColumn_ = -1;
   }
-  scrollFirst(next, out);
+  const bool scrolled = scrollFirst(next, out);
+  // The cells to look at: those the screen marked since this painter last
+  // made the terminal show it; everything for another screen or a terminal
+  // whose look is not known; all of rows 1 to 24 when they moved in the
+  // model but not in the terminal.
+  RowSpans look{};
+  const bool marksHold = !forgotten_ && &next == marked_;
+  const bool textMoved = next.scrollCount() != shownScrolls_ && !scrolled;
+  for (int r = 1; r <= kRows; ++r) {
+    ColumnSpan& span = look[static_cast<std::size_t>(r - 1)];
+    if (marksHold && !(textMoved && r <= kTextRows)) span = next.changes().row(r);
+  }
   std::array<bool, kRows> changed{};
   int rowsChanged = 0;
   for (int r = 0; r < kRows; ++r) {
-    changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown_.row(r + 1));
+    const ColumnSpan& span = look[static_cast<std::size_t>(r)];
+    changed[static_cast<std::size_t>(r)] =
+        !span.empty() && std::memcmp(next.row(r + 1).data() + span.first, shown_.row(r + 1).data() + span.first,
+                                     (span.end - span.first) * sizeof(Cell)) != 0;
     rowsChanged += changed[static_cast<std::size_t>(r)];
   }
-  if (rowsChanged > 0 && clearFirst(next, rowsChanged, out)) {
+  if (rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
+    look.fill(ColumnSpan{});
     for (int r = 0; r < kRows; ++r) changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown_.row(r + 1));
   }
-  for (int r = 0; r < kRows; ++r) {
-    if (changed[static_cast<std::size_t>(r)]) paintRow(r, next.row(r + 1), out);
-  }
-  placeCursor(next.cursor, out);
+  // The status row first: the rows above are most often in the colours the
+  // typing that follows is in.
+  const auto paintIfChanged = [&](int r) {
+    if (changed[static_cast<std::size_t>(r)]) paintRow(r, next.row(r + 1), look[static_cast<std::size_t>(r)], out);
+  };
+  paintIfChanged(kRows - 1);
+  for (int r = 0; r < kRows - 1; ++r) paintIfChanged(r);
+  placeCursor(next, out);
   shownScrolls_ = next.scrollCount();
   forgotten_ = false;
+  next.clearChanges();
+  marked_ = &next;
 }
 
 void ScreenPainter::paintTooSmall(std::string& out) {

@@ -70,7 +70,6 @@ class ScreenPainter {
   void forget();
   bool fits() const { return rows_ >= kRows && columns_ >= kColumns; }
   int rows() const { return rows_; }
-  int columns() const { return columns_; }
 
   // Appends the update that makes the terminal show `next`; nothing when it
   // already does.
@@ -105,9 +104,21 @@ class ScreenPainter {
   void useEraserPen(const Cell& blank, std::string& out);
   bool erasable(const Cell& blank) const;
 
+  using RowSpans = std::array<ColumnSpan, kRows>;  // the columns of each row to look at
   bool scrollFirst(const Screen& next, std::string& out);
-  bool clearFirst(const Screen& next, int rowsChanged, std::string& out);
-  void paintRow(int r, const ScreenRow& want, std::string& out);
+  bool clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out);
+  // Row r (from 0) made to show `want`; only the cells of `span` can differ.
+  void paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out);
+  static int blankTail(const ScreenRow& want);
+  // An erase from column c to the end of the row where that is worth it
+  // (the cells that differ lie before `end`); false when it is not.
+  bool eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out);
+  // The blanks from column c erased with ech where that is worth it; how
+  // many, 0 when it is not.
+  int eraseBlanks(int r, int c, const ScreenRow& want, std::string& out);
+  // The cells from column c on written in one run after the one before c;
+  // the column where the run stopped.
+  int writeRun(int r, int c, int runEnd, const ScreenRow& want, std::string& out);
   std::size_t cupLength(int r, int c) const;
   std::size_t rightLength(int n) const { return rightLengths_[static_cast<std::size_t>(n)]; }    // cuf n, 0 < n <= 80
   std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
@@ -120,7 +131,7 @@ class ScreenPainter {
   // True when the character set in force is the one of the cell's glyph.
   bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
   void useSet(const Cell& cell, std::string& out);
-  void placeCursor(const Cursor& cursor, std::string& out);
+  void placeCursor(const Screen& next, std::string& out);
 
   const TerminalCaps& caps_;
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
@@ -132,6 +143,7 @@ class ScreenPainter {
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
   Screen shown_;  // what the terminal shows (its ring moved as the terminal's rows)
+  const Screen* marked_ = nullptr;  // the screen whose change marks were cleared when the terminal was made to show it
   std::uint64_t shownScrolls_ = 0;
   bool forgotten_ = true;  // shown_ means nothing: draw everything
   Pen pen_;
@@ -139,6 +151,7 @@ class ScreenPainter {
   int fitting_ = -1;                        // the pen index of the colours the pen in force is exactly, -1 none known
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
+  static constexpr int kBlockShape = 2;    // the Ss parameter of a steady block
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
   GlyphTable glyphs_ = utf8Glyphs();
   bool lineMode_ = false;  // some glyph is in the line-drawing set

@@ -39,7 +39,7 @@ struct Asked {
   Text answer;
 
   Asked(const char* word, std::vector<Key> keyList, int row = 10, int column = 1) : keys(std::move(keyList)) {
-    console.locate(row, column, false, kUnderlineCursor);
+    console.locate(row, column, false, 6, 7);  // a hidden underline before the question
     ConsoleQuestions questions(console);
     answer = questions.answer(*questionFor(word));
   }

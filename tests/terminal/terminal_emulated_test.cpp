@@ -395,11 +395,12 @@ TEST(EmulatedTerminal, ScrollIsSentAsAScrollAndTheNewRows) {
   const std::size_t writes = t.terminal->writeCount();
   std::string bytes = t.present(tc.screen);
   EXPECT_EQ(t.terminal->writeCount(), writes + 1);
-  // Yellow on blue (the background for the rows that come in, the colour
-  // of what follows); the scroll region set to rows 1 to 24 and scrolled by
-  // two line feeds at its bottom row; then only the two new rows (row 23
-  // from its start, row 24 below it), which leaves the cursor in its place.
-  EXPECT_EQ(bytes, "\x1b[93;44m\x1b[1;24r\x1b[24H\n\n\x1b[23Hfresh\n\rmore") << ::testing::PrintToString(bytes);
+  // The scroll region set to rows 1 to 24 and scrolled by two line feeds
+  // at its bottom row, in yellow on blue (the background for the rows that
+  // come in, the colour of what follows, in force since the status row went
+  // out first); then only the two new rows (row 23 from its start, row 24
+  // below it), which leaves the cursor in its place.
+  EXPECT_EQ(bytes, "\x1b[1;24r\x1b[24H\n\n\x1b[23Hfresh\n\rmore") << ::testing::PrintToString(bytes);
   EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
   // The next scroll: the region is still set and the cursor on its bottom
   // row.

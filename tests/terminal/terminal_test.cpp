@@ -124,9 +124,10 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
     const char* text;
     const char* sent;
   };
-  for (Case c : {Case{"12 Feet", "\x1b[5H\x1b[93;44m12 Feet"}, Case{"a  b c", "\x1b[5H\x1b[93;44ma  b c"},
-                 Case{"ab    cd", "\x1b[5H\x1b[93;44mab    cd"}, Case{"ab     cd", "\x1b[5H\x1b[93;44mab\x1b[5Ccd"},
-                 Case{"x    ", "\x1b[5H\x1b[93;44mx"}}) {
+  // The status row went out first, so the pen is already the text's.
+  for (Case c : {Case{"12 Feet", "\x1b[5H12 Feet"}, Case{"a  b c", "\x1b[5Ha  b c"},
+                 Case{"ab    cd", "\x1b[5Hab    cd"}, Case{"ab     cd", "\x1b[5Hab\x1b[5Ccd"},
+                 Case{"x    ", "\x1b[5Hx"}}) {
     FileTerminal t;
     Screen s = framedScreen();
     s.cursor.visible = false;
