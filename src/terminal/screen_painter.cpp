@@ -476,40 +476,49 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
   // already look right end it, unless they are a stretch short enough that
   // writing it again is the cheapest move to a cell after it, which the run
   // then writes as well. Its characters are gathered here and appended at
-  // once.
+  // once; what the loop needs of the painter is held in locals, which the
+  // characters' stores cannot touch.
+  if (cursorColumn_ != c) return c;
   ScreenRow& have = shown_.row(r + 1);
   std::array<char, 3 * kColumns> run;
-  std::size_t size = 0;
+  char* end = run.data();
+  const int exact = penKnown_ ? fitting_ : -2;  // a cell of these colours fits the pen whatever it holds
+  const bool lineMode = lineMode_;
+  const std::size_t reprintLimit = reprintLimit_;
+  const auto fits = [&](const Cell& cell) {
+    return (penIndex(cell) == exact || penFits(cell)) && (!lineMode || setFits(cell));
+  };
   const auto put = [&](const Cell& cell) {
     const Glyph& u = glyphs_[cell.ch];
-    std::memcpy(run.data() + size, u.bytes.data(), u.bytes.size());
-    size += u.size;
+    std::memcpy(end, u.bytes.data(), u.bytes.size());
+    end += u.size;
   };
-  const auto fits = [&](const Cell& cell) { return penFits(cell) && setFits(cell); };
-  while (c < runEnd && cursorColumn_ == c && fits(want[static_cast<std::size_t>(c)])) {
+  while (c < runEnd) {
     const std::size_t k = static_cast<std::size_t>(c);
-    if (sameLook(have[k], want[k])) {
-      std::size_t bytes = 0;
-      int e = c;
-      for (; e < runEnd && bytes <= reprintLimit_; ++e) {
-        const Cell& cell = want[static_cast<std::size_t>(e)];
-        if (!sameLook(have[static_cast<std::size_t>(e)], cell)) break;
-        bytes = fits(cell) ? bytes + glyphs_[cell.ch].size : reprintLimit_ + 1;
-      }
-      // The cell after the stretch goes out as the run's own: one that
-      // looks different, in the pen, and not blank (blanks may be erased).
-      if (e >= runEnd || bytes > reprintLimit_) break;
-      const Cell& next = want[static_cast<std::size_t>(e)];
-      if (looksBlank(next.ch) || !fits(next)) break;
-      for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
-      cursorColumn_ = c;
+    const Cell& cell = want[k];
+    if (!fits(cell)) break;
+    if (word(have[k]) != word(cell) && !sameLook(have[k], cell)) {
+      put(cell);
+      have[k] = cell;
+      ++c;
       continue;
     }
-    put(want[k]);
-    have[k] = want[k];
-    cursorColumn_ = ++c;
+    std::size_t bytes = 0;
+    int e = c;
+    for (; e < runEnd && bytes <= reprintLimit; ++e) {
+      const Cell& same = want[static_cast<std::size_t>(e)];
+      if (!sameLook(have[static_cast<std::size_t>(e)], same)) break;
+      bytes = fits(same) ? bytes + glyphs_[same.ch].size : reprintLimit + 1;
+    }
+    // The cell after the stretch goes out as the run's own: one that looks
+    // different, in the pen, and not blank (blanks may be erased).
+    if (e >= runEnd || bytes > reprintLimit) break;
+    const Cell& next = want[static_cast<std::size_t>(e)];
+    if (looksBlank(next.ch) || !fits(next)) break;
+    for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
   }
-  out.append(run.data(), size);
+  cursorColumn_ = c;
+  out.append(run.data(), static_cast<std::size_t>(end - run.data()));
   return c;
 }
 
