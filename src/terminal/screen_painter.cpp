@@ -368,9 +368,15 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
     return false;
   }
   const int d = static_cast<int>(moved);
+  // Rows that look right once scrolled, and as they are. A row the screen
+  // has not marked since the terminal was made to show it is the row d
+  // below it then (the marks move with the rows).
+  const bool marksHold = &next == marked_;
   int still = 0, scrolled = 0;
-  for (int r = 1; r <= kTextRows; ++r) still += sameRow(next.row(r), shown_.row(r));
-  for (int r = 1; r + d <= kTextRows; ++r) scrolled += sameRow(next.row(r), shown_.row(r + d));
+  for (int r = 1; r + d <= kTextRows; ++r) {
+    scrolled += (marksHold && next.changes().row(r).empty()) || sameRow(next.row(r), shown_.row(r + d));
+  }
+  for (int r = 1; r <= kTextRows && still < scrolled; ++r) still += sameRow(next.row(r), shown_.row(r));
   if (scrolled <= still) return false;
 
   // The rows that come in are blank in the background in force.
@@ -434,6 +440,14 @@ int ScreenPainter::blankTail(const ScreenRow& want) {
   const Cell& last = want[kColumns - 1];
   int tail = kColumns;
   if (!looksBlank(last.ch)) return tail;
+  // Cells equal to the last one two at a time, then one by one.
+  const std::uint64_t pair = std::uint64_t{word(last)} << 32 | word(last);
+  const auto pairAt = [&](int c) {
+    std::uint64_t w;
+    std::memcpy(&w, want.data() + c, sizeof w);
+    return w;
+  };
+  while (tail >= 2 && pairAt(tail - 2) == pair) tail -= 2;
   while (tail > 0 && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
   while (tail > 0 && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
          (want[static_cast<std::size_t>(tail - 1)].bg & 7) == (last.bg & 7)) {
@@ -480,22 +494,35 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
   // characters' stores cannot touch.
   if (cursorColumn_ != c) return c;
   ScreenRow& have = shown_.row(r + 1);
-  std::array<char, 3 * kColumns> run;
+  std::array<char, 3 * kColumns + sizeof(Glyph)> run;  // room for a whole glyph past the last character
   char* end = run.data();
-  const int exact = penKnown_ ? fitting_ : -2;  // a cell of these colours fits the pen whatever it holds
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
+  // Cells in the colours of the one just written fit the pen whatever they
+  // hold where the pen is exactly theirs and one character set is in use.
+  const Cell& written = want[static_cast<std::size_t>(c - 1)];
+  const std::uint32_t fitting =
+      !lineMode && penKnown_ && penIndex(written) == fitting_ ? word(written) >> 8 : ~std::uint32_t{0};
   const auto fits = [&](const Cell& cell) {
-    return (penIndex(cell) == exact || penFits(cell)) && (!lineMode || setFits(cell));
+    return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
   };
   const auto put = [&](const Cell& cell) {
     const Glyph& u = glyphs_[cell.ch];
-    std::memcpy(end, u.bytes.data(), u.bytes.size());
+    std::memcpy(end, &u, sizeof u);  // the bytes and what follows them, which the next glyph overwrites
     end += u.size;
   };
   while (c < runEnd) {
     const std::size_t k = static_cast<std::size_t>(c);
     const Cell& cell = want[k];
+    // Most cells of a run: in the pen's colours, and a character other than
+    // the one shown (not blanks over blanks).
+    const std::uint32_t w = word(cell), h = word(have[k]);
+    if (w >> 8 == fitting && (w & 0xff) != (h & 0xff) && !(looksBlank(cell.ch) && looksBlank(have[k].ch))) {
+      put(cell);
+      have[k] = cell;
+      ++c;
+      continue;
+    }
     if (!fits(cell)) break;
     if (word(have[k]) != word(cell) && !sameLook(have[k], cell)) {
       put(cell);
