@@ -24,6 +24,7 @@
 // may be split across any number of reads.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -42,6 +43,32 @@ class KeyDecoder {
   // completed a key: each byte of a read, then `endOfRead()`.
   void feed(unsigned char byte, std::vector<Key>& keys) { step(byte, keys); }
   void endOfRead() { afterCr_ = false; }  // a line feed in a later read is a key of its own
+
+  // The printable ASCII bytes (32 to 126) that `bytes` begins with, up to
+  // `most` of them, where each would be decoded as the key of its own
+  // character: how many, 0 while a sequence is unfinished. The decoder is
+  // then past them as if it had been fed them, and the caller takes them as
+  // typed characters without a key each.
+  std::size_t takePrintable(std::string_view bytes, std::size_t most) {
+    if (state_ != State::Ground) return 0;
+    std::size_t n = 0;
+    const std::size_t limit = std::min(bytes.size(), most);
+    while (n < limit && printable(bytes[n])) ++n;
+    if (n > 0) afterCr_ = false;
+    return n;
+  }
+  // As feed(), but it stops once a key is complete and the next byte is one
+  // that takePrintable() takes: how many bytes it took (all of them, the
+  // end of the read noted, when it did not stop).
+  std::size_t feedToTyped(std::string_view bytes, std::vector<Key>& keys) {
+    const std::size_t had = keys.size();
+    for (std::size_t i = 0; i < bytes.size();) {
+      step(static_cast<unsigned char>(bytes[i++]), keys);
+      if (keys.size() > had && state_ == State::Ground && i < bytes.size() && printable(bytes[i])) return i;
+    }
+    endOfRead();
+    return bytes.size();
+  }
 
   // True while the bytes so far may still be the start of a longer sequence
   // (an ESC, an escape sequence, a terminal string, a mouse report or a
@@ -63,6 +90,8 @@ class KeyDecoder {
 
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Mouse, String, StringEscape, Utf8 };
+
+  static bool printable(char byte) { return byte >= 0x20 && byte <= 0x7E; }
 
   void step(unsigned char byte, std::vector<Key>& keys);
   void escape(unsigned char byte, std::vector<Key>& keys);

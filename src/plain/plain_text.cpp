@@ -283,18 +283,41 @@ bool PlainText::decodeMore() {
     }
   }
   std::size_t end = std::min(inEnd_, inStart_ + kDecodeSize);
+  bool holdCr = false;
   if (in_[end - 1] == '\r') {
     if (end < inEnd_) {
       ++end;  // a CR and what follows it are decoded together
     } else if (!inputEnded_) {
       --end;  // the CR waits for the next read
-      heldCr_ = true;
+      holdCr = true;
     }
   }
-  decoder_.feed(std::string_view(in_.get() + inStart_, end - inStart_), keys_);
+  // Up to the next typed characters, which takeTyped may take as they are.
+  const std::size_t fed = decoder_.feedToTyped(std::string_view(in_.get() + inStart_, end - inStart_), keys_);
+  if (inStart_ + fed < end) {
+    inStart_ += fed;
+    return true;
+  }
+  heldCr_ = holdCr;
   inStart_ = heldCr_ ? inEnd_ : end;
   if (inStart_ == inEnd_ && inputEnded_) decoder_.flush(keys_);
   return true;
+}
+
+std::size_t PlainText::takeTyped(char* out, std::size_t room) {
+  if (outputError_ != 0) return 0;  // the run ends at the next key
+  // Keys decoded already come first; the bytes after them only then.
+  std::size_t n = 0;
+  while (n < room && next_ < keys_.size() && keys_[next_].size() == 1 && keys_[next_][0] >= 0x20 &&
+         keys_[next_][0] <= 0x7E) {
+    out[n++] = keys_[next_++][0];
+  }
+  if (next_ < keys_.size() || inStart_ == inEnd_) return n;
+  const std::size_t typed =
+      decoder_.takePrintable(std::string_view(in_.get() + inStart_, inEnd_ - inStart_), room - n);
+  std::copy_n(in_.get() + inStart_, typed, out + n);
+  inStart_ += typed;
+  return n + typed;
 }
 
 Key PlainText::waitKey(const Screen&) {

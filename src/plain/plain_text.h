@@ -47,6 +47,9 @@ class PlainText : public Backend {
   PlainText& operator=(const PlainText&) = delete;
 
   Key waitKey(const Screen& screen) override;
+  // Typed characters straight from the input's bytes, before they are
+  // decoded into keys.
+  std::size_t takeTyped(char* out, std::size_t room) override;
   void scrolling(const Screen& screen) override;
   void clearing(const Screen& screen) override;
 

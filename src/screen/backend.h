@@ -21,6 +21,16 @@ class Backend {
   // Presents `screen`, then blocks until a key arrives. Throws RunEnded when
   // no key can come any more.
   virtual Key waitKey(const Screen& screen) = 0;
+  // The fast way for typing: the printable ASCII characters (32 to 126)
+  // that are the next keys and have come already, up to `room` of them,
+  // into `out`, without presenting anything; how many (0 when the next key
+  // is another one or has not come). waitKey hands them out no more. A
+  // backend that has no faster way than its keys takes none.
+  virtual std::size_t takeTyped(char* out, std::size_t room) {
+    (void)out;
+    (void)room;
+    return 0;
+  }
   // Row 1 is about to scroll off the top of `screen`, which still shows it.
   virtual void scrolling(const Screen& screen) { (void)screen; }
   // Rows 1 to 24 are about to be blanked; `screen` still shows them.

@@ -137,11 +137,8 @@ void Console::stepBack() {
   wrapped_ = false;
 }
 
-void Console::print(std::string_view text, Ending ending) {
+void Console::putText(std::string_view text) {
   Cursor& c = screen_.cursor;
-  int room = kColumns - c.column + 1;
-  if (static_cast<int>(text.size()) > room && c.column != 1) newLine();
-  wrapped_ = false;
   // Whole runs of the text at a time: each fills the rest of a row at most.
   while (!text.empty()) {
     const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
@@ -155,6 +152,14 @@ void Console::print(std::string_view text, Ending ending) {
       wrapped_ = false;
     }
   }
+}
+
+void Console::print(std::string_view text, Ending ending) {
+  Cursor& c = screen_.cursor;
+  int room = kColumns - c.column + 1;
+  if (static_cast<int>(text.size()) > room && c.column != 1) newLine();
+  wrapped_ = false;
+  putText(text);
   switch (ending) {
     case Ending::NewLine:
       if (!wrapped_) newLine();

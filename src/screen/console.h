@@ -101,6 +101,8 @@ class Console {
  private:
   void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
+  // putChar for each character of the text, a row's part of it at once.
+  void putText(std::string_view text);
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed
   void scrollTextArea();

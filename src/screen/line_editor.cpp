@@ -106,6 +106,18 @@ class Console::LineEditor {
 
 void Console::LineEditor::run() {
   for (;;) {
+    // Characters typed at the end of the line that have come already go in
+    // as a run, echoed at once, without a key each.
+    if (cursor_ == length_ && length_ < kMaxLineLength) {
+      if (const std::size_t n = c_.backend_.takeTyped(line_ + length_, kMaxLineLength - length_); n > 0) {
+        c_.putText(std::string_view(line_ + length_, n));
+        length_ += n;
+        cursor_ = length_;
+        echoWrapped_ = c_.wrapped_;
+        stepping_ = false;
+        continue;
+      }
+    }
     const Key k = c_.waitKey();
     if (!k.empty() && (k[0] == '\r' || k[0] == '\n')) break;
     if (k != "\t") stepping_ = false;

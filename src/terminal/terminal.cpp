@@ -630,18 +630,42 @@ void Terminal::resume() {
 }
 
 void Terminal::readInput() {
-  char bytes[4096];
-  ssize_t n = ::read(readFd_, bytes, sizeof bytes);
-  std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
-  decoded.clear();
+  ssize_t n = ::read(readFd_, read_.data(), read_.size());
   if (n > 0) {
-    decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), decoded);
+    readStart_ = 0;
+    readEnd_ = static_cast<std::size_t>(n);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     // End of input, or the terminal has gone (EIO after a hang-up).
     inputEnded_ = true;
+    std::vector<Key>& decoded = decoded_;
+    decoded.clear();
     decoder_.flush(decoded);
+    for (Key& k : decoded) keys_.push_back(std::move(k));
   }
+}
+
+void Terminal::decodeRead() {
+  std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
+  decoded.clear();
+  // Up to the next typed characters, which takeTyped may take as they are.
+  readStart_ += decoder_.feedToTyped(std::string_view(read_.data() + readStart_, readEnd_ - readStart_), decoded);
   for (Key& k : decoded) keys_.push_back(std::move(k));
+}
+
+std::size_t Terminal::takeTyped(char* out, std::size_t room) {
+  // Keys decoded already come first; bytes read are decoded only after them.
+  std::size_t n = 0;
+  while (n < room && !keys_.empty() && keys_.front().size() == 1 && keys_.front()[0] >= 0x20 &&
+         keys_.front()[0] <= 0x7E) {
+    out[n++] = keys_.front()[0];
+    keys_.pop_front();
+  }
+  if (!keys_.empty() || readStart_ == readEnd_) return n;
+  const std::size_t typed =
+      decoder_.takePrintable(std::string_view(read_.data() + readStart_, readEnd_ - readStart_), room - n);
+  std::copy_n(read_.data() + readStart_, typed, out + n);
+  readStart_ += typed;
+  return n + typed;
 }
 
 void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
@@ -678,6 +702,10 @@ Key Terminal::waitKey(const Screen& screen) {
   // the screen is presented and one poll() waits for more.
   bool presented = false;
   while (keys_.empty()) {
+    if (readStart_ != readEnd_) {
+      decodeRead();
+      continue;
+    }
     if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
     if (!presented || redraw_) {
       present(screen);

@@ -101,6 +101,9 @@ class Terminal : public Backend {
   Terminal& operator=(const Terminal&) = delete;
 
   Key waitKey(const Screen& screen) override;
+  // Typed characters straight from the bytes read, before they are decoded
+  // into keys.
+  std::size_t takeTyped(char* out, std::size_t room) override;
 
   // Draws the model in the terminal: what changed goes out in one write().
   void present(const Screen& screen);
@@ -134,7 +137,8 @@ class Terminal : public Backend {
   void resume();        // takes the terminal again and redraws it at its size
   void readSize();      // the terminal's size, asked of the terminal
   void openOwnInput();  // the input opened again for blocking reads of our own
-  void readInput();     // reads what the terminal has sent
+  void readInput();
+  void decodeRead();  // the bytes of the last read left, into keys     // reads what the terminal has sent
   // One read() that blocks (timeoutMs -1), or one poll() and the read it
   // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
   void waitForInput(int timeoutMs, bool flushOnTimeout);
@@ -170,6 +174,10 @@ class Terminal : public Backend {
   KeyDecoder decoder_;
   std::deque<Key> keys_;      // keys decoded and not yet handed out
   std::vector<Key> decoded_;  // the keys of one read, on their way to keys_
+  // The bytes of the last read, decoded when a key is wanted and none is
+  // left (the typed characters at their start may be taken first).
+  std::array<char, 4096> read_{};
+  std::size_t readStart_ = 0, readEnd_ = 0;
   bool inputEnded_ = false;
   int endingSignal_ = 0;
   bool resizeAsked_ = false;  // signals noted and not yet acted on

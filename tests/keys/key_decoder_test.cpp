@@ -28,6 +28,24 @@ std::string show(const std::vector<Key>& keys) {
   return out;
 }
 
+// The same, the typed characters at the head of what is left of a read
+// taken `most` at a time as characters and the rest fed up to the next
+// ones, as the backends do.
+std::string decodeReadsTakingTyped(const std::vector<std::string_view>& reads, std::size_t most) {
+  KeyDecoder d;
+  std::vector<Key> keys;
+  for (std::string_view read : reads) {
+    while (!read.empty()) {
+      std::size_t n = d.takePrintable(read, most);
+      for (std::size_t i = 0; i < n; ++i) keys.push_back(Key(1, read[i]));
+      if (n == 0) n = d.feedToTyped(read, keys);
+      read.remove_prefix(n);
+    }
+  }
+  d.flush(keys);
+  return show(keys);
+}
+
 // Feeds the bytes in the given reads, then flushes as the backend does when
 // no more bytes come in time.
 std::string decodeReads(const std::vector<std::string_view>& reads) {
@@ -228,6 +246,22 @@ TEST(KeyDecoder, StringCutByTheWaitLeavesTheRestAsTyping) {
   d.flush(keys);
   d.feed("5 m\r", keys);
   EXPECT_EQ(show(keys), "5 m<13>");
+}
+
+TEST(KeyDecoder, TypedCharactersTakenStraightFromTheBytesAreTheKeysFeedingThemGives) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {"62 MILES PER HOUR\r", "km per hour\r"},
+      {"ab\r", "\ncd\r\n\nx"},        // CR LF across reads, a second LF an Enter
+      {"a\x1b[1;5Cb\x1bOPc\x1bx"},     // sequences between characters, Alt-x
+      {"a\x1b", "[Ab", "\x1b]11;rgb:0/0/0\x07c"},  // a sequence split across reads, a terminal string
+      {"\xC2\xB1x\xE2\x95", "\x94y\x7f\x08\x00z"},  // UTF-8, split too; Backspace, NUL
+      {"\x1b[M !!t", "\x1b"},          // a mouse report, a lone ESC at the end
+  };
+  for (const std::vector<std::string_view>& reads : cases) {
+    for (std::size_t most : {1u, 2u, 1000u}) {
+      EXPECT_EQ(decodeReadsTakingTyped(reads, most), decodeReads(reads)) << reads.front() << " " << most;
+    }
+  }
 }
 
 }  // namespace

@@ -49,6 +49,23 @@ struct PlainRun {
     return text;
   }
 
+  // The keys until the input ends, with the typed characters that have
+  // come taken `room` at a time before each key, as the line editor does.
+  std::vector<Key> allKeysTakingTyped(std::size_t room) {
+    std::vector<Key> keys;
+    try {
+      for (;;) {
+        char typed[8];
+        const std::size_t n = plain->takeTyped(typed, room);
+        for (std::size_t i = 0; i < n; ++i) keys.push_back(Key(1, typed[i]));
+        if (n == 0) keys.push_back(plain->waitKey(screen));
+      }
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(e.reason, RunEnded::Reason::EndOfInput);
+    }
+    return keys;
+  }
+
   // The keys until the input ends.
   std::vector<Key> allKeys() {
     std::vector<Key> keys;
@@ -114,11 +131,17 @@ TEST(PlainText, KeysAreDecodedAsFromATerminal) {
       {"\xC2\xB1\xE2\x95\x94", {Key(1, '\xF1'), Key(1, '\xC9')}},  // UTF-8 to code page 437
       {"x\x7f\x1b[A", {"x", kBackspaceKey, specialKey(scan::Up)}},
       {"ab\x1b", {"a", "b", kEscKey}},  // a lone ESC at the end is Esc
+      {"62 miles\r\n\x1b[Dkm\x1b", {"6", "2", " ", "m", "i", "l", "e", "s", kEnterKey, specialKey(scan::Left), "k", "m", kEscKey}},
       {"", {}},
   };
   for (const Case& c : cases) {
     PlainRun run(c.input);
     EXPECT_EQ(run.allKeys(), c.keys) << c.input;
+    // Typed characters taken straight from the input are the same keys.
+    for (std::size_t room : {1u, 3u, 8u}) {
+      PlainRun typed(c.input);
+      EXPECT_EQ(typed.allKeysTakingTyped(room), c.keys) << c.input << " " << room;
+    }
   }
 }
 
