@@ -50,9 +50,10 @@ int fieldSize(int length) {
   return 21;
 }
 
-// The unrounded value as single precision shows it. A value beyond the range
-// of single precision (too large, or so small that it would lose its digits)
-// keeps its seven significant digits and its own exponent.
+// The unrounded value as single precision shows it, its subnormal range
+// included, where it keeps fewer digits. A value beyond the range of single
+// precision (too large, or so small that it narrows to 0) keeps its seven
+// significant digits and its own exponent.
 Text singlePrecisionText(const ConversionState& state) {
   double value = 0;
   try {
@@ -62,8 +63,10 @@ Text singlePrecisionText(const ConversionState& state) {
     // beyond it; the value itself is still there.
     value = state.quantity;
   }
-  const double magnitude = std::fabs(value);
-  if (magnitude >= FLT_MIN && magnitude <= FLT_MAX) value = static_cast<double>(static_cast<float>(value));
+  if (std::fabs(value) <= FLT_MAX) {
+    const float narrowed = static_cast<float>(value);
+    if (narrowed != 0) value = static_cast<double>(narrowed);
+  }
   return scientificText(value);
 }
 
