@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "keys/key_decoder.h"
-#include "screen/keyboard.h"
+#include "screen/backend.h"
 #include "screen/screen.h"
 
 namespace zx {
@@ -38,7 +38,7 @@ struct PlainTextSetup {
   bool catchSignals = true;  // the real program; off for tests
 };
 
-class PlainText : public Keyboard {
+class PlainText : public Backend {
  public:
   explicit PlainText(const PlainTextSetup& setup = {});
   ~PlainText() override;

@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "keys/key_decoder.h"
-#include "screen/keyboard.h"
+#include "screen/backend.h"
 #include "screen/screen.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_caps.h"
@@ -92,7 +92,7 @@ struct TerminalSetup {
 std::string ansiScreen(const Screen& screen, bool sixteenColours = true, const GlyphTable& glyphs = utf8Glyphs(),
                        const TerminalCaps* lineSet = nullptr);
 
-class Terminal : public Keyboard {
+class Terminal : public Backend {
  public:
   explicit Terminal(const TerminalSetup& setup = {});
   ~Terminal() override;

@@ -37,7 +37,7 @@ struct Block {
   Block(double value, bool currency, const Text& unit, bool verbose = false, const Text& source = "Source") {
     t.console.locate(10, 1);
     parts = cleanResult(value, currency);
-    showResult(t.console, parts, conversionTo(value, unit, source), verbose, answerText);
+    printLines(t.console, showResult(parts, conversionTo(value, unit, source), verbose, answerText));
   }
 };
 

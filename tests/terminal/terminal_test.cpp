@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "screen/console.h"
+#include "screen/scripted_keyboard.h"
 #include "numbers/fault.h"
 
 namespace zx {
