@@ -688,7 +688,11 @@ Text shortestText(double x) {
     probe.add(std::string_view(d.digits, static_cast<std::size_t>(d.count)));
     probe.add('e');
     probe.addNumber(d.lead - d.count + 1);
-    if (textNumber(probe.text()) == x) break;
+    try {
+      if (textNumber(probe.text()) == x) break;
+    } catch (const Fault&) {
+      // Rounded up beyond the largest double: more digits are needed.
+    }
   }
   TextBuilder out;
   if (x < 0) out.add('-');

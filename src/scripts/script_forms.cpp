@@ -54,9 +54,13 @@ int runStream(ScriptConverter& converter, const StreamForm& form, LineReader& in
     }
     const std::string where = std::string(kProgram) + "line " + std::to_string(number) + ": ";
     ScriptReply reply;
+    const std::size_t tab = form.target ? std::string_view::npos : line.find('\t');
     if (got == LineReader::Got::TooLong) {
       reply.outcome = ScriptReply::Outcome::Refused;
       reply.lines.push_back("longer than any line a conversion takes");
+    } else if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos) {
+      reply.outcome = ScriptReply::Outcome::Refused;
+      reply.lines.push_back("more than one TAB: a line is a WHAT line, a TAB and a TO line");
     } else {
       ScriptAsk ask;
       ask.valueOnly = form.valueOnly;
@@ -64,7 +68,7 @@ int runStream(ScriptConverter& converter, const StreamForm& form, LineReader& in
       if (form.target) {
         ask.what = line;
         ask.to = form.target;
-      } else if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
+      } else if (tab != std::string_view::npos) {
         ask.what = line.substr(0, tab);
         ask.to = line.substr(tab + 1);
       } else {
