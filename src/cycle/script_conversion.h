@@ -11,11 +11,32 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/catalogue.h"
-#include "scripts/script_reply.h"
+#include "text/cp437.h"
 
 namespace zx {
+
+// One conversion as a script asks for it. The texts are UTF-8, as they come
+// from the command line or a stream.
+struct ScriptAsk {
+  std::string_view what;               // a line as typed at CONVERT WHAT?
+  std::optional<std::string_view> to;  // a line as typed at CONVERT TO?, if one was given
+  bool valueOnly = false;              // only the converted value, as a number other programs read
+  bool oneLine = false;                // a stream's answer: exactly one line
+};
+
+struct ScriptReply {
+  enum class Outcome {
+    Answered,  // `lines` is the answer
+    Refused,   // `lines` is what the screen shows to refuse the line
+    Usage,     // not a conversion at all (a keyword, a missing target): one line saying why
+  };
+  Outcome outcome = Outcome::Answered;
+  std::vector<Text> lines;  // code page 437
+  std::vector<Text> notes;  // said beside an answer: the unit taken for an ambiguous name
+};
 
 // The exchange rate given on the command line, taken as the start-up dialog
 // takes its answer: refused with the dialog's reason (a comma, "Redo from
@@ -27,10 +48,11 @@ struct RateArgument {
 };
 RateArgument exchangeRateArgument(std::string_view given);
 
-class ScriptConversions : public ScriptConverter {
+// The conversions of one run of a script form, at one exchange rate.
+class ScriptConversions {
  public:
   explicit ScriptConversions(double exchangeRate);
-  ScriptReply convert(const ScriptAsk& ask) override;
+  ScriptReply convert(const ScriptAsk& ask);
 
  private:
   UnitCatalogue catalogue_;

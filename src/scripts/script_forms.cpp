@@ -18,8 +18,8 @@ int outputFailed(ScriptOutput& output) {
 
 }  // namespace
 
-int runOneConversion(ScriptConverter& converter, const ScriptAsk& ask, ScriptOutput& output) {
-  const ScriptReply reply = converter.convert(ask);
+int runOneConversion(ScriptConversions& conversions, const ScriptAsk& ask, ScriptOutput& output) {
+  const ScriptReply reply = conversions.convert(ask);
   int status = 0;
   switch (reply.outcome) {
     case ScriptReply::Outcome::Answered:
@@ -40,7 +40,7 @@ int runOneConversion(ScriptConverter& converter, const ScriptAsk& ask, ScriptOut
   return output.error() != 0 ? outputFailed(output) : status;
 }
 
-int runStream(ScriptConverter& converter, const StreamForm& form, LineReader& input, ScriptOutput& output) {
+int runStream(ScriptConversions& conversions, const StreamForm& form, LineReader& input, ScriptOutput& output) {
   bool anyRefused = false;
   std::string_view line;
   for (unsigned long number = 1;; ++number) {
@@ -74,7 +74,7 @@ int runStream(ScriptConverter& converter, const StreamForm& form, LineReader& in
       } else {
         ask.what = line;
       }
-      reply = converter.convert(ask);
+      reply = conversions.convert(ask);
     }
     for (const Text& note : reply.notes) output.note(where + note);
     if (reply.outcome == ScriptReply::Outcome::Answered) {

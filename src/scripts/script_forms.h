@@ -16,18 +16,18 @@
 #include <optional>
 #include <string_view>
 
-#include "scripts/script_reply.h"
+#include "cycle/script_conversion.h"
 #include "scripts/script_streams.h"
 
 namespace zx {
 
-int runOneConversion(ScriptConverter& converter, const ScriptAsk& ask, ScriptOutput& output);
+int runOneConversion(ScriptConversions& conversions, const ScriptAsk& ask, ScriptOutput& output);
 
 struct StreamForm {
   std::optional<std::string_view> target;  // --to: every line converted to it; else --batch
   bool valueOnly = false;
 };
 
-int runStream(ScriptConverter& converter, const StreamForm& form, LineReader& input, ScriptOutput& output);
+int runStream(ScriptConversions& conversions, const StreamForm& form, LineReader& input, ScriptOutput& output);
 
 }  // namespace zx
