@@ -18,8 +18,10 @@
 // first); 2 for an argument it does not take, and with its input a terminal
 // but its output not one (or a terminal it cannot use); 1 after an internal
 // error or when its plain-text output cannot be written.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -182,9 +184,26 @@ int runCommandLine(const zx::CommandLine& line) {
   return 2;
 }
 
+// Standard input, output or error closed by whoever started the program:
+// /dev/null opened for reading in its place, so that no descriptor the
+// program opens for itself takes its number and is read or written as that
+// stream. A closed input then reads as an empty one, and a write to a
+// closed output or error fails (Bad file descriptor) as it would have.
+void fillClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  fillClosedStandardDescriptors();
   try {
     if (argc > 1) return runCommandLine(zx::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)));
     if (!::isatty(STDIN_FILENO)) return runPlainText();

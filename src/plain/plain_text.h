@@ -16,9 +16,10 @@
 // end of a pipe sees every finished line. Input is read 64 KiB at a time and
 // decoded a few KiB at a time: memory stays the same however long the run.
 //
-// Signals (when `catchSignals` is on): SIGINT, SIGTERM, SIGHUP and SIGQUIT are
-// taken through a signalfd whenever more input is needed, and end the run
-// with RunEnded. The end of input ends it too.
+// Signals (when `catchSignals` is on): SIGINT, SIGTERM, SIGHUP and SIGQUIT,
+// those of them not ignored at the start, are taken through a signalfd
+// whenever more input is needed, and end the run with RunEnded. The end of
+// input ends it too.
 #pragma once
 
 #include <cstddef>

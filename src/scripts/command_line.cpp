@@ -1,6 +1,8 @@
 // Reading the command line into one of its forms.
 #include "scripts/command_line.h"
 
+#include "text/escaped.h"
+
 namespace zx {
 namespace {
 
@@ -10,7 +12,9 @@ bool isOption(std::string_view argument) {
   return c == '-' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string quoted(std::string_view argument) { return "\"" + std::string(argument) + "\""; }
+// An argument named in a refusal: as given, its control characters shown as
+// escapes so that none of them acts on the terminal.
+std::string quoted(std::string_view argument) { return "\"" + escapeControls(argument) + "\""; }
 
 CommandLine refused(std::string why) {
   CommandLine line;

@@ -21,7 +21,8 @@
 // flag, read only after a signal: SIGWINCH redraws everything at the
 // new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
 // and SIGCONT takes it again and redraws it at the size it has then; SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. End of input
+// SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. A signal ignored
+// when the program started is left ignored. End of input
 // (read() gives 0 or an error, the terminal hung up) ends it too. While the
 // terminal is smaller than 80x25 a message takes the place of the grid.
 //
