@@ -267,7 +267,7 @@ bool isWhatKeyword(std::string_view line) { return findKeyword(kWhatKeywords, li
 Step whatRead(Session& s) {
   Text& line = s.run.inputLine;
   resetWorkingValues(s.conversion);
-  s.console.readLine("", line);
+  s.console.readLine("", line, {&s.run.whatLines, &s.unitWords});
   if (line.empty() || line == "=") reuseEarlierText(s);
   if (const auto* keyword = findKeyword(kWhatKeywords, line)) return keyword->handle(s);
   return analyseLine(s);
