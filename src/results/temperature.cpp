@@ -181,7 +181,7 @@ ScaleValue temperatureIn(TemperatureScale typed, std::string_view inputLine, Tem
 }
 
 TemperatureBlock convertTemperature(TemperatureScale scale, std::string_view inputLine) {
-  const double v = textNumber(inputLine);
+  const double v = checkedNormal(textNumber(inputLine));
   const double limit = absoluteZero(scale);
   if (v < limit) return TemperatureBlock{belowAbsoluteZero(), {}};
   const bool absoluteZeroFlag = v == limit;
