@@ -32,6 +32,7 @@
 
 #include "numbers/exact_decimal.h"
 #include "numbers/fault.h"
+#include "numbers/nearest_double.h"
 
 namespace zx {
 namespace {
@@ -464,52 +465,10 @@ std::optional<double> quickTextNumber(std::string_view text) {
 
 double textNumber(std::string_view text) {
   if (std::optional<double> quick = quickTextNumber(text)) return *quick;
-  // Gather the number's characters with the skipped ones left out, then
-  // convert them with correct rounding.
-  std::string clean;
-  std::size_t i = 0;
-  auto skip = [&] {
-    while (i < text.size() && isSkipped(text[i])) ++i;
-  };
-  skip();
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    clean.push_back(text[i++]);
-    skip();
-  }
-  bool anyDigit = false;
-  bool point = false;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (isDigit(c)) {
-      anyDigit = true;
-      clean.push_back(c);
-    } else if (c == '.' && !point) {
-      point = true;
-      clean.push_back(c);
-    } else {
-      break;
-    }
-    ++i;
-    skip();
-  }
-  if (!anyDigit) return 0.0;
-  if (i < text.size() && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    skip();
-    std::string exponent = "e";
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      exponent.push_back(text[i++]);
-      skip();
-    }
-    bool exponentDigit = false;
-    while (i < text.size() && isDigit(text[i])) {
-      exponentDigit = true;
-      exponent.push_back(text[i++]);
-      skip();
-    }
-    if (exponentDigit) clean += exponent;
-  }
-  const double value = nearestDouble(clean);
+  // Any other number is read digit for digit and rounded once, exactly.
+  const DecimalNumber number = scanDecimal(text);
+  if (!number.anyDigit) return 0.0;
+  const double value = nearestDouble(number);
   if (std::isinf(value)) throw Fault("overflow");
   return value;
 }

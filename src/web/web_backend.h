@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "keys/key_decoder.h"
-#include "screen/keyboard.h"
+#include "screen/backend.h"
 #include "screen/screen.h"
 
 namespace zx {
@@ -49,7 +49,7 @@ class PageLink {
 // The cells of a screen as the page draws them.
 void pageCells(const Screen& screen, PageCells& cells);
 
-class WebBackend : public Keyboard {
+class WebBackend : public Backend {
  public:
   explicit WebBackend(PageLink& page) : page_(page) {}
 

@@ -13,7 +13,7 @@
 #include "cycle/steps.h"
 #include "numbers/fault.h"
 #include "screen/console.h"
-#include "screen/keyboard.h"
+#include "screen/scripted_keyboard.h"
 
 namespace {
 
