@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test release-check bench fuzz deps clean install uninstall web browser-driver
+.PHONY: all build run test release-check bench fuzz deps clean install uninstall compare-screens web browser-driver
 
 # Where `make install` puts the program and its manual page, and `make
 # uninstall` takes exactly those two files away again.
@@ -90,6 +90,12 @@ fuzz:
 	@./build-fuzz/zx_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=2048 -timeout=10 -rss_limit_mb=2048 \
 		-dict=tests/fuzz/zephalux.dict -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 \
 		build-fuzz/corpus tests/fuzz/corpus
+
+# Every screen of the revision BASE (main unless given) and of this tree at
+# every wait for a key, over the fuzzer's seed sessions and SESSIONS made-up
+# ones: any difference fails and is shown.
+compare-screens: deps
+	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh $(or $(BASE),main)
 
 # The Release build, unless PROGRAM names a program built elsewhere.
 ifeq ($(origin PROGRAM),undefined)
