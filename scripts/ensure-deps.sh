@@ -15,6 +15,7 @@ have_header ncursesw/ncurses.h || have_header ncurses.h || missing+=(libncurses-
 have_header benchmark/benchmark.h || missing+=(libbenchmark-dev)
 have_header vterm.h || missing+=(libvterm-dev)
 have_cmd groff || missing+=(groff-base)    # checks the manual page
+[ -e /usr/share/i18n/locales/de_DE ] || missing+=(locales)  # a locale whose decimal point is a comma, for the script tests
 if [ "${ZX_NEED_BENCH:-0}" = 1 ]; then
   have_cmd units || missing+=(units)       # GNU units, the peer of the piped and terminal benchmarks
 fi
