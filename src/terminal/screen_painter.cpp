@@ -41,12 +41,22 @@ constexpr std::size_t kNone = 255;
 
 std::uint32_t word(const Cell& c) { return cellWord(c); }
 
-bool sameLook(const Cell& a, const Cell& b) {
-  if (word(a) == word(b)) return true;
-  if (a.spare != b.spare || (a.bg & 7) != (b.bg & 7)) return false;
-  if (looksBlank(a.ch) && looksBlank(b.ch)) return true;
-  return a.ch == b.ch && a.fg == b.fg;
+// The parts of a cell's word (little-endian: character, foreground,
+// background, spare): what a blank shows, and a character and its colour.
+constexpr std::uint32_t kCharacterBits = 0x000000ffu;
+constexpr std::uint32_t kBlankLookBits = 0xff070000u;  // spare and background modulo 8
+constexpr std::uint32_t kGlyphBits = 0x0000ffffu;     // character and foreground
+static_assert(std::endian::native == std::endian::little, "cells are compared as little-endian words");
+
+bool wordLooksBlank(std::uint32_t w) { return (w & kCharacterBits) == ' ' || (w & kCharacterBits) == 0; }
+
+bool sameLook(std::uint32_t a, std::uint32_t b) {
+  if (a == b) return true;
+  if (((a ^ b) & kBlankLookBits) != 0) return false;
+  if (wordLooksBlank(a) && wordLooksBlank(b)) return true;
+  return ((a ^ b) & kGlyphBits) == 0;
 }
+bool sameLook(const Cell& a, const Cell& b) { return sameLook(word(a), word(b)); }
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
@@ -414,15 +424,16 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
     // Cells to write as things are (only changed cells can be), and after a
     // clear; a cell's word first, its look only where the words differ.
     int asThey = 0, afterClear = 0;
-    const std::uint32_t blankWord = word(blank);
+    const std::uint32_t blankLook = word(blank) & kBlankLookBits;
     for (int r = 1; r <= kRows; ++r) {
       const ScreenRow& want = next.row(r);
       const ScreenRow& have = shown_.row(r);
       const ColumnSpan& span = look[static_cast<std::size_t>(r - 1)];
-      for (std::size_t c = span.first; c < span.end; ++c) {
-        asThey += word(want[c]) != word(have[c]) && !sameLook(want[c], have[c]);
+      for (std::size_t c = span.first; c < span.end; ++c) asThey += !sameLook(want[c], have[c]);
+      for (std::size_t c = 0; c < kColumns; ++c) {
+        const std::uint32_t w = word(want[c]);
+        afterClear += !wordLooksBlank(w) || (w & kBlankLookBits) != blankLook;
       }
-      for (std::size_t c = 0; c < kColumns; ++c) afterClear += word(want[c]) != blankWord && !sameLook(want[c], blank);
     }
     if (afterClear + 2 * kColumns >= asThey) return false;
   }
@@ -516,9 +527,11 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
     // Most cells of a run: in the pen's colours, and a character other than
     // the one shown (not blanks over blanks).
     const std::uint32_t w = word(cell), h = word(have[k]);
-    if (w >> 8 == fitting && (w & 0xff) != (h & 0xff) && !(looksBlank(cell.ch) && looksBlank(have[k].ch))) {
-      put(cell);
-      have[k] = cell;
+    if (w >> 8 == fitting && ((w ^ h) & kCharacterBits) != 0 && !(wordLooksBlank(w) && wordLooksBlank(h))) {
+      const Glyph& u = glyphs_[w & kCharacterBits];
+      std::memcpy(end, &u, 4);  // the bytes and the size after them, which the next glyph overwrites
+      end += u.size;
+      std::memcpy(static_cast<void*>(have.data() + k), &w, sizeof w);
       ++c;
       continue;
     }
