@@ -12,6 +12,7 @@
 // error or when its plain-text output cannot be written.
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -107,17 +108,25 @@ int runTerminal() {
   return 0;
 }
 
+// The text of --help or --version on standard output: status 0, or 1 with
+// one line on standard error when it cannot be written (a full disk, a
+// closed pipe).
+int answer(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zephalux: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 // --help and --version alone; anything else is refused, naming the first
 // argument the program does not take.
 int answerArguments(int argc, char** argv) {
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-    return 0;
-  }
+  if (argc == 2 && first == "--help") return answer(kUsage);
   if (argc == 2 && first == "--version") {
-    std::printf("zephalux %.*s\n", static_cast<int>(zx::kVersion.size()), zx::kVersion.data());
-    return 0;
+    return answer("zephalux " + std::string(zx::kVersion) + "\nLicense MIT: <https://opensource.org/licenses/MIT>\n");
   }
   const char* refused = (first == "--help" || first == "--version") ? argv[2] : argv[1];
   std::fprintf(stderr, "zephalux: takes no argument \"%s\" (see zephalux --help)\n", refused);
