@@ -207,7 +207,7 @@ TEST(Refuses, OverflowIsAFault) {
   for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400"}) {
     test::AnsweringQuestions q;
     ConversionState s = whatState("5 ", 5);
-    EXPECT_THROW(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What), Fault) << spec;
+    EXPECT_THROW(static_cast<void>(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What)), Fault) << spec;
   }
 }
 
