@@ -6,6 +6,7 @@
 #include "instruction_counter.h"
 
 #include "cycle/run_state.h"
+#include "screen/scripted_keyboard.h"
 #include "cycle/steps.h"
 
 namespace zx {

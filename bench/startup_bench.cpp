@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "screen/console.h"
+#include "screen/scripted_keyboard.h"
 #include "numbers/fault.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"

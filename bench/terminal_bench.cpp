@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "screen/console.h"
+#include "screen/scripted_keyboard.h"
 #include "numbers/fault.h"
 #include "terminal/terminal.h"
 #include "cycle/run_state.h"
@@ -19,7 +20,7 @@ namespace {
 
 // Presents the screen at every key, then takes the key from a script: the
 // terminal's own waitKey without the terminal's input.
-class PresentingKeyboard : public Keyboard {
+class PresentingKeyboard : public Backend {
  public:
   PresentingKeyboard(Terminal& terminal, ScriptedKeyboard& keys) : terminal_(terminal), keys_(keys) {}
   Key waitKey(const Screen& screen) override {

@@ -10,6 +10,7 @@
 // first); 2 for an argument it does not take, and with its input a terminal
 // but its output not one (or a terminal it cannot use); 1 after an internal
 // error or when its plain-text output cannot be written.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,7 @@
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "help/version.h"
+#include "text/escaped.h"
 
 // In builds with LeakSanitizer: libtinfo keeps a little memory for the life
 // of the process (and drops some when it refuses a terminal type); that is
@@ -129,13 +131,32 @@ int answerArguments(int argc, char** argv) {
     return answer("zephalux " + std::string(zx::kVersion) + "\nLicense MIT: <https://opensource.org/licenses/MIT>\n");
   }
   const char* refused = (first == "--help" || first == "--version") ? argv[2] : argv[1];
-  std::fprintf(stderr, "zephalux: takes no argument \"%s\" (see zephalux --help)\n", refused);
+  // The argument as given, its control characters shown as escapes.
+  std::fprintf(stderr, "zephalux: takes no argument \"%s\" (see zephalux --help)\n",
+               zx::escapeControls(refused).c_str());
   return 2;
+}
+
+// Standard input, output or error closed by whoever started the program:
+// /dev/null opened for reading in its place, so that no descriptor the
+// program opens for itself takes its number and is read or written as that
+// stream. A closed input then reads as an empty one, and a write to a
+// closed output or error fails (Bad file descriptor) as it would have.
+void fillClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  fillClosedStandardDescriptors();
   if (argc > 1) return answerArguments(argc, argv);
   try {
     if (!::isatty(STDIN_FILENO)) return runPlainText();

@@ -52,20 +52,25 @@ double integerQuotient(double v, double operand) {
 double power(double base, double exponent) {
   if (base == 0 && exponent < 0) throw Fault("zero to a negative power");
   if (base < 0 && exponent != std::trunc(exponent)) throw Fault("negative number to a fractional power");
-  return checkedValue(std::pow(base, exponent));
+  const double result = std::pow(base, exponent);
+  return base != 0 ? checkedNonZero(result) : checkedValue(result);
 }
 
 bool signOrPointOfOperand(char c) { return c == '*' || c == '+' || c == '-' || c == '.' || c == '/'; }
 
 // The left-to-right evaluation of one text: its leading number with its sign,
 // then each operator applied to the value so far and the number after it.
+// Every number read and every value made must be 0 or a normal double: one
+// below the smallest normal double, or a product, quotient or power of
+// non-zero numbers that came out 0, has underflowed and is a fault, as an
+// overflow is. A number that reads as exactly 0 stays 0.
 // Only the text before the first blank takes part: the numbers are read
 // from it alone (reading a number skips blanks, and would read on into the
 // unit part: "2 12Faraday" is 2, not 212), and an exponent letter at its
 // end has nothing to pass over ("2D FT^2" is 2).
 double evaluateLeftToRight(std::string_view x) {
   x = x.substr(0, x.find(' '));
-  double v = textNumber(x);
+  double v = checkedNormal(textNumber(x));
   for (std::size_t k = 1; k < x.size(); ++k) {
     char c = x[k];
     if (c == 'D' || c == 'd' || c == 'E' || c == 'e') {
@@ -73,17 +78,17 @@ double evaluateLeftToRight(std::string_view x) {
       continue;
     }
     if (c != '^' && c != '*' && c != '/' && c != '\\' && c != '+' && c != '-') continue;
-    double operand = textNumber(x.substr(k + 1));
+    double operand = checkedNormal(textNumber(x.substr(k + 1)));
     switch (c) {
       case '^': v = power(v, operand); break;
-      case '*': v = checkedValue(operand * v); break;
+      case '*': v = operand != 0 && v != 0 ? checkedNonZero(operand * v) : operand * v; break;
       case '/':
         if (operand == 0) throw Fault("division by zero");
-        v = checkedValue(v / operand);
+        v = v != 0 ? checkedNonZero(v / operand) : v / operand;
         break;
       case '\\': v = integerQuotient(v, operand); break;
-      case '+': v = checkedValue(operand + v); break;
-      default: v = checkedValue(v - operand); break;
+      case '+': v = checkedNormal(operand + v); break;
+      default: v = checkedNormal(v - operand); break;
     }
     if (k + 1 < x.size() && signOrPointOfOperand(x[k + 1])) ++k;
   }

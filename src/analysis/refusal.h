@@ -13,6 +13,7 @@ enum class RefusalKind {
   PowerError,         // a term's power is missing, not a number, or 0
   UndefinedUnit,      // a term names no prefix and unit
   DimensionMismatch,  // the two specifications differ in dimensions
+  BelowAbsoluteZero,  // a temperature below absolute zero in its scale
 };
 
 struct Refusal {

@@ -217,7 +217,10 @@ class Parser {
       q = quantity / std::pow(b, static_cast<long double>(e));
     }
     if (!(std::fabs(q) <= static_cast<long double>(std::numeric_limits<double>::max()))) throw Fault("overflow");
-    s_.quantity = checkedValue(static_cast<double>(q));
+    // A non-zero quantity must stay a normal double: below the smallest one
+    // it keeps fewer digits than are shown, or none (a query's quantity is
+    // 0 and stays 0).
+    s_.quantity = quantity != 0 ? checkedNonZero(static_cast<double>(q)) : checkedValue(static_cast<double>(q));
     applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing

@@ -5,10 +5,10 @@
 namespace zx {
 
 void applyCurrencyRule(UnitEntry& unit, double rate) {
-  const Text name = upperCased(unit.name);
-  if (name == "CANCENT") {
+  const std::string_view name = unit.name;
+  if (equalsIgnoringCase(name, "CANCENT")) {
     unit.factor = rate * 100;
-  } else if (name == "CANDOLLAR" || name == "OTHERCURRENCY") {
+  } else if (equalsIgnoringCase(name, "CANDOLLAR") || equalsIgnoringCase(name, "OTHERCURRENCY")) {
     unit.factor = rate;
   }
 }

@@ -138,7 +138,7 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   c.locate(row, 1);
   c.print(cv.toUnitText);
 
-  showResult(c, parts, cv, run.mode == OutputMode::Verbose, run.answerText);
+  printLines(c, showResult(parts, cv, run.mode == OutputMode::Verbose, run.answerText));
   run.cycleCompletedMark = true;
   run.savedPreviousInput = cv.previousInput;
   return Step::CycleStart;

@@ -179,7 +179,12 @@ void reuseEarlierText(Session& s) {
 
 // A line with a temperature scale at its end: the four-scale block.
 Step temperatureStep(Session& s, TemperatureScale scale) {
-  convertTemperature(s.console, scale, s.run.inputLine);
+  const TemperatureBlock block = convertTemperature(scale, s.run.inputLine);
+  if (block.refusal) {
+    showRefusal(s.console, *block.refusal);
+  } else {
+    printLines(s.console, block.lines);
+  }
   s.run.inputLine.clear();
   s.conversion.quantity = 0;
   s.run.cycleCompletedMark = true;

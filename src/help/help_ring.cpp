@@ -7,7 +7,7 @@
 #include <array>
 
 #include "screen/console.h"
-#include "screen/keyboard.h"
+#include "screen/keys.h"
 #include "help/help.h"
 #include "help/help_pages.h"
 

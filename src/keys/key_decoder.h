@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/keyboard.h"
+#include "screen/keys.h"
 
 namespace zx {
 

@@ -46,13 +46,17 @@ constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT}
 }  // namespace
 
 // The ending signals blocked and delivered to a signalfd for the life of the
-// object; the previous signal mask comes back when it ends.
+// object; the previous signal mask comes back when it ends. A signal that was
+// ignored when the program started (nohup, a job of a script) stays ignored.
 class PlainText::Signals {
  public:
   Signals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : kEndingSignals) sigaddset(&set, s);
+    for (int s : kEndingSignals) {
+      struct sigaction found {};
+      if (sigaction(s, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) sigaddset(&set, s);
+    }
     sigprocmask(SIG_BLOCK, &set, &previous_);
     fd_ = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) sigprocmask(SIG_SETMASK, &previous_, nullptr);  // the signals then act as usual

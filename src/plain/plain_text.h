@@ -16,9 +16,10 @@
 // end of a pipe sees every finished line. Input is read 64 KiB at a time and
 // decoded a few KiB at a time: memory stays the same however long the run.
 //
-// Signals (when `catchSignals` is on): SIGINT, SIGTERM, SIGHUP and SIGQUIT are
-// taken through a signalfd whenever more input is needed, and end the run
-// with RunEnded. The end of input ends it too.
+// Signals (when `catchSignals` is on): SIGINT, SIGTERM, SIGHUP and SIGQUIT,
+// those of them not ignored at the start, are taken through a signalfd
+// whenever more input is needed, and end the run with RunEnded. The end of
+// input ends it too.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,7 @@
 #include <vector>
 
 #include "keys/key_decoder.h"
-#include "screen/keyboard.h"
+#include "screen/backend.h"
 #include "screen/screen.h"
 
 namespace zx {
@@ -38,7 +39,7 @@ struct PlainTextSetup {
   bool catchSignals = true;  // the real program; off for tests
 };
 
-class PlainText : public Keyboard {
+class PlainText : public Backend {
  public:
   explicit PlainText(const PlainTextSetup& setup = {});
   ~PlainText() override;

@@ -6,7 +6,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "screen/console.h"
 #include "numbers/fault.h"
 #include "numbers/number_text.h"
 
@@ -50,9 +49,10 @@ int fieldSize(int length) {
   return 21;
 }
 
-// The unrounded value as single precision shows it. A value beyond the range
-// of single precision (too large, or so small that it would lose its digits)
-// keeps its seven significant digits and its own exponent.
+// The unrounded value as single precision shows it, its subnormal range
+// included, where it keeps fewer digits. A value beyond the range of single
+// precision (too large, or so small that it narrows to 0) keeps its seven
+// significant digits and its own exponent.
 Text singlePrecisionText(const ConversionState& state) {
   double value = 0;
   try {
@@ -62,29 +62,31 @@ Text singlePrecisionText(const ConversionState& state) {
     // beyond it; the value itself is still there.
     value = state.quantity;
   }
-  const double magnitude = std::fabs(value);
-  if (magnitude >= FLT_MIN && magnitude <= FLT_MAX) value = static_cast<double>(static_cast<float>(value));
+  if (std::fabs(value) <= FLT_MAX) {
+    const float narrowed = static_cast<float>(value);
+    if (narrowed != 0) value = static_cast<double>(narrowed);
+  }
   return scientificText(value);
 }
 
 }  // namespace
 
-void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose,
-                Text& answerText) {
-  console.write(" RESULT is: ");
+ShownLines showResult(const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText) {
+  ShownLines block;
+  block.reserve(160 + 4 * state.toUnitText.size() + state.rawAnswerText.size(), 20);
+  block.piece(" RESULT is: ");
 
   const bool plain =
       parts.currencyFlag || (parts.resultValue > 1E-14 && parts.resultValue < 1) || parts.integerText.size() < 4;
   const Text number = plainNumber(parts);
   if (plain) {
-    console.write(" ");
-    console.write(number);
+    block.piece(" ");
+    block.piece(number);
   } else {
     const int n = fieldSize(static_cast<int>(parts.integerText.size()));
-    if (n == 21) console.write(" ");
-    console.write(fixedText(parts.integerPart, Text(static_cast<std::size_t>(n), '#') + ",."));
-    if (!parts.fractionText.empty())
-      console.write(withoutLeadingBlanks(std::string_view(parts.fractionText).substr(1)));
+    if (n == 21) block.piece(" ");
+    block.piece(fixedText(parts.integerPart, Text(static_cast<std::size_t>(n), '#') + ",."));
+    if (!parts.fractionText.empty()) block.piece(withoutLeadingBlanks(std::string_view(parts.fractionText).substr(1)));
   }
 
   // The answer kept for reuse is written into the text that keeps it.
@@ -93,26 +95,18 @@ void showResult(Console& console, const ResultParts& parts, const ConversionStat
   answerText.append(1, ' ').append(state.toUnitText);
 
   if (parts.exactFlag) {
-    console.write(" ");
-    console.write(state.toUnitText);
-    console.write(",");
-    console.print(" (±Absolutely or effectively so);"_cp);
+    block.piece(" ").piece(state.toUnitText).piece(",").endLine(" (±Absolutely or effectively so);"_cp);
   } else {
-    console.write("  ");
-    console.write(state.toUnitText);
-    console.print(";              ");
+    block.piece("  ").piece(state.toUnitText).endLine(";              ");
   }
 
-  console.write("        or:  ");
-  console.write(singlePrecisionText(state));
-  console.write(state.toUnitText);
-  console.print(",  (Single Precision);");
+  block.piece("        or:  ").piece(singlePrecisionText(state)).piece(state.toUnitText);
+  block.endLine(",  (Single Precision);");
 
-  console.write("         x:  ");
-  console.write(state.rawAnswerText);
-  console.print(",  (RAW answer!).");
+  block.piece("         x:  ").piece(state.rawAnswerText).endLine(",  (RAW answer!).");
 
-  if (verbose) console.print(state.toUnitText == state.sourceUnitText ? state.toUnitText + "." : Text(" "));
+  if (verbose) block.line(state.toUnitText == state.sourceUnitText ? state.toUnitText + "." : Text(" "));
+  return block;
 }
 
 }  // namespace zx

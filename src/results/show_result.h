@@ -3,14 +3,13 @@
 
 #include "analysis/conversion_state.h"
 #include "results/result_parts.h"
+#include "screen/shown_lines.h"
 
 namespace zx {
 
-class Console;
-
-// Prints the result line, the "or:" and "x:" lines and, when `verbose`, the
-// closing line; stores answerText. The caller ends the cycle.
-void showResult(Console& console, const ResultParts& parts, const ConversionState& state, bool verbose,
-                Text& answerText);
+// The result line, the "or:" and "x:" lines and, when `verbose`, the
+// closing line, in the current colours; stores answerText. The caller
+// prints the lines and ends the cycle.
+ShownLines showResult(const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText);
 
 }  // namespace zx

@@ -6,7 +6,6 @@
 // call: nothing carries over into the next conversion.
 #include "results/temperature.h"
 
-#include "screen/console.h"
 #include "numbers/fault.h"
 #include "numbers/number_text.h"
 
@@ -107,14 +106,15 @@ Text zeroUnsigned(double value) { return fixedText(value, value == 0 ? kUnsigned
 // Computed Celsius and Fahrenheit values always show their sign.
 Text alwaysSigned(double value) { return fixedText(value, kSignedPicture); }
 
-void printRefusal(Console& console) {
-  console.print("BELOW ABSOLUTE 0, (i.e., Which is  -273.15 °C, exactly),"_cp);
-  console.print("                  (                -459.67 °F, exactly),"_cp);
-  console.print("                  (                 0       Kelvin).");
-  console.print("                  (                 0       Rankine).");
+Refusal belowAbsoluteZero() {
+  return Refusal{RefusalKind::BelowAbsoluteZero,
+                 {Text("BELOW ABSOLUTE 0, (i.e., Which is  -273.15 °C, exactly),"_cp),
+                  Text("                  (                -459.67 °F, exactly),"_cp),
+                  Text("                  (                 0       Kelvin)."),
+                  Text("                  (                 0       Rankine).")}};
 }
 
-void printBlock(Console& console, TemperatureScale scale, const Temperatures& t, bool absoluteZeroFlag) {
+ShownLines blockLines(TemperatureScale scale, const Temperatures& t, bool absoluteZeroFlag) {
   const Text mark = absoluteZeroFlag ? "" : Text("±"_cp);
   const Text celsius = alwaysSigned(t.celsius) + mark + Text(kCelsiusName);
   const Text fahrenheit = alwaysSigned(t.fahrenheit) + mark + Text(kFahrenheitName);
@@ -122,46 +122,45 @@ void printBlock(Console& console, TemperatureScale scale, const Temperatures& t,
   const Text rankine = zeroUnsigned(t.rankine) + mark + " RANKINE(s).";
   const Text first(kFirstLead);
   const Text lead(kLead);
+  ShownLines lines;
   switch (scale) {
     case TemperatureScale::Kelvin:
-      console.print(first + zeroUnsigned(t.kelvin) + "  KELVIN(s):");
-      console.print(lead + celsius + ",");
-      console.print(lead + fahrenheit + ",");
-      console.print(Text(kKelvinLastLead) + rankine);
+      lines.line(first + zeroUnsigned(t.kelvin) + "  KELVIN(s):");
+      lines.line(lead + celsius + ",");
+      lines.line(lead + fahrenheit + ",");
+      lines.line(Text(kKelvinLastLead) + rankine);
       break;
     case TemperatureScale::Celsius:
-      console.print(first + zeroUnsigned(t.celsius) + Text(kCelsiusName) + ":");
-      console.print(lead + fahrenheit + ",");
-      console.print(lead + kelvin + ",");
-      console.print(lead + rankine);
+      lines.line(first + zeroUnsigned(t.celsius) + Text(kCelsiusName) + ":");
+      lines.line(lead + fahrenheit + ",");
+      lines.line(lead + kelvin + ",");
+      lines.line(lead + rankine);
       break;
     case TemperatureScale::Fahrenheit:
-      console.print(first + zeroUnsigned(t.fahrenheit) + Text(kFahrenheitName) + ":");
-      console.print(lead + celsius + ",");
-      console.print(lead + kelvin + ",");
-      console.print(lead + rankine);
+      lines.line(first + zeroUnsigned(t.fahrenheit) + Text(kFahrenheitName) + ":");
+      lines.line(lead + celsius + ",");
+      lines.line(lead + kelvin + ",");
+      lines.line(lead + rankine);
       break;
     case TemperatureScale::Rankine:
-      console.print(first + zeroUnsigned(t.rankine) + "  RANKINE(s):");
-      console.print(lead + celsius + ",");
-      console.print(lead + fahrenheit + ",");
-      console.print(lead + kelvin + ".");
+      lines.line(first + zeroUnsigned(t.rankine) + "  RANKINE(s):");
+      lines.line(lead + celsius + ",");
+      lines.line(lead + fahrenheit + ",");
+      lines.line(lead + kelvin + ".");
       break;
   }
-  if (absoluteZeroFlag) console.print(withBlanks("", 32) + "THIS IS ABSOLUTE `0'");
+  if (absoluteZeroFlag) lines.line(withBlanks("", 32) + "THIS IS ABSOLUTE `0'");
+  return lines;
 }
 
 }  // namespace
 
-void convertTemperature(Console& console, TemperatureScale scale, std::string_view inputLine) {
+TemperatureBlock convertTemperature(TemperatureScale scale, std::string_view inputLine) {
   const double v = textNumber(inputLine);
   const double limit = absoluteZero(scale);
-  if (v < limit) {
-    printRefusal(console);
-    return;
-  }
+  if (v < limit) return TemperatureBlock{belowAbsoluteZero(), {}};
   const bool absoluteZeroFlag = v == limit;
-  printBlock(console, scale, computeScales(scale, v, absoluteZeroFlag), absoluteZeroFlag);
+  return TemperatureBlock{std::nullopt, blockLines(scale, computeScales(scale, v, absoluteZeroFlag), absoluteZeroFlag)};
 }
 
 }  // namespace zx

@@ -3,14 +3,22 @@
 
 #include <string_view>
 
-namespace zx {
+#include "analysis/refusal.h"
+#include "screen/shown_lines.h"
 
-class Console;
+namespace zx {
 
 enum class TemperatureScale { Kelvin, Celsius, Fahrenheit, Rankine };
 
-// Reads the value at the start of the WHAT line, prints the four-value block
-// (or the refusal below absolute zero). The caller ends the cycle.
-void convertTemperature(Console& console, TemperatureScale scale, std::string_view inputLine);
+// A temperature in the four scales: the block's lines, or the refusal of a
+// value below absolute zero (and no lines).
+struct TemperatureBlock {
+  Refused refusal;
+  ShownLines lines;
+};
+
+// Reads the value at the start of the WHAT line and makes the four-value
+// block, in the current colours. The caller prints it and ends the cycle.
+TemperatureBlock convertTemperature(TemperatureScale scale, std::string_view inputLine);
 
 }  // namespace zx

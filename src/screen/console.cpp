@@ -67,7 +67,7 @@ void Console::clearScreen() { clearRows(kRows); }
 void Console::clearTextArea() { clearRows(kTextRows); }
 
 void Console::clearRows(int lastRow) {
-  keyboard_.clearing(screen_);
+  backend_.clearing(screen_);
   Cell blank = blankCell(screen_);
   for (int r = 1; r <= lastRow; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
@@ -98,7 +98,7 @@ void Console::setColour(int foreground, std::optional<int> background) {
 }
 
 void Console::scrollTextArea() {
-  keyboard_.scrolling(screen_);
+  backend_.scrolling(screen_);
   screen_.scrollTextArea(blankCell(screen_));
 }
 

@@ -1,5 +1,5 @@
 // The text console: the one way the program writes the screen model and
-// reads the keyboard.
+// reads keys from its backend.
 //
 // Operations follow the PC text console the program was designed for:
 // printing wraps at column 80, a new line from row 24 scrolls rows 1 to 24,
@@ -12,7 +12,7 @@
 
 #include "screen/colours.h"
 #include "text/cp437.h"
-#include "screen/keyboard.h"
+#include "screen/backend.h"
 #include "screen/screen.h"
 
 namespace zx {
@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxLineLength = 255;
 
 class Console {
  public:
-  Console(Screen& screen, Keyboard& keyboard) : screen_(screen), keyboard_(keyboard) {}
+  Console(Screen& screen, Backend& backend) : screen_(screen), backend_(backend) {}
 
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
@@ -59,7 +59,7 @@ class Console {
   void write(std::string_view text) { print(text, Ending::None); }
 
   // Blocks until a key arrives ("poll until a key"); nothing is echoed.
-  Key waitKey() { return keyboard_.waitKey(screen_); }
+  Key waitKey() { return backend_.waitKey(screen_); }
 
   // Prints the prompt, reads an edited line with echo until Enter (Backspace
   // removes the last character, Esc erases everything typed), moves to the
@@ -90,7 +90,7 @@ class Console {
   void scrollTextArea();
 
   Screen& screen_;
-  Keyboard& keyboard_;
+  Backend& backend_;
   bool wrapped_ = false;  // the last character written ended in column 80
 };
 

@@ -150,7 +150,8 @@ int openAgain(int fd, int access) {
 // The self-pipe and the handlers that write to it, and the handlers of the
 // fatal signals, installed for the life of the object; the previous handlers
 // come back when it ends. A signal that was ignored when the program
-// started (a suspend or a fatal one) stays ignored.
+// started (under nohup, in a job of a script, a suspend where the shell has
+// no job control) stays ignored.
 class Terminal::SignalPipe {
  public:
   SignalPipe() {
@@ -164,7 +165,7 @@ class Terminal::SignalPipe {
     action.sa_flags = 0;  // no SA_RESTART: a signal ends a blocked read() or poll()
     for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
       sigaction(kCaughtSignals[i], nullptr, &previous_[i]);
-      caught_[i] = kCaughtSignals[i] != SIGTSTP || previous_[i].sa_handler != SIG_IGN;
+      caught_[i] = previous_[i].sa_handler != SIG_IGN;
       if (caught_[i]) sigaction(kCaughtSignals[i], &action, nullptr);
     }
     struct sigaction fatal {};

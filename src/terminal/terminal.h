@@ -21,7 +21,8 @@
 // flag, read only after a signal: SIGWINCH redraws everything at the
 // new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
 // and SIGCONT takes it again and redraws it at the size it has then; SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. End of input
+// SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. A signal ignored
+// when the program started is left ignored. End of input
 // (read() gives 0 or an error, the terminal hung up) ends it too. While the
 // terminal is smaller than 80x25 a message takes the place of the grid.
 //
@@ -47,7 +48,7 @@
 #include <vector>
 
 #include "keys/key_decoder.h"
-#include "screen/keyboard.h"
+#include "screen/backend.h"
 #include "screen/screen.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_caps.h"
@@ -92,7 +93,7 @@ struct TerminalSetup {
 std::string ansiScreen(const Screen& screen, bool sixteenColours = true, const GlyphTable& glyphs = utf8Glyphs(),
                        const TerminalCaps* lineSet = nullptr);
 
-class Terminal : public Keyboard {
+class Terminal : public Backend {
  public:
   explicit Terminal(const TerminalSetup& setup = {});
   ~Terminal() override;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "text/escaped.h"
+
 // libtinfo last: term.h defines a macro for every capability name (lines,
 // columns, bell...), which would reach into the headers above.
 #include <curses.h>
@@ -120,7 +122,7 @@ TerminalCaps TerminalCaps::load(const char* type) {
   int error = 0;
   // The description only; file descriptor -1: nothing is asked of a terminal.
   if (typeName.empty() || setupterm(typeName.c_str(), -1, &error) != OK) {
-    throw TerminalError("cannot use the terminal type \"" + typeName + "\"");
+    throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
   }
   TerminalCaps caps;
   caps.name = typeName;

@@ -121,6 +121,8 @@ TEST(ReportDimensionality, AtTheWhatPrompt) {
       {"? metre per metre", false, "? Metre PER Metre", {}},
       {"? per metre^2 per hour^-3", true, "? PER Metre^2 Hour^-3", {"TIME^3 ", "PER ", "DISTANCE^2 "}},
       {"? km^2 second^-1", true, "? KiloMetre^2 Second^-1", {"DISTANCE^2 ", "PER ", "TIME "}},
+      // No quantity to underflow: a unit far below a double is reported.
+      {"? am^20", true, "? AttoMetre^20", {"DISTANCE^20 "}},
   };
   for (const ReportCase& c : cases) {
     test::AnsweringQuestions q;

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"62 MILES", 62, nullptr}, Case{".306 M", 0.306, nullptr}, Case{"1D3 M", 1000, nullptr},
         Case{"1E3 M", 1000, nullptr}, Case{"1e3*2 M", 2000, nullptr}, Case{"2*3.5 FEET^3", 7, nullptr},
         Case{"1E-3*2 M", 0.002, nullptr}, Case{"1d-3-1 M", -0.999, nullptr},
+        // A number too small to read as anything but 0 is 0.
+        Case{"1E-400 M", 0, nullptr}, Case{"1E-400*5 M", 0, nullptr},
         // Signs and points belong to the operand after an operator.
         Case{"2^-2 M", 0.25, nullptr}, Case{"5*-3 M", -15, nullptr}, Case{"5/-2 M", -2.5, nullptr},
         Case{"5+-1 M", 4, nullptr}, Case{"5--2 M", 7, nullptr}, Case{"5-.5 M", 4.5, nullptr},
@@ -79,7 +81,10 @@ TEST(Evaluates, UnpairedBracketsAreRefusedWithNoQuantity) {
 
 TEST(Evaluates, ArithmeticFaults) {
   for (const char* input : {"5/0 M", "5\\0 M", "5\\0.4 M", "0^-1 M", "(0-8)^.5 M", "9^999 M", "1D300*1D300 M",
-                            "3000000000\\2 M", "1\\3000000000 M", "2147483647.5\\1 M", "(5/0) M"}) {
+                            "3000000000\\2 M", "1\\3000000000 M", "2147483647.5\\1 M", "(5/0) M",
+                            // Underflow: below the normal doubles, or 0 from numbers that are not.
+                            "1E-310 M", "5*1E-310 M", "1E300*1E-310 M", "1D-200*1D-200 M", "1D-300/1D10 M",
+                            "10^-400 M", "3D-308-2D-308 M"}) {
     EXPECT_THROW(evaluateNumberPart(input), Fault) << input;
   }
 }

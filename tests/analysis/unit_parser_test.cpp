@@ -203,8 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"5 ", "METRE KILOFOO", RefusalKind::UndefinedUnit,
                                 "Undefined prefix OR unit within last input ` ...OO... '          "}));
 
-TEST(Refuses, OverflowIsAFault) {
-  for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400"}) {
+TEST(Refuses, OverflowAndUnderflowAreFaults) {
+  for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400",
+                           // A quantity left below the normal doubles, or at 0.
+                           "ATTOMETRE^20", "FOOT^1000", "PER EXAMETRE^18"}) {
     test::AnsweringQuestions q;
     ConversionState s = whatState("5 ", 5);
     EXPECT_THROW(static_cast<void>(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What)), Fault) << spec;

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_records.h"
 #include "catalogue/exchange_rate.h"
+#include "numbers/number_text.h"
 #include "support/test_support.h"
 
 namespace zx {
@@ -58,6 +62,59 @@ TEST(Catalogue, RowsAreAsTheUnitTableGivesThem) {
     EXPECT_EQ(u.name, row.name);
     EXPECT_DOUBLE_EQ(u.factor, row.factor) << row.name;
     EXPECT_EQ(u.exponents, row.exponents) << row.name;
+  }
+}
+
+// A record's fields as the text gives them, without the blanks around them.
+std::vector<std::string> fieldsOf(std::string_view record) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (std::size_t i = 0; i <= record.size(); ++i) {
+    if (i == record.size() || record[i] == ',') {
+      const std::size_t first = field.find_first_not_of(" \t");
+      const std::size_t last = field.find_last_not_of(" \t");
+      fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+      field.clear();
+    } else {
+      field += record[i];
+    }
+  }
+  return fields;
+}
+
+std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+TEST(Catalogue, EveryNumberIsTheOneReadingItsRecordsTextAtRunTimeGives) {
+  // The records' values are made while the program is compiled; each must
+  // be the double that textNumber reads from its field, bit for bit, and
+  // each text and whole number the field's own.
+  const UnitCatalogue c = buildCatalogue(2.5);
+  const std::vector<std::string> bounds = fieldsOf(catalogueRecords[0]);
+  EXPECT_EQ(bounds, (std::vector<std::string>{"6", "31", "303"}));
+  for (int i = 0; i < kPrefixCount; ++i) {
+    const std::vector<std::string> f = fieldsOf(catalogueRecords[static_cast<std::size_t>(1 + i)]);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(c.prefix(i).spelling, f[0]);
+    EXPECT_EQ(bits(c.prefix(i).value), bits(textNumber(f[1]))) << f[1];
+    EXPECT_EQ(c.prefix(i).length, toInt16(textNumber(f[2]))) << f[0];
+  }
+  const std::vector<std::string> names = fieldsOf(catalogueRecords[1 + kPrefixCount]);
+  ASSERT_EQ(names.size(), 7u);
+  for (int j = 0; j < kDimensionCount; ++j) EXPECT_EQ(c.dimensionName(j), names[static_cast<std::size_t>(j)]);
+  for (int i = 0; i < kUnitCount; ++i) {
+    const std::vector<std::string> f = fieldsOf(catalogueRecords[static_cast<std::size_t>(2 + kPrefixCount + i)]);
+    ASSERT_EQ(f.size(), 9u);
+    const UnitEntry& u = c.unit(i);
+    EXPECT_EQ(u.name, f[0]);
+    EXPECT_EQ(bits(catalogueRecordValues.units[static_cast<std::size_t>(i)].factor), bits(textNumber(f[1]))) << f[0];
+    // The currency units alone take their factors from the rate.
+    UnitEntry asRead{u.name, textNumber(f[1]), u.exponents};
+    applyCurrencyRule(asRead, 2.5);
+    EXPECT_EQ(bits(u.factor), bits(asRead.factor)) << f[0];
+    for (int j = 0; j < kDimensionCount; ++j) {
+      EXPECT_EQ(u.exponents[static_cast<std::size_t>(j)], toInt16(textNumber(f[static_cast<std::size_t>(2 + j)])))
+          << f[0];
+    }
   }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "catalogue/unit_names.h"
-#include "screen/keyboard.h"
+#include "screen/keys.h"
 #include "support/test_support.h"
 
 namespace zx {

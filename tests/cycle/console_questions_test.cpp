@@ -9,7 +9,7 @@
 #include "catalogue/questions.h"
 #include "screen/console.h"
 #include "numbers/fault.h"
-#include "screen/keyboard.h"
+#include "screen/scripted_keyboard.h"
 #include "cycle/console_questions.h"
 #include "support/test_support.h"
 
@@ -17,7 +17,7 @@ namespace zx {
 namespace {
 
 // Gives one key per wait and notes how the screen stood while it waited.
-class WatchingKeyboard : public Keyboard {
+class WatchingKeyboard : public Backend {
  public:
   explicit WatchingKeyboard(std::vector<Key> keys) : keys_(std::move(keys)) {}
   Key waitKey(const Screen& screen) override {

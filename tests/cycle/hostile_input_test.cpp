@@ -226,6 +226,12 @@ TEST(HostileInput, ValuesBeyondRangeFallIntoTheTrapAndTheRunGoesOn) {
       "1D400 m<Enter>",            // a number too large for a double
       "10^400 m<Enter>",           // a power too large for a double
       "2 ft^-1000<Enter>",         // a unit factor to a power beyond a double
+      "2 ft^1000<Enter>",          // ... and one that leaves too little of it
+      "1e-310 m<Enter>",           // a number too small for all of a double's digits
+      "1 am^20<Enter>",            // too small in base units: below every double
+      "1D-300 fermi<Enter>",       // ... below the normal doubles
+      "1D-300 m<Enter>lightyear<Enter>",          // the same in the target units
+      "1D-300 m^2<Enter>lightyear^2<Enter>",      // ... below every double
       "5 m<Enter>m^40000<Enter>",  // the same at the TO prompt
       "5 m^20000<Enter>m^-20000<Enter>",
   };

@@ -32,6 +32,7 @@ TEST(WhatLine, EachKindOfLineTakesItsOwnWay) {
       {"20Celsius", "20Celsius◄════"},
       {"-40 m", "Negative sign not supported except concerning temperatures!"},
       {"2-2 m", "A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,"},
+      {"1e-400 m", "A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,"},
       {"(5] m", "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired."},
       {"? miles per day", "DISTANCE PER TIME"},
       {"-40 F", "A TEMPERATURE of  "},

@@ -44,4 +44,13 @@ for args in "-h" "--verbose" "file.txt" "--help --version" "--version x" "-"; do
   grep -qF "\"$last\"" "$WORK/err" || fail "\"$args\": the refusal does not name $last: $(cat "$WORK/err")"
 done
 echo "ok other arguments"
+
+# An argument is shown as given, but its control characters as escapes: none
+# reaches the terminal.
+status=0
+"$BIN" $'\e[31mRED\x7f' </dev/null 2>"$WORK/err" || status=$?
+[ "$status" = 2 ] || fail "an argument with control characters: exit status $status, expected 2"
+grep -qF '"\e[31mRED\x7f"' "$WORK/err" || fail "control characters not escaped: $(od -c "$WORK/err" | head -3)"
+! tr -d '\n' <"$WORK/err" | LC_ALL=C grep -q '[[:cntrl:]]' || fail "a control character on standard error"
+echo "ok control characters escaped"
 echo "PASS command_line"

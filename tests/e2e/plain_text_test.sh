@@ -53,6 +53,20 @@ cmp -s "$WORK/file.out" "$WORK/conversion.out" || fail "input from a file gives 
 head -1 "$WORK/empty.out" | grep -qF 'ZEPHALUX (v 4.02)' || fail "input from /dev/null: no title line"
 echo "ok file and empty input"
 
+# Standard input or output closed at the start: a closed input is an empty
+# one, a closed output one that cannot be written.
+status=0
+timeout "$E2E_WAIT" "$BIN" <&- >"$WORK/closed-in.out" 2>"$WORK/closed-in.err" || status=$?
+[ "$status" = 0 ] || fail "input closed: exit status $status, expected 0"
+head -1 "$WORK/closed-in.out" | grep -qF 'ZEPHALUX (v 4.02)' || fail "input closed: no title line"
+[ ! -s "$WORK/closed-in.err" ] || fail "input closed: standard error: $(cat "$WORK/closed-in.err")"
+status=0
+printf '\n62 miles per hour\nkm per hour\n' | timeout "$E2E_WAIT" "$BIN" >&- 2>"$WORK/closed-out.err" || status=$?
+[ "$status" = 1 ] || fail "output closed: exit status $status, expected 1"
+[ "$(cat "$WORK/closed-out.err")" = "zephalux: cannot write to standard output: Bad file descriptor" ] ||
+  fail "output closed: standard error: $(cat "$WORK/closed-out.err")"
+echo "ok closed input and output"
+
 # A signal ends the run with 128 + the signal, the screen so far written.
 # (A background job of a script ignores SIGINT unless told otherwise.)
 for sig in INT TERM HUP QUIT; do
@@ -78,6 +92,29 @@ for sig in INT TERM HUP QUIT; do
   grep -qF ' CONVERT TO?' "$WORK/signal.out" || fail "SIG$sig: the screen so far was not written"
 done
 echo "ok signals"
+
+# Signals that were ignored when the program started (nohup, trap '' INT
+# TERM) stay ignored: the run goes on to the end of its input.
+rm -f "$WORK/fifo" && mkfifo "$WORK/fifo"
+env --ignore-signal=INT,TERM,HUP,QUIT "$BIN" <"$WORK/fifo" >"$WORK/ignored.out" 2>&1 &
+pid=$!
+exec 3>"$WORK/fifo"
+printf '\n62 miles per hour\n' >&3
+deadline=$((SECONDS + E2E_WAIT))
+# Asleep once started, it has read what was sent and waits for more.
+until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = zephalux ] &&
+  [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = S ]; do
+  [ $SECONDS -ge $deadline ] && fail "ignored signals: the program does not wait for input"
+  sleep 0.05
+done
+for sig in INT TERM HUP QUIT; do kill -"$sig" "$pid"; done
+printf 'km per hour\n' >&3
+exec 3>&-
+status=0
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "ignored signals: exit status $status, expected 0"
+grep -qF ' RESULT is:  99.779 328   KiloMetres PER Hour;' "$WORK/ignored.out" || fail "ignored signals: no result"
+echo "ok signals ignored at the start"
 
 # The same session in a terminal leaves the same screen: the plain output
 # ends with the final screen (above it, the rows that scrolled off).

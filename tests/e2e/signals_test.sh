@@ -76,6 +76,24 @@ wait_exit 143
 diff "$RUN/stty.before" "$RUN/stty.after" >&2 || fail "terminal modes differ after SIGTERM with the output frozen"
 echo "ok SIGTERM with the output frozen ($took ms)"
 
+# Started with INT, TERM and HUP ignored (nohup, trap '' INT TERM): Ctrl-C,
+# SIGTERM and SIGHUP leave the run going, and the keys typed after them are
+# read.
+printf '#!/bin/sh\nexec env --ignore-signal=INT,TERM,HUP "%s"\n' "$BIN" >"$WORK/ignoring"
+chmod +x "$WORK/ignoring"
+BIN=$WORK/ignoring at_what_prompt
+send_keys C-c
+kill -TERM "$PID"
+kill -HUP "$PID"
+send_text '62 miles'
+send_keys Enter
+wait_for ' CONVERT TO?'
+send_text '/'
+send_keys Enter
+wait_exit 0
+check_terminal_restored
+echo "ok signals ignored at the start"
+
 # The signals whose default action ends the program: the terminal as it was
 # found, and the status a shell reports for that signal. The sanitizers of a
 # test build would catch some of these themselves; they are told to leave

@@ -20,6 +20,7 @@
 
 #include "numbers/fault.h"
 #include "keys/key_decoder.h"
+#include "screen/scripted_keyboard.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
 #include "help/help.h"

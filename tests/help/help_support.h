@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "screen/console.h"
-#include "screen/keyboard.h"
+#include "screen/scripted_keyboard.h"
 #include "screen/screen.h"
 #include "support/test_support.h"
 
@@ -23,7 +23,7 @@ struct PageShot {
   std::string row1() const { return rstrip(screen.rowText(1)); }
 };
 
-class RecordingKeyboard : public Keyboard {
+class RecordingKeyboard : public Backend {
  public:
   explicit RecordingKeyboard(std::string_view script) : keys_(ScriptedKeyboard::fromScript(script)) {}
   Key waitKey(const Screen& screen) override {

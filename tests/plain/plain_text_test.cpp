@@ -163,5 +163,22 @@ TEST(PlainText, AnEndingSignalEndsTheRunAtTheNextRead) {
   EXPECT_FALSE(sigismember(&blocked, SIGINT)) << "the signal mask is back as it was";
 }
 
+TEST(PlainText, ASignalIgnoredAtTheStartStaysIgnored) {
+  // As under nohup, or in a job started with trap '' INT TERM.
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(signalNumber, &ignore, &before);
+    {
+      PlainRun run("k", true);
+      ::raise(signalNumber);
+      EXPECT_EQ(run.plain->waitKey(run.screen), "k") << "signal " << signalNumber;
+      EXPECT_EQ(run.plain->endingSignal(), 0);
+    }
+    sigaction(signalNumber, &before, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace zx

@@ -37,7 +37,7 @@ struct Block {
   Block(double value, bool currency, const Text& unit, bool verbose = false, const Text& source = "Source") {
     t.console.locate(10, 1);
     parts = cleanResult(value, currency);
-    showResult(t.console, parts, conversionTo(value, unit, source), verbose, answerText);
+    printLines(t.console, showResult(parts, conversionTo(value, unit, source), verbose, answerText));
   }
 };
 
@@ -125,8 +125,12 @@ TEST(ShowResult, SinglePrecisionLine) {
       {1e300, "1.000 000 E+300  "},
       {-2.5e39, "-2.500 000 E+39  "},
       {1e-300, "1.000 000 E-300  "},
-      {1.2345678e-40, "1.234 568 E-40  "},
+      {1e-46, "1.000 000 E-46  "},
       {1.7976931348623157e308, "1.797 693 E+308  "},
+      // Single precision's subnormal range narrows too, to fewer digits.
+      {1.23456789e-42, "1.234 544 E-42  "},
+      {-1.2345678e-40, "-1.234 572 E-40  "},
+      {1e-45, "1.401 298 E-45  "},
   };
   for (const OrCase& c : cases) {
     SCOPED_TRACE(c.value);

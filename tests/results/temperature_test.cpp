@@ -40,9 +40,21 @@ Lines printedBlock(const TestConsole& t) {
   return out;
 }
 
+// The block printed on the console as the cycle prints it: the refusal's
+// lines or the block's.
+void show(TestConsole& t, Scale scale, const char* line) {
+  const TemperatureBlock block = convertTemperature(scale, line);
+  if (block.refusal) {
+    EXPECT_EQ(block.lines.size(), 0u);
+    for (const Text& refused : block.refusal->lines) t.console.print(refused);
+  } else {
+    printLines(t.console, block.lines);
+  }
+}
+
 Lines convert(Scale scale, const char* line) {
   TestConsole t;
-  convertTemperature(t.console, scale, line);
+  show(t, scale, line);
   return printedBlock(t);
 }
 
@@ -151,16 +163,14 @@ TEST(Temperature, ValuesTooWideForThePicturesShowTheOverflowMark) {
 }
 
 TEST(Temperature, AValueBeyondTheDoubleRangeIsTheOverflowFault) {
-  TestConsole t;
-  EXPECT_THROW(convertTemperature(t.console, Scale::Celsius, "1D308 C"), Fault);
-  EXPECT_EQ(t.row(1), "");  // nothing of the block is printed
-  EXPECT_THROW(convertTemperature(t.console, Scale::Kelvin, "1D400 K"), Fault);
+  EXPECT_THROW(convertTemperature(Scale::Celsius, "1D308 C"), Fault);
+  EXPECT_THROW(convertTemperature(Scale::Kelvin, "1D400 K"), Fault);
 }
 
 TEST(Temperature, AbsoluteZeroDoesNotCarryIntoTheNextConversion) {
   TestConsole t;
-  convertTemperature(t.console, Scale::Kelvin, "0 K");
-  convertTemperature(t.console, Scale::Celsius, "100 C");
+  show(t, Scale::Kelvin, "0 K");
+  show(t, Scale::Celsius, "100 C");
   const Lines all = printedBlock(t);
   ASSERT_EQ(all.size(), 9u);
   EXPECT_EQ(all[4], kAbsolute);

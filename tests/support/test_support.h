@@ -10,7 +10,7 @@
 #include "catalogue/questions.h"
 #include "catalogue/unit_names.h"
 #include "screen/console.h"
-#include "screen/keyboard.h"
+#include "screen/scripted_keyboard.h"
 #include "screen/screen.h"
 
 namespace zx::test {

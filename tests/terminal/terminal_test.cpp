@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "screen/console.h"
+#include "screen/scripted_keyboard.h"
 #include "numbers/fault.h"
 
 namespace zx {
@@ -268,6 +269,28 @@ TEST(Terminal, SignalEndsTheRunAndHandlersAreRestored) {
   }
 }
 
+TEST(Terminal, ASignalIgnoredAtTheStartStaysIgnored) {
+  // As under nohup, or in a job started with trap '' INT TERM.
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(signalNumber, &ignore, &before);
+    {
+      FileTerminal t("xterm-256color", true);
+      Screen s;
+      std::raise(signalNumber);
+      t.type("k");
+      EXPECT_EQ(t.terminal->waitKey(s), "k") << "signal " << signalNumber;
+      EXPECT_EQ(t.terminal->endingSignal(), 0);
+    }
+    struct sigaction after {};
+    sigaction(signalNumber, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "signal " << signalNumber << " ignored as it was";
+    sigaction(signalNumber, &before, nullptr);
+  }
+}
+
 TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
   FileTerminal t("xterm-256color", true);
   Screen s;
@@ -411,6 +434,15 @@ TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
   FileTerminal t("xterm-256color");
   t.terminal->close();
   EXPECT_EQ(t.terminal->closingScreen(s), ansiScreen(s, true));
+}
+
+TEST(Terminal, UnknownTypeIsNamedWithItsControlCharactersEscaped) {
+  try {
+    TerminalCaps::load("\x1b[31mRED\x7f");
+    FAIL() << "an unknown terminal type taken";
+  } catch (const TerminalError& e) {
+    EXPECT_STREQ(e.what(), "cannot use the terminal type \"\\e[31mRED\\x7f\"");
+  }
 }
 
 TEST(Terminal, LocaleCharsets) {

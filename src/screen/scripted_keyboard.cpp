@@ -1,9 +1,10 @@
 // The scripted keyboard and its readable key scripts.
-#include "screen/keyboard.h"
+#include "screen/scripted_keyboard.h"
 
 #include <utility>
 
 #include "numbers/fault.h"
+#include "text/cp437.h"
 
 namespace zx {
 
@@ -80,7 +81,6 @@ void ScriptedKeyboard::add(std::string_view script) {
 }
 
 Key ScriptedKeyboard::waitKey(const Screen&) {
-  ++presentations_;
   if (next_ >= keys_.size()) throw RunEnded{RunEnded::Reason::KeysExhausted};
   return keys_[next_++];
 }

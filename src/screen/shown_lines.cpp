@@ -1,0 +1,55 @@
+// Lines made as data, and their printing on the console.
+#include "screen/shown_lines.h"
+
+#include "screen/console.h"
+
+namespace zx {
+
+void ShownLines::reserve(std::size_t characters, std::size_t pieces) {
+  text_.reserve(characters);
+  pieceEnds_.reserve(pieces);
+  lines_.reserve(pieces);
+}
+
+ShownLines& ShownLines::piece(std::string_view text) {
+  text_.append(text);
+  pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+  return *this;
+}
+
+ShownLines& ShownLines::endLine(std::string_view lastPiece) {
+  piece(lastPiece);
+  lines_.push_back(Line{static_cast<std::uint32_t>(pieceEnds_.size()), foreground_});
+  return *this;
+}
+
+ShownLines& ShownLines::colour(int foreground) {
+  foreground_ = foreground;
+  return *this;
+}
+
+std::string_view ShownLines::text(std::size_t i) const {
+  const std::size_t start = pieceStart(firstPiece(i));
+  return std::string_view(text_).substr(start, pieceEnds_[lines_[i].piecesEnd - 1] - start);
+}
+
+std::size_t ShownLines::pieceCount(std::size_t i) const { return lines_[i].piecesEnd - firstPiece(i); }
+
+std::string_view ShownLines::piece(std::size_t i, std::size_t k) const {
+  const std::size_t p = firstPiece(i) + k;
+  const std::size_t start = pieceStart(p);
+  return std::string_view(text_).substr(start, pieceEnds_[p] - start);
+}
+
+void printLines(Console& console, const ShownLines& lines) {
+  const int before = console.screen().fg;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines.foreground(i) != console.screen().fg) console.setColour(lines.foreground(i));
+    const std::size_t last = lines.pieceCount(i) - 1;
+    for (std::size_t k = 0; k < last; ++k) console.write(lines.piece(i, k));
+    console.print(lines.piece(i, last));
+  }
+  if (console.screen().fg != before) console.setColour(before);
+}
+
+}  // namespace zx
