@@ -380,7 +380,15 @@ const Alias* findAlias(std::string_view word) {
   return at < 0 ? nullptr : &kAliases[at];
 }
 
+constexpr auto kAliasKeys = [] {
+  std::array<std::string_view, std::size(kAliases)> keys{};
+  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kAliases[i].key;
+  return keys;
+}();
+
 }  // namespace
+
+std::span<const std::string_view> aliasKeys() { return kAliasKeys; }
 
 std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
   const Alias* alias = findAlias(word);

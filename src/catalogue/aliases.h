@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "catalogue/questions.h"
@@ -31,5 +32,9 @@ struct AliasTarget {
 // The alias-table row whose key is the whole word (ignoring case), looked up
 // on its own: no question, no national words, no rewriting.
 std::optional<AliasTarget> aliasKeyTarget(std::string_view word);
+
+// The keys of the alias table in the table's order, spelled as it spells
+// them (upper case).
+std::span<const std::string_view> aliasKeys();
 
 }  // namespace zx

@@ -6,6 +6,8 @@
 #include "catalogue/exchange_rate.h"
 #include "screen/console.h"
 #include "cycle/console_questions.h"
+#include "cycle/unit_words.h"
+#include "screen/line_aids.h"
 
 namespace zx {
 
@@ -21,6 +23,8 @@ struct RunState {
   Text recalledText;
   Text typedWhatLine;
   Text answerText;
+  LineHistory whatLines;  // the lines entered at CONVERT WHAT? and at CONVERT TO?
+  LineHistory toLines;
 };
 
 // The records one run works on, passed to the cycle's steps.
@@ -30,6 +34,7 @@ struct Session {
   RunState run;
   ConversionState conversion;
   UnitCatalogue catalogue;
+  UnitWords unitWords{catalogue};  // what Tab completes at the prompts
 
   explicit Session(Console& c) : console(c), questions(c) {}
 };

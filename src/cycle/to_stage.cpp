@@ -176,7 +176,7 @@ Step toRead(Session& s) {
   ConversionState& cv = s.conversion;
   Text& line = run.inputLine;
 
-  c.readField("", line);
+  c.readField("", line, {&run.toLines, &s.unitWords});
   if (const auto* keyword = findKeyword(kToKeywords, line)) return keyword->handle(s);
   if (line.empty() || line == "=") reuseTarget(s);
 

@@ -261,7 +261,7 @@ Step analyseLine(Session& s) {
 Step whatRead(Session& s) {
   Text& line = s.run.inputLine;
   resetWorkingValues(s.conversion);
-  s.console.readLine("", line);
+  s.console.readLine("", line, {&s.run.whatLines, &s.unitWords});
   if (line.empty() || line == "=") reuseEarlierText(s);
   if (const auto* keyword = findKeyword(kWhatKeywords, line)) return keyword->handle(s);
   return analyseLine(s);

@@ -13,6 +13,7 @@
 #include "screen/colours.h"
 #include "text/cp437.h"
 #include "screen/backend.h"
+#include "screen/line_aids.h"
 #include "screen/screen.h"
 
 namespace zx {
@@ -61,24 +62,39 @@ class Console {
   // Blocks until a key arrives ("poll until a key"); nothing is echoed.
   Key waitKey() { return backend_.waitKey(screen_); }
 
-  // Prints the prompt, reads an edited line with echo until Enter (Backspace
-  // removes the last character, Esc erases everything typed), moves to the
-  // next line and returns the text exactly as typed. At most kMaxLineLength
-  // characters are taken; special keys and other control characters are
-  // ignored. The text goes into `line`, whose room is reused.
-  void readLine(std::string_view prompt, Text& line);
-  Text readLine(std::string_view prompt) {
+  // Prints the prompt, reads an edited line with echo until Enter, moves to
+  // the next line and returns the text exactly as typed (and as shown). At
+  // most kMaxLineLength characters are taken. The keys:
+  //   characters        inserted at the cursor (code page 437 only)
+  //   Backspace         removes the character before the cursor
+  //   Delete, Ctrl-D    removes the character under the cursor
+  //   Esc               erases everything typed
+  //   Ctrl-U, Ctrl-K    removes everything before, everything from the cursor
+  //   Ctrl-W            removes the word before the cursor (and the blanks
+  //                     between it and the cursor)
+  //   Left, Right, Ctrl-B, Ctrl-F    move the cursor a character
+  //   Home, End, Ctrl-A, Ctrl-E      move it to the start, the end
+  //   Up, Down, Ctrl-P, Ctrl-N       walk through `aids.history`, newest
+  //                     first; Down past the newest gives back the line
+  //                     being typed
+  //   Tab               completes the word before the cursor from
+  //                     `aids.words` (see LineEditor)
+  // Other special keys and control characters are ignored. The line entered
+  // is added to `aids.history`. The text goes into `line`, whose room is
+  // reused.
+  void readLine(std::string_view prompt, Text& line, LineAids aids = {});
+  Text readLine(std::string_view prompt, LineAids aids = {}) {
     Text line;
-    readLine(prompt, line);
+    readLine(prompt, line, aids);
     return line;
   }
   // As readLine, giving the text without leading and trailing blanks; a
   // line holding a comma (more than one field) gives "Redo from start" and
   // the prompt again.
-  void readField(std::string_view prompt, Text& field);
-  Text readField(std::string_view prompt) {
+  void readField(std::string_view prompt, Text& field, LineAids aids = {});
+  Text readField(std::string_view prompt, LineAids aids = {}) {
     Text field;
-    readField(prompt, field);
+    readField(prompt, field, aids);
     return field;
   }
 
@@ -88,6 +104,8 @@ class Console {
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed
   void scrollTextArea();
+
+  class LineEditor;  // readLine's editing (line_editor.cpp)
 
   Screen& screen_;
   Backend& backend_;

@@ -84,13 +84,13 @@ TEST(HostileInput, ALongLineTypedOnTheBottomRowScrollsAndTheScreenStaysWhole) {
 }
 
 TEST(HostileInput, ControlCharactersAndForeignCharactersAreIgnored) {
-  // Every key byte from 1 to 31 except Backspace, Tab's neighbours that end
-  // a line (line feed, carriage return) and Esc, typed between the
-  // characters of each line.
+  // Every key byte from 1 to 31 that does not edit the line (Backspace,
+  // Tab, Esc, the line ends and the Ctrl keys of the line editor do),
+  // typed between the characters of each line.
   std::string controls;
+  constexpr std::string_view kEditing = "\x01\x02\x04\x05\x06\x08\t\n\x0B\r\x0E\x10\x15\x17\x1B";
   for (int b = 1; b < 32; ++b) {
-    if (b == 8 || b == 10 || b == 13 || b == 27) continue;
-    controls += static_cast<char>(b);
+    if (kEditing.find(static_cast<char>(b)) == std::string_view::npos) controls += static_cast<char>(b);
   }
   // Characters the code page lacks (keys without a character) and broken
   // UTF-8 never become typing.

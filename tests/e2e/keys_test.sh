@@ -53,8 +53,9 @@ send_keys Enter
 wait_for 'RESULT is:   144. Inches'
 echo "ok terminal string"
 
-# Special keys and keys outside the code page do not disturb the line.
-send_keys Up F1 Home Delete
+# Special keys the line editor has no use for and keys outside the code
+# page do not disturb the line.
+send_keys F1 PPage IC F12
 send_text '€'
 send_text '/'
 send_keys Enter

@@ -104,14 +104,15 @@ struct AfterStartUp {
 };
 
 // Every member of a Session is restored from AfterStartUp (the console and
-// the questions asked on it belong to the run itself); a new member must be
-// added there too.
+// the questions asked on it belong to the run itself, and the unit words
+// read the session's own catalogue); a new member must be added there too.
 struct SessionMembers {
   zx::Console* console;
   zx::ConsoleQuestions questions;
   zx::RunState run;
   zx::ConversionState conversion;
   zx::UnitCatalogue catalogue;
+  zx::UnitWords unitWords;
 };
 static_assert(sizeof(SessionMembers) == sizeof(zx::Session), "keep AfterStartUp in step with Session");
 
