@@ -22,7 +22,7 @@ TEST_DIR ?= build-test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test unit test-unit test-release test-deb test-fuzz bench fuzz deb clean install uninstall
+.PHONY: all build run test unit test-unit test-release test-deb test-fuzz bench fuzz deb compare-screens clean install uninstall
 
 all: build
 
@@ -109,6 +109,13 @@ fuzz:
 deb:
 	@./scripts/ensure-deps.sh deb
 	@./scripts/make-deb.sh build-deb $(JOBS)
+
+# Every screen of the revision BASE (main unless given) and of this tree at
+# every wait for a key, over the fuzzer's seed sessions and SESSIONS made-up
+# ones: any difference fails and is shown.
+compare-screens:
+	@./scripts/ensure-deps.sh build
+	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh $(or $(BASE),main)
 
 # Copies what `make build` (or the build in BUILD_DIR) made; it builds only
 # when nothing is built yet, and never installs packages.

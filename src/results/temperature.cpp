@@ -156,7 +156,7 @@ ShownLines blockLines(TemperatureScale scale, const Temperatures& t, bool absolu
 }  // namespace
 
 TemperatureBlock convertTemperature(TemperatureScale scale, std::string_view inputLine) {
-  const double v = textNumber(inputLine);
+  const double v = checkedNormal(textNumber(inputLine));
   const double limit = absoluteZero(scale);
   if (v < limit) return TemperatureBlock{belowAbsoluteZero(), {}};
   const bool absoluteZeroFlag = v == limit;
