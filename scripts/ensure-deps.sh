@@ -31,7 +31,7 @@ sanitizers=
 
 need_build="$compiler cmake make libncurses-dev"
 need_unit="$need_build $sanitizers libgtest-dev libvterm-dev"
-need_test="$need_unit tmux groff-base mandoc"
+need_test="$need_unit tmux groff-base mandoc locales"
 need_bench="$need_build libbenchmark-dev units"
 need_fuzz="clang libclang-rt-dev cmake make libncurses-dev"
 need_deb="g++ cmake make libncurses-dev debhelper dpkg-dev lintian"
@@ -69,6 +69,8 @@ is_there() {
     libgtest-dev) have_header gtest/gtest.h ;;
     libvterm-dev) have_header vterm.h ;;
     libbenchmark-dev) have_header benchmark/benchmark.h ;;
+    # A locale whose decimal point is a comma, for the script forms' tests.
+    locales) [ -e "${ZX_LOCALE_SOURCES:-/usr/share/i18n/locales}/de_DE" ] ;;
     *) echo "ensure-deps: no check for the package $1" >&2; return 1 ;;
   esac
 }

@@ -672,4 +672,54 @@ std::int16_t toInt16(double x) {
   return static_cast<std::int16_t>((x + kRounder) - kRounder);
 }
 
+Text shortestText(double x) {
+  requireFinite(x);
+  if (x == 0) return "0";
+  Decimal exact;
+  exactDecimal(x, exact);
+  // The fewest significant digits, correctly rounded, whose text reads back
+  // to x; 17 always do.
+  Decimal d;
+  for (int digits = 1; digits <= 17; ++digits) {
+    d = exact;
+    roundHalfEven(d, d.lead - digits + 1);
+    TextBuilder probe;
+    if (x < 0) probe.add('-');
+    probe.add(std::string_view(d.digits, static_cast<std::size_t>(d.count)));
+    probe.add('e');
+    probe.addNumber(d.lead - d.count + 1);
+    try {
+      if (textNumber(probe.text()) == x) break;
+    } catch (const Fault&) {
+      // Rounded up beyond the largest double: more digits are needed.
+    }
+  }
+  TextBuilder out;
+  if (x < 0) out.add('-');
+  const int n = d.count;
+  if (d.lead >= -4 && d.lead < 16) {
+    // Plain: the integer digits (0 for a value below 1), then the fraction.
+    if (d.lead >= 0) {
+      out.addDigits(d, d.lead, 0);
+    } else {
+      out.add('0');
+    }
+    if (d.lastPower() < 0) {
+      out.add('.');
+      out.addDigits(d, -1, d.lastPower());
+    }
+    return out.text();
+  }
+  out.add(d.digits[0]);
+  if (n > 1) {
+    out.add('.');
+    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(n - 1)));
+  }
+  out.add(d.lead < 0 ? "e-" : "e+");
+  const int magnitude = std::abs(d.lead);
+  if (magnitude < 10) out.add('0');
+  out.addNumber(magnitude);
+  return out.text();
+}
+
 }  // namespace zx

@@ -32,6 +32,7 @@ machine() {
   fi
   status=0
   "${run[@]}" env -i PATH="$SCRATCH/bin" ZX_INCLUDE_DIRS="$SCRATCH/include" ZX_LIBRARY_DIRS="$SCRATCH/lib" \
+    ZX_LOCALE_SOURCES="$SCRATCH/locales" \
     ${CXX_GIVEN:+CXX=$CXX_GIVEN} "$BASH" "$SCRIPT" "$@" >"$SCRATCH/out" 2>&1 || status=$?
 }
 
@@ -52,9 +53,9 @@ echo "ok the build needs a compiler, CMake, make and the terminfo headers"
 TOOLS="" HEADERS="" machine build
 expect_missing g++ cmake make libncurses-dev
 TOOLS=$BUILD_TOOLS HEADERS=term.h machine test
-expect_missing libgtest-dev libvterm-dev tmux groff-base mandoc
+expect_missing libgtest-dev libvterm-dev tmux groff-base mandoc locales
 TOOLS="$BUILD_TOOLS tmux groff mandoc" HEADERS="term.h gtest/gtest.h" machine test
-expect_missing libvterm-dev
+expect_missing libvterm-dev locales
 TOOLS=$BUILD_TOOLS HEADERS=term.h machine bench build
 expect_missing libbenchmark-dev units
 TOOLS=$BUILD_TOOLS HEADERS=term.h machine deb
@@ -69,10 +70,10 @@ echo "ok the compiler is the one CXX names"
 
 if [ "$EUID" = 0 ]; then
   TOOLS=$BUILD_TOOLS HEADERS=term.h AS_ROOT=1 machine --check test
-  expect_missing libgtest-dev libvterm-dev tmux groff-base mandoc
+  expect_missing libgtest-dev libvterm-dev tmux groff-base mandoc locales
   TOOLS=$BUILD_TOOLS HEADERS=term.h AS_ROOT=1 machine test
   [ "$status" = 0 ] || fail "as root: exit status $status: $(cat "$SCRATCH/out")"
-  grep -qx -- '-o DPkg::Lock::Timeout=600 -qq install -y libgtest-dev libvterm-dev tmux groff-base mandoc' \
+  grep -qx -- '-o DPkg::Lock::Timeout=600 -qq install -y libgtest-dev libvterm-dev tmux groff-base mandoc locales' \
     "$SCRATCH/apt-get.called" || fail "as root apt-get was called as: $(cat "$SCRATCH/apt-get.called" 2>&1)"
   echo "ok as root the missing packages are installed, unless only checked"
 fi

@@ -189,6 +189,57 @@ TEST(NumberText, RefusesNonFiniteValues) {
   EXPECT_THROW(numberText(kNaN), Fault);
 }
 
+TEST(ShortestText, FewestDigitsThatReadBack) {
+  const NumberCase cases[] = {
+      {99.779328, "99.779328"},
+      {454.609, "454.609"},
+      {1.609344e20, "1.609344e+20"},
+      {-40, "-40"},
+      {0, "0"},
+      {-0.0, "0"},
+      {0.1, "0.1"},
+      {0.25, "0.25"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {1234567890123456.0, "1234567890123456"},
+      {1e16, "1e+16"},
+      {1.0 / 3, "0.3333333333333333"},
+      {2344.57777777778, "2344.57777777778"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {-1.5e-7, "-1.5e-07"},
+  };
+  for (const NumberCase& c : cases) EXPECT_EQ(shortestText(c.value), c.text) << c.text;
+}
+
+// Every text reads back, as other programs read numbers, to exactly the
+// double it was made from, and no text with one digit fewer would.
+TEST(ShortestText, ReadsBackToTheSameDouble) {
+  std::mt19937_64 random(21);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x)) continue;
+    const Text text = shortestText(x);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
+    const std::size_t e = text.find('e');
+    std::string digits = text.substr(0, e);
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (digits.size() > 1) {
+      char shorter[40];
+      std::snprintf(shorter, sizeof shorter, "%.*e", static_cast<int>(digits.size()) - 2, x);
+      EXPECT_NE(std::strtod(shorter, nullptr), x) << text;
+    }
+  }
+}
+
+TEST(ShortestText, RefusesNonFiniteValues) {
+  EXPECT_THROW(shortestText(kInf), Fault);
+  EXPECT_THROW(shortestText(kNaN), Fault);
+}
+
 struct ReadCase {
   const char* text;
   double value;
