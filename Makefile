@@ -22,7 +22,7 @@ TEST_DIR ?= build-test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test unit test-unit test-release test-deb test-fuzz bench fuzz deb compare-screens clean install uninstall
+.PHONY: all build run test unit test-unit test-release test-deb test-fuzz bench fuzz deb compare-screens web browser-driver clean install uninstall
 
 all: build
 
@@ -44,7 +44,7 @@ run: build
 # stage that counts nothing is one check. `make test` ends with one line
 # adding up the checks of every stage.
 TEST_STAGES = test-unit test-release test-deb test-fuzz
-TEST_NEEDS = test fuzz deb
+TEST_NEEDS = test web browser fuzz deb
 
 test:
 	@./scripts/ensure-deps.sh $(TEST_NEEDS)
@@ -54,14 +54,41 @@ test:
 # a second compiler: make unit CXX=clang++ TEST_DIR=build-clang).
 unit:
 	@./scripts/ensure-deps.sh unit
-	@MAKE='$(MAKE)' ./scripts/run-stages.sh "make unit" test-unit CTEST_ARGS="-L unit"
+	@MAKE='$(MAKE)' ./scripts/run-stages.sh "make unit" test-unit CTEST_ARGS="-L unit" TEST_UNIT_NEEDS=
 
 # Every test of the test build: unit tests, end-to-end runs in tmux and
-# through pipes, installing, the manual page.
+# through pipes, the page in a browser, installing, the manual page. What
+# they run besides the test build is made first (TEST_UNIT_NEEDS).
+TEST_UNIT_NEEDS = web browser-driver
 test-unit:
+	@$(if $(TEST_UNIT_NEEDS),$(MAKE) $(TEST_UNIT_NEEDS) DRIVER_DIR=$(TEST_DIR)/browser)
 	@$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON -DZX_WERROR=ON)
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 ./scripts/ctest-tally.sh $(TEST_DIR) -j $(JOBS) $(CTEST_ARGS)
+
+# The page: build-web/index.html with the program as WebAssembly in
+# zephalux.js, built by Debian's emscripten (whose emcc finds its own
+# JavaScript modules through NODE_PATH). It runs from a file:// address or
+# any static web server.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web:
+	@./scripts/ensure-deps.sh web
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/.cmake -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF \
+		-DZX_WEB_OUTPUT="$(CURDIR)/build-web" >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build-web/.cmake -j $(JOBS)
+	@echo "the page: build-web/index.html"
+
+# Headless Chromium and the puppeteer-core of tests/web/package-lock.json in
+# DRIVER_DIR, installed again only when the lock file changes.
+DRIVER_DIR ?= build-test/browser
+browser-driver:
+	@./scripts/ensure-deps.sh browser
+	@mkdir -p $(DRIVER_DIR)
+	@if ! cmp -s tests/web/package-lock.json $(DRIVER_DIR)/package-lock.json || [ ! -d $(DRIVER_DIR)/node_modules ]; then \
+		cp tests/web/package.json tests/web/package-lock.json $(DRIVER_DIR)/ && \
+		(cd $(DRIVER_DIR) && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || \
+		{ echo "npm could not install the browser driver (puppeteer-core)" >&2; exit 1; }; \
+	fi
 
 # The program as users get it (the static Release build, which the test build
 # is not) through some of the same runs in tmux and through a pipe.
@@ -127,4 +154,4 @@ uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/zephalux" "$(DESTDIR)$(PREFIX)/share/man/man1/zephalux.1"
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) build-bench build-fuzz build-deb
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-bench build-fuzz build-deb build-web

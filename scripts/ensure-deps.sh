@@ -7,7 +7,8 @@
 # otherwise it names exactly those on one line and fails. The compiler is
 # the one CXX names (g++ unless given).
 #
-# Targets: build (also run and install), test, unit, bench, fuzz, deb.
+# Targets: build (also run and install), test, unit, bench, fuzz, deb,
+# web (the page) and browser (what drives it in the tests).
 # A target's needs are the words of need_TARGET below; each word is a
 # package and is_there_PACKAGE says whether it is present. A new target
 # or package is a new line in each table.
@@ -35,6 +36,8 @@ need_test="$need_unit tmux groff-base mandoc locales"
 need_bench="$need_build libbenchmark-dev units"
 need_fuzz="clang libclang-rt-dev cmake make libncurses-dev"
 need_deb="g++ cmake make libncurses-dev debhelper dpkg-dev lintian"
+need_web="emscripten cmake make"
+need_browser="chromium nodejs npm"
 
 # Where headers and libraries are looked for (a test may point elsewhere).
 include_dirs=${ZX_INCLUDE_DIRS:-/usr/include /usr/local/include}
@@ -61,7 +64,9 @@ is_there() {
     clang) if [ "$compiler" = clang ]; then have_cmd "$cxx"; else have_cmd clang++; fi ;;
     libclang-rt-dev) have_library 'llvm-*/lib/clang/*/lib/linux/libclang_rt.asan-*.a' ||
       have_library 'clang/*/lib/linux/libclang_rt.asan-*.a' ;;
-    cmake | make | tmux | mandoc | lintian | units) have_cmd "$1" ;;
+    cmake | make | tmux | mandoc | lintian | units | chromium | npm) have_cmd "$1" ;;
+    emscripten) have_cmd emcc ;;
+    nodejs) have_cmd node ;;
     groff-base) have_cmd groff ;;
     debhelper) have_cmd dh ;;
     dpkg-dev) have_cmd dpkg-buildpackage ;;
