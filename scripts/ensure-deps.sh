@@ -24,6 +24,15 @@ if [ "${ZX_NEED_FUZZ:-0}" = 1 ]; then
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
 fi
 
+if [ "${ZX_NEED_WEB:-0}" = 1 ]; then
+  have_cmd emcc || missing+=(emscripten)   # the page, compiled to WebAssembly
+fi
+if [ "${ZX_NEED_BROWSER:-0}" = 1 ]; then
+  have_cmd chromium || missing+=(chromium)   # the page's tests and figures, headless
+  have_cmd node || missing+=(nodejs)
+  have_cmd npm || missing+=(npm)             # installs puppeteer-core, which drives it
+fi
+
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then

@@ -310,6 +310,41 @@ TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
   }
 }
 
+std::uint64_t bitsOf(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+struct BitsCase {
+  std::string text;
+  std::uint64_t bits;
+};
+
+// Fixed bits, not the C library of the machine that runs the test: a build
+// by any compiler reads the same doubles.
+TEST(TextNumber, ReadsTheSameBitsOnEveryBuild) {
+  const BitsCase cases[] = {
+      {"0.1", 0x3FB999999999999AULL},
+      {"1e23", 0x44B52D02C7E14AF6ULL},
+      {"9007199254740993", 0x4340000000000000ULL},  // 2^53 + 1: a tie, to even
+      {"9007199254740995", 0x4340000000000002ULL},
+      {"9007199254740993." + std::string(1000, '0') + "1", 0x4340000000000001ULL},  // above the tie, far out
+      {"2.2250738585072011e-308", 0x000FFFFFFFFFFFFFULL},  // the largest subnormal
+      {"2.2250738585072012e-308", 0x0010000000000000ULL},  // the smallest normal
+      {"4.9406564584124654e-324", 0x0000000000000001ULL},
+      {"2.4703282292062327e-324", 0x0000000000000000ULL},  // below half the smallest subnormal
+      {"2.4703282292062328e-324", 0x0000000000000001ULL},
+      {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFFULL},
+      {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFFULL},
+      {"1e-99999999", 0x0000000000000000ULL},
+      {"-2.5e-1", 0xBFD0000000000000ULL},
+      {"-0.0", 0x8000000000000000ULL},
+      {"000123.4500E+2", 0x40C81C8000000000ULL},  // 12345
+  };
+  for (const auto& c : cases) EXPECT_EQ(bitsOf(textNumber(c.text)), c.bits) << c.text.substr(0, 40);
+}
+
 TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {
   EXPECT_THROW(textNumber("1D400"), Fault);
   EXPECT_THROW(textNumber("-1E400"), Fault);
