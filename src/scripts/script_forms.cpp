@@ -54,14 +54,15 @@ int runStream(ScriptConversions& conversions, const StreamForm& form, LineReader
       }
       break;
     }
-    ScriptReply reply;
     const std::size_t tab = form.target ? std::string_view::npos : line.find('\t');
     if (got == LineReader::Got::TooLong) {
       reply.outcome = ScriptReply::Outcome::Refused;
-      reply.lines.push_back("longer than any line a conversion takes");
+      reply.lines.assign(1, "longer than any line a conversion takes");
+      reply.notes.clear();
     } else if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos) {
       reply.outcome = ScriptReply::Outcome::Refused;
-      reply.lines.push_back("more than one TAB: a line is a WHAT line, a TAB and a TO line");
+      reply.lines.assign(1, "more than one TAB: a line is a WHAT line, a TAB and a TO line");
+      reply.notes.clear();
     } else {
       ScriptAsk ask;
       ask.valueOnly = form.valueOnly;
