@@ -120,7 +120,7 @@ void ScriptOutput::line(std::string_view text) {
     if (error_ == 0) error_ = writeAll(out_, "\n", 1);
     return;
   }
-  std::memcpy(held_.get() + size_, utf8.data(), utf8.size());
+  if (!utf8.empty()) std::memcpy(held_.get() + size_, utf8.data(), utf8.size());
   size_ += utf8.size();
   held_[size_++] = '\n';
 }
