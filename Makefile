@@ -106,13 +106,16 @@ test-fuzz:
 	@./scripts/check.sh "fuzzing" $(MAKE) fuzz FUZZ_SECONDS=30
 
 # The benchmarks, then the real program in a pseudo-terminal beside GNU units
-# (installed as a peer to measure against).
+# (installed as a peer to measure against), then the page in headless
+# Chromium.
 bench:
-	@./scripts/ensure-deps.sh bench
+	@./scripts/ensure-deps.sh bench browser
 	@$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DZX_STATIC=ON -DZX_BENCH=ON)
 	@cmake --build build-bench -j $(JOBS) --target zx_bench zx_session_bench zephalux
 	@./build-bench/zx_bench
 	@./build-bench/zx_session_bench ./build-bench/zephalux
+	@$(MAKE) --no-print-directory web browser-driver DRIVER_DIR=build-bench/browser
+	@node bench/web/page_bench.cjs build-web build-bench/browser/node_modules
 
 # The whole program under libFuzzer for FUZZ_SECONDS (clang, ASan, UBSan).
 # New inputs go to build-fuzz/corpus; the seed sessions stay in tests/fuzz/corpus.
