@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test release-check bench fuzz deps clean install uninstall
+.PHONY: all build run test release-check bench fuzz deps clean install uninstall compare-screens web browser-driver
 
 # Where `make install` puts the program and its manual page, and `make
 # uninstall` takes exactly those two files away again.
@@ -28,12 +28,37 @@ build: deps
 run: build
 	@./build/zephalux
 
-test: deps
+test: deps web
 	@cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON >/dev/null
 	@cmake --build build-test -j $(JOBS)
+	@$(MAKE) --no-print-directory browser-driver DRIVER_DIR=build-test/browser
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory release-check
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+
+# The page: build-web/index.html with the program as WebAssembly in
+# zephalux.js, built by Debian's emscripten (whose emcc finds its own
+# JavaScript modules through NODE_PATH). It runs from a file:// address or
+# any static web server.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web:
+	@ZX_NEED_WEB=1 ./scripts/ensure-deps.sh
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/.cmake -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF \
+		-DZX_WEB_OUTPUT="$(CURDIR)/build-web" >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build-web/.cmake -j $(JOBS)
+	@echo "the page: build-web/index.html"
+
+# Headless Chromium and the puppeteer-core of tests/web/package-lock.json in
+# DRIVER_DIR, installed again only when the lock file changes.
+DRIVER_DIR ?= build-test/browser
+browser-driver:
+	@ZX_NEED_BROWSER=1 ./scripts/ensure-deps.sh
+	@mkdir -p $(DRIVER_DIR)
+	@if ! cmp -s tests/web/package-lock.json $(DRIVER_DIR)/package-lock.json || [ ! -d $(DRIVER_DIR)/node_modules ]; then \
+		cp tests/web/package.json tests/web/package-lock.json $(DRIVER_DIR)/ && \
+		(cd $(DRIVER_DIR) && npm ci --no-audit --no-fund --loglevel=error >/dev/null) || \
+		{ echo "npm could not install the browser driver (puppeteer-core)" >&2; exit 1; }; \
+	fi
 
 # The program as users get it (the static Release build, which the test build
 # is not) through some of the same runs in tmux and through a pipe.
@@ -66,6 +91,12 @@ fuzz:
 		-dict=tests/fuzz/zephalux.dict -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 \
 		build-fuzz/corpus tests/fuzz/corpus
 
+# Every screen of the revision BASE (main unless given) and of this tree at
+# every wait for a key, over the fuzzer's seed sessions and SESSIONS made-up
+# ones: any difference fails and is shown.
+compare-screens: deps
+	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh $(or $(BASE),main)
+
 # The Release build, unless PROGRAM names a program built elsewhere.
 ifeq ($(origin PROGRAM),undefined)
 PROGRAM := build/zephalux
@@ -81,4 +112,4 @@ uninstall:
 	rm -f "$(BINDIR)/zephalux" "$(MAN1DIR)/zephalux.1"
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-web

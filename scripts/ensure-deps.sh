@@ -15,12 +15,22 @@ have_header ncursesw/ncurses.h || have_header ncurses.h || missing+=(libncurses-
 have_header benchmark/benchmark.h || missing+=(libbenchmark-dev)
 have_header vterm.h || missing+=(libvterm-dev)
 have_cmd groff || missing+=(groff-base)    # checks the manual page
+[ -e /usr/share/i18n/locales/de_DE ] || missing+=(locales)  # a locale whose decimal point is a comma, for the script tests
 if [ "${ZX_NEED_BENCH:-0}" = 1 ]; then
   have_cmd units || missing+=(units)       # GNU units, the peer of the piped and terminal benchmarks
 fi
 if [ "${ZX_NEED_FUZZ:-0}" = 1 ]; then
   have_cmd clang++ || missing+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
+fi
+
+if [ "${ZX_NEED_WEB:-0}" = 1 ]; then
+  have_cmd emcc || missing+=(emscripten)   # the page, compiled to WebAssembly
+fi
+if [ "${ZX_NEED_BROWSER:-0}" = 1 ]; then
+  have_cmd chromium || missing+=(chromium)   # the page's tests and figures, headless
+  have_cmd node || missing+=(nodejs)
+  have_cmd npm || missing+=(npm)             # installs puppeteer-core, which drives it
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0

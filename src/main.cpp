@@ -1,9 +1,17 @@
-// The program's entry: answers --help and --version; with its input a
-// terminal, opens the terminal backend, runs the conversion program in it and
-// puts the terminal back on every way out; with its input a pipe or a file,
-// runs the same program on the plain-text backend.
+// The program's entry: answers --help and --version, runs the script forms
+// (one conversion from the command line, a stream of conversions with --to
+// or --batch); without arguments, with its input a terminal, opens the
+// terminal backend, runs the conversion program in it and puts the terminal
+// back on every way out; with its input a pipe or a file, runs the same
+// program on the plain-text backend.
 //
-// Exit status: 0 after the exit path, and at the end of plain-text input;
+// Exit status of the script forms: 0 when every conversion was answered, 1
+// when one was refused or the output could not be written, 2 for a command
+// line that asks for no conversion (an unknown option, a keyword, a missing
+// target, a refused rate).
+//
+// Exit status without arguments: 0 after the exit path, and at the end of
+// plain-text input;
 // 128 and the signal's number after SIGINT (130), SIGHUP (129), SIGTERM (143)
 // or SIGQUIT (131); 129 too when the terminal's input ends (a terminal read
 // in single keys ends only when it has hung up, whether or not a SIGHUP comes
@@ -21,15 +29,19 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/console.h"
 #include "numbers/fault.h"
 #include "plain/plain_text.h"
 #include "terminal/terminal.h"
+#include "catalogue/exchange_rate.h"
 #include "cycle/run_state.h"
+#include "cycle/script_conversion.h"
 #include "cycle/steps.h"
 #include "help/version.h"
-#include "text/escaped.h"
+#include "scripts/command_line.h"
+#include "scripts/script_forms.h"
 
 // In builds with LeakSanitizer: libtinfo keeps a little memory for the life
 // of the process (and drops some when it refuses a terminal type); that is
@@ -53,10 +65,13 @@ int exitStatus(zx::RunEnded::Reason reason, int signalNumber) {
 constexpr std::string_view kUsage =
     "Usage: zephalux\n"
     "       COMMANDS | zephalux\n"
+    "       zephalux [--rate R] [--value] WHAT [TO]\n"
+    "       zephalux --to TARGET [--rate R] [--value] < LINES\n"
+    "       zephalux --batch [--rate R] [--value] < TSV\n"
     "\n"
     "Zephalux is a conversion calculator for units, temperatures and money,\n"
-    "shown on an 80x25 text screen. It takes no options; type ?1 at its\n"
-    "CONVERT WHAT? prompt for help.\n"
+    "shown on an 80x25 text screen; type ?1 at its CONVERT WHAT? prompt for\n"
+    "help.\n"
     "\n"
     "In a terminal it runs full-screen. With its standard input a pipe or a\n"
     "file it runs the same session as plain text: the input lines are what is\n"
@@ -65,8 +80,25 @@ constexpr std::string_view kUsage =
     "\n"
     "  printf '\\n62 miles per hour\\nkm per hour\\n' | zephalux\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the name and version\n";
+    "With WHAT (a line as typed at CONVERT WHAT?) and TO (a line as typed at\n"
+    "CONVERT TO?) it prints the result lines and exits; a temperature or a\n"
+    "query (? UNITS) needs no TO. With --to or --batch it converts each line\n"
+    "of standard input and writes one line for each, at once:\n"
+    "\n"
+    "  zephalux '62 miles per hour' 'km per hour'\n"
+    "  zephalux --value '-40 F' C\n"
+    "  printf '1 mile\\n5 km\\n' | zephalux --value --to m\n"
+    "\n"
+    "  --to TARGET  each input line is a WHAT line, converted to TARGET\n"
+    "  --batch      each input line is a WHAT line, a TAB and a TO line\n"
+    "  --value      only the converted value, as a number other programs read\n"
+    "  --rate R     the exchange rate of the rate dialog (default 1.344)\n"
+    "  --help       show this text\n"
+    "  --version    show the name and version\n"
+    "\n"
+    "Exit status: 0 when every conversion was answered, 1 when one was refused\n"
+    "(its lines go to standard error) or the output failed, 2 for a command\n"
+    "line that asks for no conversion.\n";
 
 int runPlainText() {
   zx::PlainText plain;
@@ -123,22 +155,45 @@ int runTerminal() {
   return 0;
 }
 
-// --help and --version alone; anything else is refused, naming the first
-// argument the program does not take.
-int answerArguments(int argc, char** argv) {
-  const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-    return 0;
+// The forms of the command line other than the screen.
+int runCommandLine(const zx::CommandLine& line) {
+  using Form = zx::CommandLine::Form;
+  switch (line.form) {
+    case Form::Screen: break;
+    case Form::Help: std::fwrite(kUsage.data(), 1, kUsage.size(), stdout); return 0;
+    case Form::Version:
+      std::printf("zephalux %.*s\n", static_cast<int>(zx::kVersion.size()), zx::kVersion.data());
+      return 0;
+    case Form::Usage: std::fprintf(stderr, "zephalux: %s\n", line.usageError.c_str()); return 2;
+    case Form::One:
+    case Form::StreamTo:
+    case Form::Batch: {
+      zx::ScriptOutput output;
+      double rate = zx::kDefaultExchangeRate;
+      if (line.rate) {
+        const zx::RateArgument argument = zx::exchangeRateArgument(*line.rate);
+        if (!argument.rate) {
+          output.note("zephalux: " + argument.why);
+          return 2;
+        }
+        if (!argument.why.empty()) output.note("zephalux: " + argument.why);
+        rate = *argument.rate;
+      }
+      zx::ScriptConversions conversions(rate);
+      if (line.form == Form::One) {
+        zx::ScriptAsk ask;
+        ask.what = line.what;
+        if (line.to) ask.to = *line.to;
+        ask.valueOnly = line.value;
+        return zx::runOneConversion(conversions, ask, output);
+      }
+      zx::StreamForm form;
+      if (line.form == Form::StreamTo) form.target = line.target;
+      form.valueOnly = line.value;
+      zx::LineReader input;
+      return zx::runStream(conversions, form, input, output);
+    }
   }
-  if (argc == 2 && first == "--version") {
-    std::printf("zephalux %.*s\n", static_cast<int>(zx::kVersion.size()), zx::kVersion.data());
-    return 0;
-  }
-  const char* refused = (first == "--help" || first == "--version") ? argv[2] : argv[1];
-  // The argument as given, its control characters shown as escapes.
-  std::fprintf(stderr, "zephalux: takes no argument \"%s\" (see zephalux --help)\n",
-               zx::escapeControls(refused).c_str());
   return 2;
 }
 
@@ -162,8 +217,8 @@ void fillClosedStandardDescriptors() {
 
 int main(int argc, char** argv) {
   fillClosedStandardDescriptors();
-  if (argc > 1) return answerArguments(argc, argv);
   try {
+    if (argc > 1) return runCommandLine(zx::readCommandLine(std::vector<std::string_view>(argv + 1, argv + argc)));
     if (!::isatty(STDIN_FILENO)) return runPlainText();
     if (!::isatty(STDOUT_FILENO)) {
       std::fputs("zephalux: needs an interactive terminal of at least 80x25\n", stderr);

@@ -104,7 +104,7 @@ Step inputErrorEnding(Session& s) {
 
 Step faultTrap(Session& s) {
   Console& c = s.console;
-  c.print("OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;");
+  c.print(kFaultLine);
   c.print("Please, press any key to restart");
   c.waitKey();
   return Step::CycleStart;

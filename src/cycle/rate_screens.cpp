@@ -40,6 +40,26 @@ double typedRate(std::string_view answer) {
 
 }  // namespace
 
+RateChoice chooseExchangeRate(std::string_view answer) {
+  RateChoice choice;
+  const Text upper = upperCased(answer);
+  if (upper == "/" || upper == "\\") {
+    choice.exits = true;
+    return choice;
+  }
+  choice.rate = typedRate(upper);
+  if (choice.rate == 0.0) {
+    choice.isDefault = true;
+    choice.rate = kDefaultExchangeRate;
+  }
+  return choice;
+}
+
+Text rateConfirmation(const RateChoice& choice) {
+  return (choice.isDefault ? "DEFAULT EXCHANGE RATE!  1 US_$ = " : "New EXCHANGE RATE will now be:  1 US_$ = ") +
+         fixedText(choice.rate, kRatePicture);
+}
+
 std::optional<double> askExchangeRate(Console& console) {
   const int row = console.cursorRow();
 
@@ -54,24 +74,16 @@ std::optional<double> askExchangeRate(Console& console) {
   console.print("  Other_Currency");
 
   console.locate(row, 1, true);
-  const Text answer = upperCased(console.readField(kPrompt));
-  if (answer == "/" || answer == "\\") return std::nullopt;
-  const double value = typedRate(answer);
+  const RateChoice choice = chooseExchangeRate(console.readField(kPrompt));
+  if (choice.exits) return std::nullopt;
 
   console.locate(kHintRow, 1);
   printMarked(console, kReminderHint);
   console.print(blanks(80));
-
-  double rate = value;
-  if (value == 0.0) {
-    rate = kDefaultExchangeRate;
-    console.print("DEFAULT EXCHANGE RATE!  1 US_$ = " + fixedText(rate, kRatePicture));
-  } else {
-    console.print("New EXCHANGE RATE will now be:  1 US_$ = " + fixedText(rate, kRatePicture));
-  }
+  console.print(rateConfirmation(choice));
   console.print(" Canadian│OtherCurrency│OC ..."_cp);
   console.print("");
-  return rate;
+  return choice.rate;
 }
 
 void showLoadingNotice(Console& console) {

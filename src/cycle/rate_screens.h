@@ -4,10 +4,27 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+
+#include "text/cp437.h"
 
 namespace zx {
 
 class Console;
+
+// What an answer to the rate dialog selects, the field as typed: the exit
+// for "/" or "\", the default rate for an answer that holds no number (or
+// 0, or one too large for a double), else the number as typed.
+struct RateChoice {
+  bool exits = false;
+  bool isDefault = false;
+  double rate = 0;
+};
+RateChoice chooseExchangeRate(std::string_view answer);
+
+// The dialog's confirmation of the rate chosen: "DEFAULT EXCHANGE RATE!  1
+// US_$ = 1.34400" or "New EXCHANGE RATE will now be:  1 US_$ = ...".
+Text rateConfirmation(const RateChoice& choice);
 
 // The start-up dialog below the title screen. Returns the rate, or nothing
 // when the user answered "/" or "\" (the run then takes the exit path).

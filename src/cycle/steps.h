@@ -41,6 +41,8 @@ Step inputErrorEnding(Session& s);
 
 // The fault trap: its two lines, a key, then CycleStart.
 Step faultTrap(Session& s);
+// The first of its lines, which names the fault.
+inline constexpr std::string_view kFaultLine = "OVERFLOW or DIVIDE BY ZERO or SIMILAR SYSTEM ERROR DETECTED;";
 
 // Runs one step.
 Step runStep(Session& s, Step step);

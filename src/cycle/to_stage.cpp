@@ -9,6 +9,7 @@
 #include "cycle/rate_screens.h"
 #include "cycle/run_state.h"
 #include "cycle/steps.h"
+#include "cycle/to_line.h"
 #include "help/help.h"
 #include "results/clean_result.h"
 #include "results/show_result.h"
@@ -26,7 +27,7 @@ constexpr Keyword kSignFirst{Keyword::Compare::FirstCharacterOf, {"-+"}};
 constexpr Keyword kExitWords{Keyword::Compare::Exact, {"END", "EXIT"}};
 
 Step refuseNumericPrefix(Session& s) {
-  s.console.print(" A numeric prefix is not allowed; if required, use a metric prefix.");
+  s.console.print(kNumericPrefixRefusal);
   return Step::BriefToPrompt;
 }
 
@@ -75,7 +76,7 @@ Step showHelpPages(Session& s) {
 }
 
 Step refuseSign(Session& s) {
-  s.console.print("A sign prefix is not allowed.");
+  s.console.print(kSignRefusal);
   return Step::BriefToPrompt;
 }
 
@@ -146,6 +147,25 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
 
 }  // namespace
 
+ToLineKind toLineKind(std::string_view field) {
+  if (const auto* keyword = findKeyword(kToKeywords, field)) {
+    if (keyword->handle == refuseNumericPrefix) return ToLineKind::NumericPrefix;
+    if (keyword->handle == refuseSign) return ToLineKind::Sign;
+    return ToLineKind::Keyword;
+  }
+  return field.empty() || field == "=" || field == "'" ? ToLineKind::Keyword : ToLineKind::Target;
+}
+
+void replaceCubicCentimetresAtStart(Text& line) {
+  if (startsWithIgnoringCase(line, "CCS")) {
+    line.replace(0, 3, "CubicCentiMetres");
+  } else if (startsWithIgnoringCase(line, "CC")) {
+    line.replace(0, 2, "CubicCentiMetre");
+  }
+}
+
+bool isToExitLine(std::string_view line) { return kExitCharacter.matches(line) || kExitWords.matches(line); }
+
 Step toStage(Session& s) {
   Console& c = s.console;
   int r = c.cursorRow();
@@ -192,12 +212,8 @@ Step toRead(Session& s) {
   removeUnderscores(line);
   if (!line.empty() && line[0] == '?') return reportStep(s, line);
 
-  if (startsWithIgnoringCase(line, "CCS")) {
-    line.replace(0, 3, "CubicCentiMetres");
-  } else if (startsWithIgnoringCase(line, "CC")) {
-    line.replace(0, 2, "CubicCentiMetre");
-  }
-  if (kExitCharacter.matches(line) || kExitWords.matches(line)) return Step::ExitPath;
+  replaceCubicCentimetresAtStart(line);
+  if (isToExitLine(line)) return Step::ExitPath;
   return convert(s, line, scrollsAtTheToLine);
 }
 

@@ -17,8 +17,6 @@ namespace zx {
 
 namespace {
 
-constexpr std::string_view kNumberCharacters = "{[(0123456789.dDeE^*/\\+-)]}?";
-
 constexpr std::string_view kInputErrorMarker = "◄════  ◄════  ◄════ I N P U T   E R R O R ! ◄════  ◄════ "_cp;
 
 constexpr std::string_view kInputErrorHelp[] = {
@@ -58,7 +56,9 @@ void redrawReusedLine(Console& c, const Text& line) {
   c.print(line);
 }
 
-std::optional<TemperatureScale> temperatureEnding(const Text& line) {
+}  // namespace
+
+std::optional<TemperatureScale> temperatureEnding(std::string_view line) {
   if (endsWithIgnoringCase(line, " C") || endsWithIgnoringCase(line, "CELSIUS")) return TemperatureScale::Celsius;
   if (endsWithIgnoringCase(line, " K")) return TemperatureScale::Kelvin;
   if (endsWithIgnoringCase(line, " F") || endsWithIgnoringCase(line, "FAHRENHEIT")) {
@@ -68,7 +68,13 @@ std::optional<TemperatureScale> temperatureEnding(const Text& line) {
   return std::nullopt;
 }
 
-}  // namespace
+void replaceCubicCentimetresAtEnd(Text& line) {
+  if (endsWithIgnoringCase(line, "CCS")) {
+    line.replace(line.size() - 3, 3, "CentiMetres^3");
+  } else if (endsWithIgnoringCase(line, "CC")) {
+    line.replace(line.size() - 2, 2, "CentiMetre^3");
+  }
+}
 
 Text filterNumberPart(Text text, std::string_view allowed) {
   // Characters only drop out, so the kept ones move down within the text.
@@ -86,13 +92,18 @@ Text filterNumberPart(Text text, std::string_view allowed) {
   return text;
 }
 
+std::vector<Text> inputErrorHelp(const Text& text) {
+  std::vector<Text> lines{text + Text(kInputErrorMarker)};
+  lines.insert(lines.end(), std::begin(kInputErrorHelp), std::end(kInputErrorHelp));
+  return lines;
+}
+
 void showInputErrorHelp(Console& c, const Text& text) {
   int r = c.cursorRow();
   c.locate(r - 1);
   c.print(blanks(80));
   c.locate(r - 1);
-  c.print(text + Text(kInputErrorMarker));
-  for (std::string_view line : kInputErrorHelp) c.print(line);
+  for (const Text& line : inputErrorHelp(text)) c.print(line);
 }
 
 namespace {
@@ -201,9 +212,7 @@ Step quantityStep(Session& s) {
   if (number.refusal) showRefusal(c, *number.refusal);
   cv.quantity = number.quantity;
   if (cv.quantity == 0) {
-    c.print("A numeric input, NOT 0, is required; integer &│ decimal number │ fraction,"_cp);
-    c.print("or a proper arithmetic expression with correctly paired () parentheses;");
-    c.print("((6+(5*4)-2)/2) NOT 6+5*4-2/2!  Then a SPACE.  Then the unit specification.");
+    for (std::string_view zeroLine : kZeroQuantityLines) c.print(zeroLine);
     s.run.cycleCompletedMark = true;
     return Step::ModeStatus;
   }
@@ -239,17 +248,12 @@ Step analyseLine(Session& s) {
   cv.sourceUnitText.assign(line, blank + 1);
   cv.numberPartText.assign(line, 0, blank + 1);
 
-  // Cubic centimetres.
-  if (endsWithIgnoringCase(line, "CCS")) {
-    line.replace(line.size() - 3, 3, "CentiMetres^3");
-  } else if (endsWithIgnoringCase(line, "CC")) {
-    line.replace(line.size() - 2, 2, "CentiMetre^3");
-  }
+  replaceCubicCentimetresAtEnd(line);
 
   if (std::optional<TemperatureScale> scale = temperatureEnding(line)) return temperatureStep(s, *scale);
   if (line[0] == '?') return reportStep(s, line);
   if (line[0] == '-') {
-    s.console.print("Negative sign not supported except concerning temperatures!");
+    s.console.print(kNegativeSignRefusal);
     cv.previousInput = run.savedPreviousInput;
     return Step::BriefWhatPrompt;
   }
@@ -257,6 +261,8 @@ Step analyseLine(Session& s) {
 }
 
 }  // namespace
+
+bool isWhatKeyword(std::string_view line) { return findKeyword(kWhatKeywords, line) != nullptr; }
 
 Step whatRead(Session& s) {
   Text& line = s.run.inputLine;

@@ -1,13 +1,14 @@
 // The number/text conversions: numbers shown on the screen and numbers read
 // from typed text, digit for digit by fixed rules.
 //
-// Every conversion that writes a number works on decimal digits, never on
-// printf's rounding:
+// Every conversion works on decimal digits of its own making, never on the
+// C library's rounding, so the texts and the values read are the same from
+// every compiler:
 // - numberText, fixedText and scientificText start from the exact decimal
 //   expansion of the double (every double is a finite binary fraction, so its
-//   decimal expansion ends; glibc's "%.*e" with enough digits writes it in
-//   full) and round it half up on the magnitude, that is half away from
-//   zero, by hand.
+//   decimal expansion ends; exactDigits writes it in full, and a 128-bit
+//   scaling gives the digits needed for most values without it) and round it
+//   half up on the magnitude, that is half away from zero, by hand.
 // - currencyText rounds the same exact expansion to four decimals with ties
 //   to even, so only a double that lies exactly on the half is a tie
 //   (0.03125); 0.12345 lies a little above it and goes up.
@@ -29,7 +30,9 @@
 #include <optional>
 #include <string>
 
+#include "numbers/exact_decimal.h"
 #include "numbers/fault.h"
+#include "numbers/nearest_double.h"
 
 namespace zx {
 namespace {
@@ -37,7 +40,7 @@ namespace {
 // A non-negative decimal number: the value is 0.d1 d2 d3 ... scaled so that
 // the first digit d1 stands for 10^lead. No leading zeros; no digits at all
 // for zero. The digits are held in the record itself: no double has more
-// than 767 significant digits (and printf is asked for at most 781).
+// than 767 significant digits.
 struct Decimal {
   static constexpr int kCapacity = 800;
   int count = 0;  // the digits held
@@ -70,48 +73,13 @@ void dropTrailingZeros(Decimal& d) {
   if (d.count == 0) d.lead = 0;
 }
 
-// Reads a text of the form "d.ddd...e+XX" (as printf and to_chars write it)
-// into digits and the power of the first digit.
-void fromScientific(std::string_view text, Decimal& d) {
-  d.count = 0;
-  const std::size_t e = text.find('e');
-  for (std::size_t i = 0; i < e; ++i) {
-    if (text[i] >= '0' && text[i] <= '9') d.digits[d.count++] = text[i];
-  }
-  int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
-  d.lead = exponent;
-  // Strip leading zeros (only zero itself has one).
-  int first = 0;
-  while (first < d.count && d.digits[first] == '0') ++first;
-  if (first > 0) {
-    std::memmove(d.digits, d.digits + first, static_cast<std::size_t>(d.count - first));
-    d.count -= first;
-    d.lead -= first;
-  }
-  dropTrailingZeros(d);
-}
-
-// The exact decimal expansion of |x|. |x| = f * 2^e with f below 1 holds 53
-// binary digits, so it is a multiple of 2^(e-53) and has at most 53 - e
-// decimal digits behind the point; with its first digit at 10^L that makes
-// at most (53 - e) + L digits after the first. Asking printf for that many
-// (and a margin for the estimate of L) prints the expansion in full; no
-// double needs more than 767 significant digits.
+// The exact decimal expansion of |x|.
 void exactDecimal(double x, Decimal& d) {
-  const double magnitude = std::fabs(x);
-  if (magnitude == 0) {
+  if (x == 0) {
     d.setZero();
     return;
   }
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);
-  const int lead = static_cast<int>(std::floor(std::log10(magnitude)));
-  const int fractionDigits = std::max(0, 53 - binaryExponent);
-  const int precision = std::clamp(fractionDigits + lead + 2, 17, 780);
-  char buffer[820];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
-  fromScientific(std::string_view(buffer, static_cast<std::size_t>(length)), d);
+  d.count = exactDigits(x, d.digits, d.lead);
 }
 
 // Adds one unit at the last digit held (the digits are non-empty). A carry
@@ -343,32 +311,6 @@ void roundScaled(Wide scaled, int scale, int power, Decimal& d) {
   setDigits(units, power, d);
 }
 
-// |x| correctly rounded to 20 significant digits (to_chars rounds on the
-// exact value).
-void nearDecimal(double x, Decimal& d) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 19);
-  fromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), d);
-}
-
-// |x| rounded half up at 10^power, from d holding its nearDecimal: those 20
-// digits decide when the rounding place is among their first 15, unless the
-// five behind it read 50000: only then can the exact tail lie on either side
-// of the half, and the full expansion is made.
-void roundFromNear(double x, Decimal& d, int power) {
-  if (d.isZero()) return;
-  if (d.lead - power + 1 <= 15) {
-    bool tie = d.digitAt(power - 1) == 5;
-    for (int p = power - 2; tie && p >= power - 5; --p) tie = d.digitAt(p) == 0;
-    if (!tie) {
-      roundHalfUp(d, power);
-      return;
-    }
-  }
-  exactDecimal(x, d);
-  roundHalfUp(d, power);
-}
-
 // |x| rounded half up at 10^power on its exact value. Rounding half up needs
 // only the first digit dropped, so exact digits cut off below it decide;
 // scaledValue gives them for most values.
@@ -379,8 +321,8 @@ void roundedHalfUp(double x, int power, Decimal& d) {
     roundScaled(scaled, scale, power, d);
     return;
   }
-  nearDecimal(x, d);
-  roundFromNear(x, d, power);
+  exactDecimal(x, d);
+  roundHalfUp(d, power);
 }
 
 // |x| rounded half up to `digits` significant digits (at most 15).
@@ -399,8 +341,8 @@ void significantDigits(double x, int digits, Decimal& d) {
       return;
     }
   }
-  nearDecimal(x, d);
-  roundFromNear(x, d, d.lead - digits + 1);
+  exactDecimal(x, d);
+  roundHalfUp(d, d.lead - digits + 1);
 }
 
 }  // namespace
@@ -523,59 +465,10 @@ std::optional<double> quickTextNumber(std::string_view text) {
 
 double textNumber(std::string_view text) {
   if (std::optional<double> quick = quickTextNumber(text)) return *quick;
-  // Gather the number's characters with the skipped ones left out, then
-  // convert them with correct rounding.
-  std::string clean;
-  std::size_t i = 0;
-  auto skip = [&] {
-    while (i < text.size() && isSkipped(text[i])) ++i;
-  };
-  skip();
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    clean.push_back(text[i++]);
-    skip();
-  }
-  bool anyDigit = false;
-  bool point = false;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (isDigit(c)) {
-      anyDigit = true;
-      clean.push_back(c);
-    } else if (c == '.' && !point) {
-      point = true;
-      clean.push_back(c);
-    } else {
-      break;
-    }
-    ++i;
-    skip();
-  }
-  if (!anyDigit) return 0.0;
-  if (i < text.size() && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    skip();
-    std::string exponent = "e";
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      exponent.push_back(text[i++]);
-      skip();
-    }
-    bool exponentDigit = false;
-    while (i < text.size() && isDigit(text[i])) {
-      exponentDigit = true;
-      exponent.push_back(text[i++]);
-      skip();
-    }
-    if (exponentDigit) clean += exponent;
-  }
-  // from_chars rounds correctly and quickly; a value beyond the range of a
-  // double (too large, or so small that it reads as zero) is left to strtod,
-  // which tells the two apart.
-  const char* first = clean.data();
-  if (*first == '+') ++first;
-  double value = 0;
-  const auto result = std::from_chars(first, clean.data() + clean.size(), value);
-  if (result.ec != std::errc()) value = std::strtod(clean.c_str(), nullptr);
+  // Any other number is read digit for digit and rounded once, exactly.
+  const DecimalNumber number = scanDecimal(text);
+  if (!number.anyDigit) return 0.0;
+  const double value = nearestDouble(number);
   if (std::isinf(value)) throw Fault("overflow");
   return value;
 }
@@ -670,6 +563,56 @@ std::int16_t toInt16(double x) {
   // arithmetic does not let the compiler fold the two away).
   constexpr double kRounder = 6755399441055744.0;
   return static_cast<std::int16_t>((x + kRounder) - kRounder);
+}
+
+Text shortestText(double x) {
+  requireFinite(x);
+  if (x == 0) return "0";
+  Decimal exact;
+  exactDecimal(x, exact);
+  // The fewest significant digits, correctly rounded, whose text reads back
+  // to x; 17 always do.
+  Decimal d;
+  for (int digits = 1; digits <= 17; ++digits) {
+    d = exact;
+    roundHalfEven(d, d.lead - digits + 1);
+    TextBuilder probe;
+    if (x < 0) probe.add('-');
+    probe.add(std::string_view(d.digits, static_cast<std::size_t>(d.count)));
+    probe.add('e');
+    probe.addNumber(d.lead - d.count + 1);
+    try {
+      if (textNumber(probe.text()) == x) break;
+    } catch (const Fault&) {
+      // Rounded up beyond the largest double: more digits are needed.
+    }
+  }
+  TextBuilder out;
+  if (x < 0) out.add('-');
+  const int n = d.count;
+  if (d.lead >= -4 && d.lead < 16) {
+    // Plain: the integer digits (0 for a value below 1), then the fraction.
+    if (d.lead >= 0) {
+      out.addDigits(d, d.lead, 0);
+    } else {
+      out.add('0');
+    }
+    if (d.lastPower() < 0) {
+      out.add('.');
+      out.addDigits(d, -1, d.lastPower());
+    }
+    return out.text();
+  }
+  out.add(d.digits[0]);
+  if (n > 1) {
+    out.add('.');
+    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(n - 1)));
+  }
+  out.add(d.lead < 0 ? "e-" : "e+");
+  const int magnitude = std::abs(d.lead);
+  if (magnitude < 10) out.add('0');
+  out.addNumber(magnitude);
+  return out.text();
 }
 
 }  // namespace zx

@@ -41,6 +41,14 @@ Text fixedText(double x, std::string_view picture);
 // 1.5 gives "1.500 000 E+0  ".
 Text scientificText(double x);
 
+// The shortest decimal text that reads back to exactly x, as other
+// programs read numbers: "-" for a negative value, the digits with "." as
+// the point (never a grouping), plain for 0.0001 up to below 1e16 ("0.25",
+// "99.779328", "-40"), else one digit, the others behind a point and "e"
+// with the exponent's sign and at least two digits ("1.609344e+20",
+// "1e-05"). The same in every locale. A non-finite x is a Fault.
+Text shortestText(double x);
+
 // A double as a 16-bit integer, rounded to nearest with ties to even;
 // outside -32768 to 32767 (or not finite) it is the overflow Fault.
 std::int16_t toInt16(double x);

@@ -2,14 +2,18 @@
 // keys decoded from the bytes of the input, signals through a signalfd.
 #include "plain/plain_text.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string_view>
@@ -42,6 +46,10 @@ bool blankRow(const ScreenRow& row) {
 }
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// How long the output may still take after an ending signal: what a reader
+// that has stopped reading does not take by then is dropped.
+constexpr std::chrono::milliseconds kPatienceAfterSignal{200};
 
 }  // namespace
 
@@ -89,9 +97,30 @@ PlainText::PlainText(const PlainTextSetup& setup)
     : setup_(setup), in_(new char[kReadSize + 1]), out_(new char[kOutBlock + kLongestRow]) {
   if (setup_.catchSignals) signals_ = std::make_unique<Signals>();
   keys_.reserve(kDecodeSize + 8);
+  writeFd_ = setup_.out;
+  // Writes that never block, so that a reader that stops reading holds the
+  // output up but not a signal: a pipe or a terminal opened again (a
+  // description of our own, whose flags the other users of the output do
+  // not share), a socket written with MSG_DONTWAIT. Files take what is
+  // written.
+  struct stat st {};
+  if (::fstat(setup_.out, &st) == 0) {
+    if (S_ISFIFO(st.st_mode) || ::isatty(setup_.out)) {
+      const std::string self = "/proc/self/fd/" + std::to_string(setup_.out);
+      const int own = ::open(self.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (own >= 0) {
+        writeFd_ = own;
+        ownWriteFd_ = true;
+      }
+    } else if (S_ISSOCK(st.st_mode)) {
+      socketOut_ = true;
+    }
+  }
 }
 
-PlainText::~PlainText() = default;
+PlainText::~PlainText() {
+  if (ownWriteFd_) ::close(writeFd_);
+}
 
 // ---- output ----
 
@@ -198,31 +227,62 @@ void PlainText::finish(const Screen& screen) {
 void PlainText::flushOutput() {
   std::size_t done = 0;
   while (done < outSize_ && outputError_ == 0) {
-    const ssize_t n = ::write(setup_.out, out_.get() + done, outSize_ - done);
+    const char* bytes = out_.get() + done;
+    const std::size_t size = outSize_ - done;
+    const ssize_t n = socketOut_ ? ::send(writeFd_, bytes, size, MSG_DONTWAIT) : ::write(writeFd_, bytes, size);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{setup_.out, POLLOUT, 0};
-      ::poll(&p, 1, -1);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitForOutput()) break;
     } else if (n < 0 && errno != EINTR) {
       outputError_ = errno;
     }
   }
-  outSize_ = 0;  // after a failure the rest is dropped: there is nowhere to send it
+  // After a failure, or once an ending signal's patience has run out, the
+  // rest is dropped: there is nowhere to send it.
+  outSize_ = 0;
+}
+
+bool PlainText::waitForOutput() {
+  // The output and the signals together: an ending signal stops the wait.
+  std::array<pollfd, 2> fds{};
+  fds[0] = {writeFd_, POLLOUT, 0};
+  fds[1] = {signals_ != nullptr ? signals_->fd() : -1, POLLIN, 0};
+  int timeoutMs = -1;
+  if (endingSignal_ != 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUpAt_ - Clock::now()).count();
+    if (left <= 0) return false;
+    timeoutMs = static_cast<int>(left);
+  }
+  const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+  if (ready > 0 && (fds[1].revents & POLLIN) != 0) noteSignal();
+  return ready != 0 || timeoutMs < 0;
 }
 
 // ---- input ----
 
+void PlainText::noteSignal() {
+  const int s = signals_ != nullptr ? signals_->take() : 0;
+  if (s != 0 && endingSignal_ == 0) {
+    endingSignal_ = s;
+    giveUpAt_ = Clock::now() + kPatienceAfterSignal;
+  }
+}
+
 void PlainText::takeSignals(bool wait) {
   if (signals_ == nullptr || signals_->fd() < 0) return;
-  if (wait) {
+  if (wait && endingSignal_ == 0) {
     std::array<pollfd, 2> fds{};
     fds[0] = {setup_.in, POLLIN, 0};
     fds[1] = {signals_->fd(), POLLIN, 0};
     while (::poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) {
     }
   }
-  if (int s = signals_->take(); s != 0 && endingSignal_ == 0) endingSignal_ = s;
+  noteSignal();
+  endForSignal();
+}
+
+void PlainText::endForSignal() const {
   switch (endingSignal_) {
     case 0: return;
     case SIGHUP: throw RunEnded{RunEnded::Reason::HangUp};
@@ -261,8 +321,12 @@ void PlainText::readInput() {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd p{setup_.in, POLLIN, 0};
-      ::poll(&p, 1, -1);
+      if (signals_ != nullptr && signals_->fd() >= 0) {
+        takeSignals(true);
+      } else {
+        pollfd p{setup_.in, POLLIN, 0};
+        ::poll(&p, 1, -1);
+      }
       continue;
     }
     // The end of input, or input that cannot be read any more.
@@ -298,6 +362,7 @@ bool PlainText::decodeMore() {
 }
 
 Key PlainText::waitKey(const Screen&) {
+  endForSignal();  // one that came while the output waited
   while (next_ >= keys_.size()) {
     keys_.clear();
     next_ = 0;

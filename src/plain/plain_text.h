@@ -19,9 +19,13 @@
 // Signals (when `catchSignals` is on): SIGINT, SIGTERM, SIGHUP and SIGQUIT,
 // those of them not ignored at the start, are taken through a signalfd
 // whenever more input is needed, and end the run with RunEnded. The end of
-// input ends it too.
+// input ends it too. Output goes out without blocking: a reader that stops
+// reading holds it up, but a wait for the output ends for an ending signal
+// too, and what is not taken within a fifth of a second after one is
+// dropped, so that the run ends all the same.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -66,9 +70,14 @@ class PlainText : public Backend {
   void writeScreen(const Screen& screen);  // rows 1 to 24 down to the last that is not blank
   void writeRow(const ScreenRow& row);
   void flushOutput();
-  bool decodeMore();  // false: the input has ended and every key is out
-  void readInput();   // one read(), waiting for it (and for signals) if need be
-  void takeSignals(bool wait);
+  // Waits until the output takes more or a signal comes; false when an
+  // ending signal's patience has run out.
+  bool waitForOutput();
+  bool decodeMore();            // false: the input has ended and every key is out
+  void readInput();             // one read(), waiting for it (and for signals) if need be
+  void takeSignals(bool wait);  // a signal that has come; waits for it (or input) if asked
+  void noteSignal();            // notes a signal from the signalfd, if one has come
+  void endForSignal() const;    // throws RunEnded for the ending signal noted, if any
 
   PlainTextSetup setup_;
   std::unique_ptr<Signals> signals_;
@@ -82,10 +91,15 @@ class PlainText : public Backend {
   bool heldCr_ = false;  // a CR ended the last read: it waits for a possible LF
   bool inputEnded_ = false;
   int endingSignal_ = 0;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point giveUpAt_{};  // after an ending signal: the output's last moment
 
   std::unique_ptr<char[]> out_;  // text not yet written: out_[0, outSize_)
   std::size_t outSize_ = 0;
   int outputError_ = 0;
+  int writeFd_ = -1;  // where the output goes: the output opened again without blocking, or as given
+  bool ownWriteFd_ = false;
+  bool socketOut_ = false;  // a socket, written with MSG_DONTWAIT
 };
 
 }  // namespace zx

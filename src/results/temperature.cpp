@@ -6,6 +6,8 @@
 // call: nothing carries over into the next conversion.
 #include "results/temperature.h"
 
+#include <algorithm>
+
 #include "numbers/fault.h"
 #include "numbers/number_text.h"
 
@@ -155,8 +157,31 @@ ShownLines blockLines(TemperatureScale scale, const Temperatures& t, bool absolu
 
 }  // namespace
 
-TemperatureBlock convertTemperature(TemperatureScale scale, std::string_view inputLine) {
+ScaleValue temperatureIn(TemperatureScale typed, std::string_view inputLine, TemperatureScale wanted) {
   const double v = textNumber(inputLine);
+  const Temperatures t = computeScales(typed, v, v == absoluteZero(typed));
+  // The block's lines: the typed scale first, then the others in the order
+  // of its layout.
+  using S = TemperatureScale;
+  static constexpr S kOrder[4][4] = {
+      {S::Kelvin, S::Celsius, S::Fahrenheit, S::Rankine},
+      {S::Celsius, S::Fahrenheit, S::Kelvin, S::Rankine},
+      {S::Fahrenheit, S::Celsius, S::Kelvin, S::Rankine},
+      {S::Rankine, S::Celsius, S::Fahrenheit, S::Kelvin},
+  };
+  const S* order = kOrder[static_cast<int>(typed)];
+  const std::size_t line = static_cast<std::size_t>(std::find(order, order + 4, wanted) - order);
+  switch (wanted) {
+    case S::Kelvin: return {t.kelvin, line};
+    case S::Celsius: return {t.celsius, line};
+    case S::Fahrenheit: return {t.fahrenheit, line};
+    case S::Rankine: break;
+  }
+  return {t.rankine, line};
+}
+
+TemperatureBlock convertTemperature(TemperatureScale scale, std::string_view inputLine) {
+  const double v = checkedNormal(textNumber(inputLine));
   const double limit = absoluteZero(scale);
   if (v < limit) return TemperatureBlock{belowAbsoluteZero(), {}};
   const bool absoluteZeroFlag = v == limit;

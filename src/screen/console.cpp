@@ -31,7 +31,7 @@ void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
       cells[i].ch = static_cast<unsigned char>(text[i]);
     }
   } else {
-    const std::uint32_t attributes = std::bit_cast<std::uint32_t>(colours);
+    const std::uint32_t attributes = cellWord(colours);
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i words = _mm_set1_epi32(static_cast<int>(attributes));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "text/cp437.h"
@@ -27,6 +28,13 @@ struct alignas(4) Cell {
   std::uint8_t spare = 0;  // rounds a cell to four bytes, so rows are written a word a cell
   bool operator==(const Cell&) const = default;
 };
+
+// A cell's four bytes as one word: equal words are equal cells.
+inline std::uint32_t cellWord(const Cell& c) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, &c, sizeof word);
+  return word;
+}
 
 struct Cursor {
   int row = 1;

@@ -39,8 +39,7 @@ bool looksBlank(unsigned char ch) { return ch == ' ' || ch == 0; }
 // any move worth making).
 constexpr std::size_t kNone = 255;
 
-// A cell's four bytes as one word: equal words are equal cells.
-std::uint32_t word(const Cell& c) { return std::bit_cast<std::uint32_t>(c); }
+std::uint32_t word(const Cell& c) { return cellWord(c); }
 
 bool sameLook(const Cell& a, const Cell& b) {
   if (word(a) == word(b)) return true;

@@ -129,6 +129,27 @@ extern "C" void onFatalSignal(int signalNumber) {
 
 bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
 
+// SIGTTOU held back for the life of the object. The program's own changes to
+// the terminal (its modes, its queues flushed, the bytes that put it back)
+// are made with it held back: a program whose parent took the same Ctrl-Z
+// (make, sh -c) is already in the background when it gives the terminal
+// back, and SIGTTOU would stop it in the middle of that.
+class TtouHeld {
+ public:
+  TtouHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~TtouHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  TtouHeld(const TtouHeld&) = delete;
+  TtouHeld& operator=(const TtouHeld&) = delete;
+
+ private:
+  sigset_t previous_{};
+};
+
 // The terminal or pipe behind `fd` opened again, without blocking: a
 // description of the backend's own, whose status flags it may change
 // without touching the one the shell shares. -1 when it cannot be.
@@ -172,6 +193,7 @@ class Terminal::SignalPipe {
     struct sigaction fatal {};
     fatal.sa_handler = onFatalSignal;
     sigemptyset(&fatal.sa_mask);
+    sigaddset(&fatal.sa_mask, SIGTTOU);  // the modes are put back from the background too
     fatal.sa_flags = 0;
     fatalRestore.armed = 0;
     for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
@@ -449,9 +471,13 @@ void Terminal::disarmRestore() {
 
 void Terminal::giveBack() {
   disarmRestore();
-  // After an ending signal the terminal may have stopped reading: what does
-  // not go out at once is left, so the program still ends.
-  const Patience patience = endingSignal_ != 0 ? Patience::Brief : Patience::UntilEndingSignal;
+  const TtouHeld held;
+  const bool ending = endingSignal_ != 0;
+  // After an ending signal what the terminal has not yet shown of the
+  // update is not wanted, and the terminal may have stopped reading: what
+  // does not go out at once is left, so the program still ends.
+  if (ending && modes_ != nullptr) ::tcflush(modes_->fd, TCOFLUSH);
+  const Patience patience = ending ? Patience::Brief : Patience::UntilEndingSignal;
   if (entered_) {
     std::string bytes = reset_;
     send(bytes, patience);
@@ -459,7 +485,10 @@ void Terminal::giveBack() {
   }
   // Waiting for the output to drain could wait for ever on a terminal that
   // does not read.
-  if (modes_ != nullptr) ::tcsetattr(modes_->fd, endingSignal_ != 0 ? TCSANOW : TCSADRAIN, &modes_->found);
+  if (modes_ != nullptr) ::tcsetattr(modes_->fd, ending ? TCSANOW : TCSADRAIN, &modes_->found);
+  // Keys typed meanwhile (while the output was frozen, say) were meant for
+  // the program: the shell is not to run them as a command.
+  if (ending && modes_ != nullptr) ::tcflush(modes_->fd, TCIFLUSH);
   painter_.forget();
   showingMessage_ = false;
 }
@@ -660,12 +689,41 @@ void Terminal::suspend() {
   resumeAsked_ = true;
 }
 
+void Terminal::waitForForeground() {
+  if (modes_ == nullptr) return;
+  for (;;) {
+    const pid_t foreground = ::tcgetpgrp(modes_->fd);
+    // The terminal is ours, or it has no job control to wait for.
+    if (foreground < 0 || foreground == ::getpgrp()) return;
+    // In the background (continued by bg, say): the process stops as a
+    // background job that wants its terminal does, and looks again once
+    // continued. Where that stop does not happen (SIGTTOU ignored, or no
+    // shell left to continue the process) it looks again a moment later.
+    struct sigaction found {};
+    if (sigaction(SIGTTOU, nullptr, &found) == 0 && found.sa_handler == SIG_DFL) ::raise(SIGTTOU);
+    noteSignals();
+    if (endingSignal_ != 0) return;
+    if (::tcgetpgrp(modes_->fd) == ::getpgrp()) return;
+    pollfd news{signals_ != nullptr ? signals_->readEnd() : -1, POLLIN, 0};
+    ::poll(&news, 1, 100);
+    noteSignals();
+    if (endingSignal_ != 0) return;
+  }
+}
+
 void Terminal::resume() {
   if (!open_) return;
+  // The terminal is taken only once the process is in the foreground again.
+  waitForForeground();
+  if (endingSignal_ != 0) return;  // the run ends without taking it
+  resumeAsked_ = false;            // the continues of that wait asked for this resume
   // The shell may have set modes of its own, changed the screen and the
   // terminal's size while the program was stopped: our modes again, the
   // alternate screen entered again, everything drawn at the size read now.
-  if (modes_ != nullptr) ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+  if (modes_ != nullptr) {
+    const TtouHeld held;
+    ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+  }
   entered_ = false;
   painter_.forget();
   showingMessage_ = false;

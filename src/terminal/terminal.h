@@ -20,7 +20,8 @@
 // the read return at once) and reach the backend through a self-pipe and a
 // flag, read only after a signal: SIGWINCH redraws everything at the
 // new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
-// and SIGCONT takes it again and redraws it at the size it has then; SIGINT,
+// and SIGCONT takes it again, once the process is in the foreground, and
+// redraws it at the size it has then; SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. A signal ignored
 // when the program started is left ignored. End of input
 // (read() gives 0 or an error, the terminal hung up) ends it too. While the
@@ -36,7 +37,8 @@
 //
 // The terminal is put back as it was found exactly once, by `close()` or the
 // destructor, whichever comes first: attributes reset, cursor visible in its
-// own shape, the normal screen, the modes as they were.
+// own shape, the normal screen, the modes as they were; after an ending
+// signal the keys typed and not yet read are discarded with it.
 #pragma once
 
 #include <array>
@@ -154,6 +156,8 @@ class Terminal : public Backend {
   // One read() that blocks (timeoutMs -1), or one poll() and the read it
   // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
   void waitForInput(int timeoutMs, bool flushOnTimeout);
+  // Returns once the process is in the terminal's foreground, or the run ends.
+  void waitForForeground();
   // Writes the buffer, in one write() unless the terminal takes only part;
   // false when it stopped before the end.
   bool send(std::string& bytes, Patience patience = Patience::UntilEndingSignal);

@@ -1,5 +1,6 @@
-# The program takes no options: --help and --version answer on standard
-# output with status 0, anything else is refused in one line with status 2.
+# --help and --version answer on standard output with status 0; an option
+# the program does not take, or an argument beside --help or --version, is
+# refused in one line with status 2.
 . "$(dirname "$0")/lib.sh"
 
 status=0
@@ -7,7 +8,8 @@ status=0
 [ "$status" = 0 ] || fail "--help: exit status $status"
 [ ! -s "$WORK/err" ] || fail "--help wrote to standard error"
 head -1 "$WORK/help" | grep -qx 'Usage: zephalux' || fail "--help: no usage line"
-grep -q 'takes no options' "$WORK/help" || fail "--help does not say it takes no options"
+grep -qF 'zephalux [--rate R] [--value] WHAT [TO]' "$WORK/help" || fail "--help does not show the one conversion"
+grep -qF -- '--batch' "$WORK/help" || fail "--help does not show the stream of conversions"
 grep -qF "printf '\\n62 miles per hour\\nkm per hour\\n' | zephalux" "$WORK/help" || fail "--help shows no piped session"
 echo "ok --help"
 
@@ -21,7 +23,7 @@ number=${version#zephalux }
 "$BIN" </dev/null | head -1 | grep -qF " ZEPHALUX (v $number) " || fail "the title line shows another version than $number"
 echo "ok --version"
 
-for args in "-h" "--verbose" "file.txt" "--help --version" "--version x" "-"; do
+for args in "-h" "--verbose" "--help --version" "--version x" "-"; do
   status=0
   # shellcheck disable=SC2086
   "$BIN" $args </dev/null >"$WORK/out" 2>"$WORK/err" || status=$?
@@ -36,9 +38,9 @@ echo "ok other arguments"
 # An argument is shown as given, but its control characters as escapes: none
 # reaches the terminal.
 status=0
-"$BIN" $'\e[31mRED\x7f' </dev/null 2>"$WORK/err" || status=$?
+"$BIN" $'--\e[31mRED\x7f' </dev/null 2>"$WORK/err" || status=$?
 [ "$status" = 2 ] || fail "an argument with control characters: exit status $status, expected 2"
-grep -qF '"\e[31mRED\x7f"' "$WORK/err" || fail "control characters not escaped: $(od -c "$WORK/err" | head -3)"
+grep -qF '"--\e[31mRED\x7f"' "$WORK/err" || fail "control characters not escaped: $(od -c "$WORK/err" | head -3)"
 ! tr -d '\n' <"$WORK/err" | LC_ALL=C grep -q '[[:cntrl:]]' || fail "a control character on standard error"
 echo "ok control characters escaped"
 echo "PASS command_line"

@@ -93,6 +93,40 @@ for sig in INT TERM HUP QUIT; do
 done
 echo "ok signals"
 
+# A reader that never reads: with the output blocked, an ending signal still
+# ends the run with 128 + the signal, at once.
+for i in $(seq 2000); do printf '%s miles\nkm\n' "$i"; done >"$WORK/many-lines"
+for sig in TERM INT HUP QUIT; do
+  rm -f "$WORK/fifo" && mkfifo "$WORK/fifo"
+  exec 4<>"$WORK/fifo"  # open for reading, never read
+  env --default-signal=INT,QUIT "$BIN" <"$WORK/many-lines" >"$WORK/fifo" &
+  pid=$!
+  # With its input a file, the program sleeps only once the output is full.
+  deadline=$((SECONDS + E2E_WAIT))
+  until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = zephalux ] &&
+    [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = S ]; do
+    [ $SECONDS -ge $deadline ] && fail "blocked output, SIG$sig: the program does not wait for its output"
+    sleep 0.05
+  done
+  started=$(now_ms)
+  kill -"$sig" "$pid"
+  deadline=$((SECONDS + 5))
+  while kill -0 "$pid" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+    if [ $SECONDS -ge $deadline ]; then
+      kill -KILL "$pid"
+      fail "blocked output: SIG$sig does not end the run"
+    fi
+    sleep 0.05
+  done
+  status=0
+  wait "$pid" || status=$?
+  took=$(($(now_ms) - started))
+  exec 4<&-
+  want=$((128 + $(kill -l "$sig")))
+  [ "$status" = "$want" ] || fail "blocked output, SIG$sig: exit status $status, expected $want"
+  echo "ok blocked output ended by SIG$sig ($took ms)"
+done
+
 # Signals that were ignored when the program started (nohup, trap '' INT
 # TERM) stay ignored: the run goes on to the end of its input.
 rm -f "$WORK/fifo" && mkfifo "$WORK/fifo"

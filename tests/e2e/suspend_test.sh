@@ -17,6 +17,16 @@ start_shell() {
   wait_for 'shell>'
 }
 
+# The program's process, below the shell of the pane.
+program_pid() {
+  local pid
+  pid=$(zx_tmux display -p -t zx '#{pane_pid}')
+  while [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != zephalux ]; do
+    pid=$(ps -o pid= --ppid "$pid" | head -1 | tr -d ' ')
+  done
+  echo "$pid"
+}
+
 start_shell first
 send_text "stty -a >'$WORK/stty.before'; '$BIN'"
 send_keys Enter
@@ -67,6 +77,57 @@ send_keys Enter
 wait_for 'status 0'
 echo "ok ended"
 
+# Ctrl-Z and fg with a parent between the shell and the program that takes
+# the same Ctrl-Z and stops first (make, as `make run` starts the program; a
+# shell running it as one of several commands): the shell has the terminal
+# back before the program gives it back, and the program still comes back
+# whole after fg, each time.
+cat >"$WORK/run.mk" <<EOF
+run:
+	@$BIN
+EOF
+through_a_parent() {
+  local name=$1 command=$2 try pid deadline typed
+  start_shell "$name"
+  send_text "$command"
+  send_keys Enter
+  wait_for "$RATE_PROMPT"
+  send_keys Enter
+  wait_row 25 "$STATUS_BAR"
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "$name: no program below the shell"
+  typed=98
+  send_text "$typed"
+  for try in 1 2 3 4; do
+    typed=$typed$try
+    send_text "$try"
+    wait_for "$typed"
+    send_keys C-z
+    deadline=$((SECONDS + E2E_WAIT))
+    until [ "$(awk '{ print $3 }' "/proc/$pid/stat")" = T ] &&
+      [ "$(zx_tmux display -p -t zx '#{alternate_on}')" = 0 ]; do
+      [ $SECONDS -ge $deadline ] && fail "$name, try $try: the program did not stop with the terminal given back"
+      sleep 0.05
+    done
+    send_text 'clear; fg'
+    send_keys Enter
+    wait_row 25 "$STATUS_BAR"
+    wait_for "$typed"
+  done
+  send_text ' miles'
+  send_keys Enter
+  wait_for "$typed Miles"
+  send_text '/'
+  send_keys Enter
+  wait_for 'DISCLAIMER'
+  send_text 'echo "status $?"'
+  send_keys Enter
+  wait_for 'status 0'
+  echo "ok Ctrl-Z and fg through $name"
+}
+through_a_parent make "make -s -f '$WORK/run.mk'"
+through_a_parent sh "sh -c '\"\$0\"; exit \$?' '$BIN'"
+
 # Stopped or too small at one size and continued and grown back at another:
 # after the run the shell's screen and scrollback hold the shell's lines
 # only, none of the program's rows (among them result rows wider than the
@@ -106,7 +167,15 @@ leaves_nothing_behind() {
   zx_tmux resize-window -t zx -x 80 -y 25
   wait_row 25 "$STATUS_BAR_AFTER_CYCLE"
   wait_for 'RESULT is:  4.828 032  KiloMetres'
+  # What is typed before the program has ended is its own, and goes with it.
+  local pid deadline
+  pid=$(program_pid)
   send_keys C-c
+  deadline=$((SECONDS + E2E_WAIT))
+  while [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; do
+    [ $SECONDS -ge $deadline ] && fail "Ctrl-C did not end the program ($1)"
+    sleep 0.05
+  done
   send_text "echo 'after $1'"
   send_keys Enter
   wait_for "after $1"

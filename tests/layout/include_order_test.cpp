@@ -30,7 +30,7 @@ const std::vector<std::vector<std::string>> kLayers = {
     {"results"},             // the result and temperature blocks
     {"help"},                // the help ring and its screens
     {"cycle"},               // start-up, the prompts, the fault trap, the exit
-    {"terminal", "plain"},   // the backends
+    {"terminal", "plain", "scripts", "web"},  // the backends
 };
 
 // The layer of a folder, -1 for a folder the order does not name.

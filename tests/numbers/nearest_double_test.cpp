@@ -1,5 +1,5 @@
-// The exact decimal reading against the run-time reading of number texts:
-// the same double, bit for bit, for short and long texts, ties between two
+// The exact decimal reading against the C library's reading of the same
+// texts (blanks taken out, D read as E): the same double, bit for bit, for short and long texts, ties between two
 // doubles and the texts just beside them, subnormals and the ends of the
 // range.
 #include "numbers/nearest_double.h"
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -21,13 +22,15 @@ namespace {
 
 double exactReading(std::string_view text) { return nearestDouble(scanDecimal(text)); }
 
-// textNumber, with the overflow it reports as a Fault given as infinity.
+// strtod of the text with the characters the rules skip taken out and the
+// exponent letter D made E.
 double runTimeReading(const std::string& text) {
-  try {
-    return textNumber(text);
-  } catch (const Fault&) {
-    return scanDecimal(text).negative ? -INFINITY : INFINITY;
+  std::string plain;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    plain += (c == 'D' || c == 'd') ? 'e' : c;
   }
+  return std::strtod(plain.c_str(), nullptr);
 }
 
 void expectSameBits(const std::string& text) {

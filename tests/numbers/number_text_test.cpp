@@ -189,6 +189,57 @@ TEST(NumberText, RefusesNonFiniteValues) {
   EXPECT_THROW(numberText(kNaN), Fault);
 }
 
+TEST(ShortestText, FewestDigitsThatReadBack) {
+  const NumberCase cases[] = {
+      {99.779328, "99.779328"},
+      {454.609, "454.609"},
+      {1.609344e20, "1.609344e+20"},
+      {-40, "-40"},
+      {0, "0"},
+      {-0.0, "0"},
+      {0.1, "0.1"},
+      {0.25, "0.25"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {1234567890123456.0, "1234567890123456"},
+      {1e16, "1e+16"},
+      {1.0 / 3, "0.3333333333333333"},
+      {2344.57777777778, "2344.57777777778"},
+      {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {-1.5e-7, "-1.5e-07"},
+  };
+  for (const NumberCase& c : cases) EXPECT_EQ(shortestText(c.value), c.text) << c.text;
+}
+
+// Every text reads back, as other programs read numbers, to exactly the
+// double it was made from, and no text with one digit fewer would.
+TEST(ShortestText, ReadsBackToTheSameDouble) {
+  std::mt19937_64 random(21);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    if (!std::isfinite(x)) continue;
+    const Text text = shortestText(x);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), x) << text;
+    const std::size_t e = text.find('e');
+    std::string digits = text.substr(0, e);
+    std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+    digits.erase(0, digits.find_first_not_of('0'));
+    if (digits.size() > 1) {
+      char shorter[40];
+      std::snprintf(shorter, sizeof shorter, "%.*e", static_cast<int>(digits.size()) - 2, x);
+      EXPECT_NE(std::strtod(shorter, nullptr), x) << text;
+    }
+  }
+}
+
+TEST(ShortestText, RefusesNonFiniteValues) {
+  EXPECT_THROW(shortestText(kInf), Fault);
+  EXPECT_THROW(shortestText(kNaN), Fault);
+}
+
 struct ReadCase {
   const char* text;
   double value;
@@ -257,6 +308,41 @@ TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
     }
     EXPECT_EQ(textNumber(text), std::strtod(c.c_str(), nullptr)) << text;
   }
+}
+
+std::uint64_t bitsOf(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+struct BitsCase {
+  std::string text;
+  std::uint64_t bits;
+};
+
+// Fixed bits, not the C library of the machine that runs the test: a build
+// by any compiler reads the same doubles.
+TEST(TextNumber, ReadsTheSameBitsOnEveryBuild) {
+  const BitsCase cases[] = {
+      {"0.1", 0x3FB999999999999AULL},
+      {"1e23", 0x44B52D02C7E14AF6ULL},
+      {"9007199254740993", 0x4340000000000000ULL},  // 2^53 + 1: a tie, to even
+      {"9007199254740995", 0x4340000000000002ULL},
+      {"9007199254740993." + std::string(1000, '0') + "1", 0x4340000000000001ULL},  // above the tie, far out
+      {"2.2250738585072011e-308", 0x000FFFFFFFFFFFFFULL},  // the largest subnormal
+      {"2.2250738585072012e-308", 0x0010000000000000ULL},  // the smallest normal
+      {"4.9406564584124654e-324", 0x0000000000000001ULL},
+      {"2.4703282292062327e-324", 0x0000000000000000ULL},  // below half the smallest subnormal
+      {"2.4703282292062328e-324", 0x0000000000000001ULL},
+      {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFFULL},
+      {"1.7976931348623158e308", 0x7FEFFFFFFFFFFFFFULL},
+      {"1e-99999999", 0x0000000000000000ULL},
+      {"-2.5e-1", 0xBFD0000000000000ULL},
+      {"-0.0", 0x8000000000000000ULL},
+      {"000123.4500E+2", 0x40C81C8000000000ULL},  // 12345
+  };
+  for (const auto& c : cases) EXPECT_EQ(bitsOf(textNumber(c.text)), c.bits) << c.text.substr(0, 40);
 }
 
 TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {

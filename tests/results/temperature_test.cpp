@@ -167,6 +167,15 @@ TEST(Temperature, AValueBeyondTheDoubleRangeIsTheOverflowFault) {
   EXPECT_THROW(convertTemperature(Scale::Kelvin, "1D400 K"), Fault);
 }
 
+// A temperature too small for a double's fifteen digits is the same fault as
+// a quantity that small; exactly 0 is a temperature like any other.
+TEST(Temperature, AValueTooSmallForTheDoubleRangeIsTheFault) {
+  EXPECT_THROW(convertTemperature(Scale::Celsius, "1E-310 C"), Fault);
+  EXPECT_THROW(convertTemperature(Scale::Fahrenheit, "-4D-320 F"), Fault);
+  EXPECT_NO_THROW(convertTemperature(Scale::Celsius, "0 C"));
+  EXPECT_NO_THROW(convertTemperature(Scale::Kelvin, "1D-300 K"));
+}
+
 TEST(Temperature, AbsoluteZeroDoesNotCarryIntoTheNextConversion) {
   TestConsole t;
   show(t, Scale::Kelvin, "0 K");

@@ -4,8 +4,10 @@
 #include "terminal/terminal.h"
 #include "terminal/terminal_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,6 +293,32 @@ TEST(Terminal, ASignalIgnoredAtTheStartStaysIgnored) {
     EXPECT_EQ(after.sa_handler, SIG_IGN) << "signal " << signalNumber << " ignored as it was";
     sigaction(signalNumber, &before, nullptr);
   }
+}
+
+TEST(Terminal, ARunEndedByASignalLeavesNoTypeaheadForTheShell) {
+  // In a pseudo-terminal: keys come that the program does not read before a
+  // signal ends the run (as when the output is frozen with Ctrl-S).
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  std::FILE* tty = std::fopen(::ptsname(master), "r+");
+  ASSERT_NE(tty, nullptr);
+  {
+    Terminal terminal(test::fixedTerminalSetup(tty, tty, "xterm-256color", true));
+    terminal.present(framedScreen());
+    const std::string typed = "echo typed\n";
+    ASSERT_EQ(::write(master, typed.data(), typed.size()), ssize_t(typed.size()));
+    std::raise(SIGTERM);
+    Screen s;
+    EXPECT_THROW(terminal.waitKey(s), RunEnded);
+    terminal.close();
+  }
+  int waiting = -1;
+  ASSERT_EQ(::ioctl(fileno(tty), FIONREAD, &waiting), 0);
+  EXPECT_EQ(waiting, 0) << "keys typed for the program are left for the shell";
+  std::fclose(tty);
+  ::close(master);
 }
 
 TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
