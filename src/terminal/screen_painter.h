@@ -77,6 +77,7 @@ class ScreenPainter {
   void forget();
   bool fits() const { return rows_ >= kRows && columns_ >= kColumns; }
   int rows() const { return rows_; }
+  int columns() const { return columns_; }
 
   // Appends the update that makes the terminal show `next`; nothing when it
   // already does.
