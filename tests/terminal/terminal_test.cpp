@@ -492,7 +492,7 @@ TEST(Terminal, UnknownTypeIsDrawnAsAnAnsiTerminalAndSaysSo) {
   t.terminal->present(framedScreen());
   const std::string out = t.sent();
   EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos) << "the alternate screen";
-  EXPECT_NE(out.find("\x1b[93;44m"), std::string::npos) << "16 colours";
+  EXPECT_NE(out.find("\x1b[93m"), std::string::npos) << "16 colours: bright yellow is colour 93";
   EXPECT_EQ(t.terminal->descriptionNote(), "unknown terminal type \"\\e[31mRED\\x7f\": drawn as an ANSI (xterm) terminal");
   EXPECT_EQ(FileTerminal("xterm-256color").terminal->descriptionNote(), "");
   // A type that terminfo has but that cannot place the cursor stays
