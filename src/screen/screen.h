@@ -61,6 +61,9 @@ struct ColumnSpan {
 // screen copied or assigned, say that everything changed.
 class ChangeMarks {
  public:
+  static constexpr std::uint32_t kAllRows = (std::uint32_t{1} << kRows) - 1;
+  static constexpr std::uint32_t kTextRowBits = (std::uint32_t{1} << kTextRows) - 1;
+
   ChangeMarks() = default;
   ChangeMarks(const ChangeMarks&) {}
   ChangeMarks& operator=(const ChangeMarks&) {
@@ -68,11 +71,18 @@ class ChangeMarks {
     return *this;
   }
 
-  const ColumnSpan& row(int r) const { return rows_[static_cast<std::size_t>(r - 1)]; }
+  // The rows with marks, row r as bit r - 1.
+  std::uint32_t rows() const { return marked_; }
+  // The marked columns of row r (from 1); none for a row without marks.
+  ColumnSpan row(int r) const {
+    return (marked_ >> (r - 1) & 1) != 0 ? spans_[static_cast<std::size_t>(r - 1)] : ColumnSpan{kColumns, 0};
+  }
   // Columns `first` to before `end` (from 0) of row r (from 1).
   void mark(int r, int first, int end) {
-    ColumnSpan& s = rows_[static_cast<std::size_t>(r - 1)];
-    if (s.empty()) {
+    const std::uint32_t bit = std::uint32_t{1} << (r - 1);
+    ColumnSpan& s = spans_[static_cast<std::size_t>(r - 1)];
+    if ((marked_ & bit) == 0) {
+      marked_ |= bit;
       s = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(end)};
     } else {
       if (first < s.first) s.first = static_cast<std::uint8_t>(first);
@@ -81,14 +91,19 @@ class ChangeMarks {
   }
   // Rows 2 to 24 moved up by one; row 24 is new.
   void scrolled() {
-    for (std::size_t r = 0; r + 1 < kTextRows; ++r) rows_[r] = rows_[r + 1];
-    rows_[kTextRows - 1] = ColumnSpan{};
+    for (std::size_t r = 0; r + 1 < kTextRows; ++r) spans_[r] = spans_[r + 1];
+    spans_[kTextRows - 1] = ColumnSpan{};
+    marked_ = (marked_ & ~kTextRowBits) | ((marked_ & kTextRowBits) >> 1) | (std::uint32_t{1} << (kTextRows - 1));
   }
-  void everything() { rows_.fill(ColumnSpan{}); }
-  void clear() { rows_.fill(ColumnSpan{kColumns, 0}); }
+  void everything() {
+    spans_.fill(ColumnSpan{});
+    marked_ = kAllRows;
+  }
+  void clear() { marked_ = 0; }
 
  private:
-  std::array<ColumnSpan, kRows> rows_{};
+  std::array<ColumnSpan, kRows> spans_{};  // of the rows marked
+  std::uint32_t marked_ = kAllRows;
 };
 
 struct Screen {

@@ -502,7 +502,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
   // then writes as well. Its characters are gathered here and appended at
   // once; what the loop needs of the painter is held in locals, which the
   // characters' stores cannot touch.
-  if (cursorColumn_ != c) return c;
+  if (cursorColumn_ != c || c >= runEnd) return c;
   ScreenRow& have = shown_.row(r + 1);
   std::array<char, 3 * kColumns + sizeof(Glyph)> run;  // room for a whole glyph past the last character
   char* end = run.data();
@@ -637,21 +637,27 @@ void ScreenPainter::paint(const Screen& next, std::string& out) {
   // made the terminal show it; everything for another screen or a terminal
   // whose look is not known; all of rows 1 to 24 when they moved in the
   // model but not in the terminal.
-  RowSpans look{};
-  const bool marksHold = !forgotten_ && &next == marked_;
-  const bool textMoved = next.scrollCount() != shownScrolls_ && !scrolled;
-  for (int r = 1; r <= kRows; ++r) {
-    ColumnSpan& span = look[static_cast<std::size_t>(r - 1)];
-    if (marksHold && !(textMoved && r <= kTextRows)) span = next.changes().row(r);
+  RowSpans look;
+  look.fill(ColumnSpan{kColumns, 0});
+  std::uint32_t rows = ChangeMarks::kAllRows;
+  std::uint32_t whole = ChangeMarks::kAllRows;  // rows to look at in full
+  if (!forgotten_ && &next == marked_) {
+    rows = next.changes().rows();
+    whole = next.scrollCount() != shownScrolls_ && !scrolled ? ChangeMarks::kTextRowBits : 0;
+    rows |= whole;
   }
+  const Screen& shown = shown_;
   std::array<bool, kRows> changed{};
   int rowsChanged = 0;
-  for (int r = 0; r < kRows; ++r) {
-    const ColumnSpan& span = look[static_cast<std::size_t>(r)];
-    changed[static_cast<std::size_t>(r)] =
-        !span.empty() && std::memcmp(next.row(r + 1).data() + span.first, shown_.row(r + 1).data() + span.first,
+  for (std::uint32_t left = rows; left != 0; left &= left - 1) {
+    const int r = std::countr_zero(left);
+    ColumnSpan& span = look[static_cast<std::size_t>(r)];
+    span = (whole >> r & 1) != 0 ? ColumnSpan{} : next.changes().row(r + 1);
+    const bool differs =
+        !span.empty() && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
                                      (span.end - span.first) * sizeof(Cell)) != 0;
-    rowsChanged += changed[static_cast<std::size_t>(r)];
+    changed[static_cast<std::size_t>(r)] = differs;
+    rowsChanged += differs;
   }
   if (rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
     look.fill(ColumnSpan{});
