@@ -67,9 +67,7 @@ Text typedLine(std::string_view utf8) {
 std::optional<Text> typedField(std::string_view utf8) {
   Text field = typedLine(utf8);
   if (field.find(',') != Text::npos) return std::nullopt;
-  const std::size_t first = field.find_first_not_of(' ');
-  if (first == Text::npos) return Text();
-  return field.substr(first, field.find_last_not_of(' ') - first + 1);
+  return Text(trimmed(field));
 }
 
 constexpr std::string_view kRedoFromStart = "Redo from start";
