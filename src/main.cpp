@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -119,10 +120,20 @@ int runPlainText() {
   return status;
 }
 
+// After the run, when the terminal type was unknown: the one line that says
+// the built-in description drew the screen.
+void noteDescription(const zx::Terminal& terminal) {
+  const std::string note = terminal.descriptionNote();
+  if (!note.empty()) std::fprintf(stderr, "zephalux: %s\n", note.c_str());
+}
+
 int runTerminal() {
   zx::TerminalSetup setup;
   setup.charset = zx::charsetOfLocale("");  // UTF-8, or ASCII and line drawing
-  zx::Terminal terminal(setup);             // puts the terminal back when it goes out of scope
+  // NO_COLOR set and not empty: drawn as on a terminal without colours.
+  const char* noColour = std::getenv("NO_COLOR");
+  setup.colours = noColour == nullptr || *noColour == '\0';
+  zx::Terminal terminal(setup);  // puts the terminal back when it goes out of scope
   zx::Screen screen;
   zx::Console console(screen, terminal);
   zx::Session session(console);
@@ -131,6 +142,7 @@ int runTerminal() {
   } catch (const zx::RunEnded& ended) {
     int signalNumber = terminal.endingSignal();
     terminal.close();
+    noteDescription(terminal);
     return exitStatus(ended.reason, signalNumber);
   }
   // The exit path has drawn the closing screen: it stays on the normal
@@ -139,6 +151,19 @@ int runTerminal() {
   std::string closing = terminal.closingScreen(screen);
   std::fwrite(closing.data(), 1, closing.size(), stdout);
   std::fflush(stdout);
+  noteDescription(terminal);
+  return 0;
+}
+
+// The text of --help or --version on standard output: status 0, or 1 with
+// one line on standard error when it cannot be written (a full disk, a
+// closed pipe).
+int answer(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zephalux: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
   return 0;
 }
 
@@ -147,10 +172,9 @@ int runCommandLine(const zx::CommandLine& line) {
   using Form = zx::CommandLine::Form;
   switch (line.form) {
     case Form::Screen: break;
-    case Form::Help: std::fwrite(kUsage.data(), 1, kUsage.size(), stdout); return 0;
+    case Form::Help: return answer(kUsage);
     case Form::Version:
-      std::printf("zephalux %.*s\n", static_cast<int>(zx::kVersion.size()), zx::kVersion.data());
-      return 0;
+      return answer("zephalux " + std::string(zx::kVersion) + "\nLicense MIT: <https://opensource.org/licenses/MIT>\n");
     case Form::Usage: std::fprintf(stderr, "zephalux: %s\n", line.usageError.c_str()); return 2;
     case Form::One:
     case Form::StreamTo:

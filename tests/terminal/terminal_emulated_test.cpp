@@ -196,7 +196,8 @@ struct EmulatedTerminal {
 // drawing, and the characters that show as blanks.
 Text randomText(std::mt19937& rng, int length) {
   static constexpr std::string_view kPool = "abcXYZ019 .,;=?()*/#";
-  const Text boxes = Text("╔═╗║╚╝┌┐└┘│─◄■±µ°"_cp) + '\0' + static_cast<char>(255);
+  static constexpr std::string_view kBoxes = "╔═╗║╚╝┌┐└┘│─◄■±µ°"_cp;
+  const Text boxes = Text(kBoxes) + '\0' + static_cast<char>(255);
   Text t;
   for (int i = 0; i < length; ++i) {
     if (rng() % 5 == 0) {
@@ -339,8 +340,10 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) { randomRuns(GetParam(), true); }
 TEST_P(EmulatedRun, EveryUpdateInAsciiAndLineDrawingShowsTheModel) { randomRuns(GetParam(), false); }
 
 // 256 and 8 colours with bce; 256 colours without bce, ech and cursor
-// shapes (tmux's own type); 8 colours without an alternate screen.
-INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux"));
+// shapes (tmux's own type); 8 colours without an alternate screen; a type
+// terminfo does not know, drawn with the built-in ANSI description.
+INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun,
+                         ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux", "no-such-terminal"));
 
 // Every code-page-437 character on a terminal that takes ASCII only: the box
 // and line characters in the terminal's line-drawing set (its own way of
