@@ -13,19 +13,20 @@ namespace zx {
 
 namespace {
 
-// Makes the first word of the target text singular or plural to agree with
+// The first word of the target text made singular or plural to agree with
 // the value. Only the positions after a word (a blank, a "^" or the end of
 // the text) from the third character on are looked at; the first of them
-// at which a rule applies decides.
-void agreeFirstWord(ConversionState& s) {
-  Text& text = s.toUnitText;
-  const double quantity = s.quantity;
-  const bool irregularSpelling = s.irregularSpelling;
+// at which a rule applies decides, and uses up the pending ending. The
+// irregular-spelling flag is used up either way.
+TargetText agreeFirstWord(TargetText target, double quantity) {
+  Text& text = target.text;
+  const bool irregularSpelling = target.irregularSpelling;
+  target.irregularSpelling = false;
   // A target text without a numerator starts with the word PER, which never
   // takes a plural ending; nothing else in the text is the first word.
   if (startsWithIgnoringCase(text, "PER ") || equalsIgnoringCase(text, "PER")) {
-    s.pendingToSuffix.clear();
-    return;
+    target.pendingSuffix.clear();
+    return target;
   }
   for (std::size_t i = 2; i <= text.size(); ++i) {  // i: index of the position examined
     if (i < text.size() && text[i] != ' ' && text[i] != '^') continue;
@@ -38,15 +39,16 @@ void agreeFirstWord(ConversionState& s) {
     } else if (irregularSpelling && quantity <= 1) {
       // the spelling already carries its number
     } else if (!lastIsS && !irregularSpelling) {
-      text.insert(i, s.pendingToSuffix);
+      text.insert(i, target.pendingSuffix);
     } else {
       applies = false;
     }
     if (applies) {
-      s.pendingToSuffix.clear();
-      return;
+      target.pendingSuffix.clear();
+      return target;
     }
   }
+  return target;
 }
 
 std::string_view withoutLeadingBlanks(std::string_view text) {
@@ -67,7 +69,11 @@ Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVec
 }
 
 void finishTargetText(ConversionState& state, std::string_view valueText) {
-  agreeFirstWord(state);
+  TargetText agreed = agreeFirstWord(
+      TargetText{std::move(state.toUnitText), std::move(state.pendingToSuffix), state.irregularSpelling}, state.quantity);
+  state.toUnitText = std::move(agreed.text);
+  state.pendingToSuffix = std::move(agreed.pendingSuffix);
+  state.irregularSpelling = agreed.irregularSpelling;
   Text& target = state.toUnitText;
   if (equalsIgnoringCase(target, "OTHERCURRENCYS")) target = "OtherCurrency";
   // The number without its leading blanks, a blank and the target text.
@@ -79,7 +85,7 @@ DimensionalityReport reportDimensionality(const UnitCatalogue& catalogue, UnitQu
                                           ConversionState& state, std::string_view queryText) {
   DimensionalityReport report;
   std::string_view rest = queryText.empty() ? queryText : queryText.substr(1);
-  report.refusal = parseUnitSpecification(catalogue, questions, state, rest, ParseSide::What);
+  report.refusal = parseInto(catalogue, questions, state, rest, ParseSide::What);
   if (report.refusal) return report;
 
   bool anyNegative = false;
@@ -92,6 +98,8 @@ DimensionalityReport reportDimensionality(const UnitCatalogue& catalogue, UnitQu
     if (exponent > 1) item.append("^").append(std::to_string(exponent));
     report.items.push_back(item + " ");
   }
+  // The echo of the query uses the irregular-spelling flag up.
+  if (report.echoesQuery) state.irregularSpelling = false;
   if (!anyNegative) return report;
   report.items.emplace_back("PER ");
   for (int j = 0; j < kDimensionCount; ++j) {

@@ -18,9 +18,9 @@ Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVec
 
 // The target text of a finished conversion, in place: the first word of
 // `state.toUnitText` made to agree with the value (shown over the typed TO
-// line), what is left of `state.pendingToSuffix`, and `state.rawAnswerText`,
-// the unrounded value, a blank and the target text. `valueText` is the
-// value as numberText writes it.
+// line), what is left of `state.pendingToSuffix`, the irregular-spelling
+// flag used up, and `state.rawAnswerText`, the unrounded value, a blank and
+// the target text. `valueText` is the value as numberText writes it.
 void finishTargetText(ConversionState& state, std::string_view valueText);
 
 // The dimensionality report of a "?" query.
@@ -32,8 +32,9 @@ struct DimensionalityReport {
 
 // Drops the "?" of `queryText`, parses the rest with side What into `state`
 // and reports the balance: the dimensions with positive exponents, then PER
-// and those with negative ones. Either way the cycle takes the input-error
-// ending afterwards.
+// and those with negative ones. A report that echoes the query clears the
+// irregular-spelling flag. Either way the cycle takes the input-error ending
+// afterwards.
 DimensionalityReport reportDimensionality(const UnitCatalogue& catalogue, UnitQuestions& questions,
                                           ConversionState& state, std::string_view queryText);
 

@@ -60,10 +60,27 @@ struct TermPieces {
 
 class Parser {
  public:
-  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state, ParseSide side)
-      : catalogue_(catalogue), questions_(questions), s_(state), side_(static_cast<int>(side)) {}
+  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, SideParse start, std::string_view numberPartText,
+         ParseSide side)
+      : catalogue_(catalogue),
+        questions_(questions),
+        s_(std::move(start)),
+        numberPartText_(numberPartText),
+        side_(static_cast<int>(side)) {}
 
-  Refused run(std::string_view text) {
+  // The side parsed from its start: what the terms found, and where they
+  // stopped when they did.
+  SideParse run(std::string_view text) {
+    try {
+      s_.refusal = terms(text);
+    } catch (const Fault& fault) {
+      s_.fault = fault;
+    }
+    return std::move(s_);
+  }
+
+ private:
+  Refused terms(std::string_view text) {
     for (;;) {
       std::size_t begin = text.find_first_not_of(' ');
       if (begin == std::string_view::npos) return std::nullopt;
@@ -75,7 +92,6 @@ class Parser {
     }
   }
 
- private:
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
   Refused parseTerm(std::string_view typed) {
@@ -123,7 +139,7 @@ class Parser {
   std::optional<int> resolve() {
     UnitWord& word = p_.word;
     resolveUnitWord(catalogue_, questions_, numberValue(), word);
-    s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
+    s_.target.irregularSpelling = s_.target.irregularSpelling || word.irregularSpelling;
     s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
     return word.unit;
   }
@@ -131,7 +147,7 @@ class Parser {
   // The value of the WHAT number part, which chooses singular or plural:
   // read once, when the first word is resolved.
   double numberValue() {
-    if (!numberValue_) numberValue_ = textNumber(s_.numberPartText);
+    if (!numberValue_) numberValue_ = textNumber(numberPartText_);
     return *numberValue_;
   }
 
@@ -157,11 +173,11 @@ class Parser {
 
   // The text the side shows: on the WHAT side the unit text echoed (and
   // with it the WHAT line), on the TO side the target text.
-  Text& shownText() { return side_ > 0 ? s_.sourceUnitText : s_.toUnitText; }
+  Text& shownText() { return side_ > 0 ? s_.unitText : s_.target.text; }
 
   // On the WHAT side the line as shown is the number part and the unit text.
   void showWhatLine() {
-    if (side_ > 0) s_.previousInput.assign(s_.numberPartText).append(s_.sourceUnitText);
+    if (side_ > 0) s_.whatLine.assign(numberPartText_).append(s_.unitText);
   }
 
   // The texts shown while a prefix has been taken off and the rest of the
@@ -221,17 +237,18 @@ class Parser {
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).
     s_.quantity = quantity != 0 ? checkedNonZero(static_cast<double>(q)) : checkedValue(static_cast<double>(q));
-    applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
+    s_.target = applyTargetSpelling(std::move(s_.target), s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
-      double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
-      s_.dimensionBalance[j] = toInt16(sum);
+      double sum = s_.balance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
+      s_.balance[j] = toInt16(sum);
     }
   }
 
   const UnitCatalogue& catalogue_;
   UnitQuestions& questions_;
-  ConversionState& s_;
+  SideParse s_;  // the values as the terms have made them so far
+  std::string_view numberPartText_;
   int side_;
   int termSign_ = 1;
   TermPieces p_;     // the term being resolved
@@ -241,9 +258,33 @@ class Parser {
 
 }  // namespace
 
-Refused parseUnitSpecification(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state,
-                               std::string_view text, ParseSide side) {
-  return Parser(catalogue, questions, state, side).run(text);
+SideParse parseUnitSpecification(const UnitCatalogue& catalogue, UnitQuestions& questions, SideParse start,
+                                 std::string_view numberPartText, std::string_view text, ParseSide side) {
+  return Parser(catalogue, questions, std::move(start), numberPartText, side).run(text);
+}
+
+Refused parseInto(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state,
+                  std::string_view text, ParseSide side) {
+  // The texts move into the parse and back, keeping their room.
+  SideParse start{state.quantity,
+                  state.dimensionBalance,
+                  std::move(state.previousInput),
+                  std::move(state.sourceUnitText),
+                  {std::move(state.toUnitText), std::move(state.pendingToSuffix), state.irregularSpelling},
+                  false,
+                  std::nullopt,
+                  std::nullopt};
+  SideParse found = parseUnitSpecification(catalogue, questions, std::move(start), state.numberPartText, text, side);
+  state.quantity = found.quantity;
+  state.dimensionBalance = found.balance;
+  state.previousInput = std::move(found.whatLine);
+  state.sourceUnitText = std::move(found.unitText);
+  state.toUnitText = std::move(found.target.text);
+  state.pendingToSuffix = std::move(found.target.pendingSuffix);
+  state.irregularSpelling = found.target.irregularSpelling;
+  state.currencyFlag = state.currencyFlag || found.currencyFlag;
+  if (found.fault) throw *found.fault;
+  return std::move(found.refusal);
 }
 
 }  // namespace zx

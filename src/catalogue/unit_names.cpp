@@ -254,48 +254,46 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   }
 }
 
-void applyTargetSpelling(TargetWord state, double q) {
+TargetText applyTargetSpelling(TargetText target, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
-    if (!state.irregularSpelling) {
-      setPlural(state.pendingToSuffix);
-      if (equalsIgnoringCase(state.toUnitText, "CENTURY")) {
-        state.toUnitText = "Centuries";
-        state.pendingToSuffix.clear();
-        state.irregularSpelling = true;
+    if (!target.irregularSpelling) {
+      setPlural(target.pendingSuffix);
+      if (equalsIgnoringCase(target.text, "CENTURY")) {
+        target.text = "Centuries";
+        target.pendingSuffix.clear();
+        target.irregularSpelling = true;
       }
     }
-  } else if (!(q > 1) || state.irregularSpelling) {
-    state.pendingToSuffix.clear();
+  } else if (!(q > 1) || target.irregularSpelling) {
+    target.pendingSuffix.clear();
   }
-  if (state.toUnitText.size() > kLongestRespelledTarget) return;
+  if (target.text.size() > kLongestRespelledTarget) return target;
 
-  auto respell = [&state](std::string_view newText) {
-    state.toUnitText = newText;
-    state.pendingToSuffix.clear();
-    state.irregularSpelling = true;
+  auto respell = [&target](std::string_view newText) {
+    target.text = newText;
+    target.pendingSuffix.clear();
+    target.irregularSpelling = true;
+    return std::move(target);
   };
   if (q > 1) {
     for (const TargetSpelling& row : kPluralTargets) {
-      if (equalsIgnoringCase(state.toUnitText, row.texts[0]) || equalsIgnoringCase(state.toUnitText, row.texts[1])) {
-        respell(row.newText);
-        return;
+      if (equalsIgnoringCase(target.text, row.texts[0]) || equalsIgnoringCase(target.text, row.texts[1])) {
+        return respell(row.newText);
       }
     }
-    if ((equalsIgnoringCase(state.toUnitText, "IN") && state.pendingToSuffix == "s") ||
-        equalsIgnoringCase(state.toUnitText, "INS")) {
-      respell("Inches");
+    if ((equalsIgnoringCase(target.text, "IN") && target.pendingSuffix == "s") ||
+        equalsIgnoringCase(target.text, "INS")) {
+      return respell("Inches");
     }
-    return;
+    return target;
   }
   for (const TargetSpelling& row : kSingularTargets) {
     for (std::string_view text : row.texts) {
-      if (!text.empty() && equalsIgnoringCase(state.toUnitText, text)) {
-        respell(row.newText);
-        return;
-      }
+      if (!text.empty() && equalsIgnoringCase(target.text, text)) return respell(row.newText);
     }
   }
+  return target;
 }
 
 Text longPrefixSpelling(std::string_view spelling) {

@@ -29,16 +29,17 @@ struct UnitWord {
 // The flags of the result are those this word raises.
 void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word);
 
-// A target text and the spelling state that goes with it, changed where the
-// caller keeps them.
-struct TargetWord {
-  Text& toUnitText;
-  Text& pendingToSuffix;  // the plural ending the first target word is still to take
-  bool& irregularSpelling;
+// A target text as it is made to agree with the value, term by term: the
+// text, the plural ending its first word is still to take, and whether its
+// spelling already carries its number.
+struct TargetText {
+  Text text;
+  Text pendingSuffix;
+  bool irregularSpelling = false;
 };
 
 // The target made to agree with the current quantity.
-void applyTargetSpelling(TargetWord target, double quantity);
+[[nodiscard]] TargetText applyTargetSpelling(TargetText target, double quantity);
 
 // The display form of a prefix spelling: "k" gives "Kilo"; long spellings
 // come back unchanged.

@@ -176,13 +176,12 @@ void targetLines(const UnitCatalogue& catalogue, UnitQuestions& questions, Conve
   replaceCubicCentimetresAtStart(line);
   if (isToExitLine(line)) return reply.usage(quoted(typed) + " ends the run at the CONVERT TO? prompt, not a target");
 
-  if (Refused refusal = parseUnitSpecification(catalogue, questions, cv, line, ParseSide::To)) {
+  if (Refused refusal = parseInto(catalogue, questions, cv, line, ParseSide::To)) {
     return reply.refused(*refusal);
   }
   if (Refused refusal = checkDimensionBalance(catalogue, cv.dimensionBalance)) return reply.refused(*refusal);
   const ResultParts parts = cleanResult(cv.quantity, cv.currencyFlag);
   finishTargetText(cv, parts.resultText);
-  cv.irregularSpelling = false;
   Text answerText;
   const ShownLines block = showResult(parts, cv, false, answerText);
   if (ask.valueOnly) return reply.answered({valueText(cv.rawAnswerText, cv.quantity)});
@@ -236,7 +235,7 @@ void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ScriptRe
   line = std::move(number.line);
   const std::size_t unitPart = line.find(' ');
   line.erase(0, unitPart == Text::npos ? Text::npos : unitPart + 1);
-  if (Refused refusal = parseUnitSpecification(catalogue, questions, cv, line, ParseSide::What)) {
+  if (Refused refusal = parseInto(catalogue, questions, cv, line, ParseSide::What)) {
     return reply.refused(*refusal);
   }
   if (!ask.to) return reply.usage(quoted(typedWhatLine) + " needs a target: a TO line to convert it to");

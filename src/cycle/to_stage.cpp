@@ -117,7 +117,7 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   Console& c = s.console;
   RunState& run = s.run;
   ConversionState& cv = s.conversion;
-  if (Refused refusal = parseUnitSpecification(s.catalogue, s.questions, cv, target, ParseSide::To)) {
+  if (Refused refusal = parseInto(s.catalogue, s.questions, cv, target, ParseSide::To)) {
     showRefusal(c, *refusal);
     return inputErrorEnding(s);
   }
@@ -127,7 +127,6 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   }
   const ResultParts parts = cleanResult(cv.quantity, cv.currencyFlag);
   finishTargetText(cv, parts.resultText);
-  cv.irregularSpelling = false;
 
   // The agreed text replaces the typed TO line on its row. A question asked
   // by the parse may have scrolled the text area; the row of the TO line has

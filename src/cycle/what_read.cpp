@@ -220,7 +220,7 @@ Step quantityStep(Session& s) {
   // The unit part: everything after the first blank of the rewritten line.
   std::size_t i = line.find(' ');
   line.erase(0, i == Text::npos ? Text::npos : i + 1);
-  if (Refused refusal = parseUnitSpecification(s.catalogue, s.questions, cv, line, ParseSide::What)) {
+  if (Refused refusal = parseInto(s.catalogue, s.questions, cv, line, ParseSide::What)) {
     showRefusal(c, *refusal);
     return inputErrorEnding(s);
   }
@@ -288,7 +288,6 @@ Step reportStep(Session& s, std::string_view query) {
     c.print(blanks(80));
     c.locate(row, 1);
     c.print(cv.previousInput);
-    cv.irregularSpelling = false;
   }
   for (const Text& item : report.items) c.write(item);
   c.print("");

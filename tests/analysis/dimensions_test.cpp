@@ -22,8 +22,8 @@ ConversionState converted(const char* what, const char* to) {
   ConversionState s;
   s.quantity = 5;
   s.numberPartText = "5 ";
-  EXPECT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, what, ParseSide::What), std::nullopt) << what;
-  EXPECT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, to, ParseSide::To), std::nullopt) << to;
+  EXPECT_EQ(parseInto(defaultCatalogue(), q, s, what, ParseSide::What), std::nullopt) << what;
+  EXPECT_EQ(parseInto(defaultCatalogue(), q, s, to, ParseSide::To), std::nullopt) << to;
   return s;
 }
 
@@ -142,7 +142,7 @@ TEST(ReportDimensionality, AtTheToPromptAddsTheWhatDimensions) {
   ConversionState s;
   s.quantity = 5;
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "METRES", ParseSide::What), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "METRES", ParseSide::What), std::nullopt);
   EXPECT_EQ(reportDimensionality(defaultCatalogue(), q, s, "? second").items,
             (std::vector<Text>{"DISTANCE ", "TIME "}));
 }

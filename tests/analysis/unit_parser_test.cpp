@@ -46,7 +46,7 @@ TEST_P(ParsesWhat, QuantityBalanceAndTexts) {
   const WhatCase& c = GetParam();
   test::AnsweringQuestions q;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, c.spec, ParseSide::What), std::nullopt) << c.spec;
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, c.spec, ParseSide::What), std::nullopt) << c.spec;
   expectNear(s.quantity, c.quantity, c.spec);
   EXPECT_EQ(s.dimensionBalance, c.balance) << c.spec;
   EXPECT_EQ(s.sourceUnitText, c.shown) << c.spec;
@@ -90,7 +90,7 @@ TEST(ParsesWhat, EmptySpecificationChangesNothing) {
     s.previousInput = "5 m";
     s.sourceUnitText = "m";
     s.dimensionBalance[0] = 1;
-    EXPECT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What), std::nullopt);
+    EXPECT_EQ(parseInto(defaultCatalogue(), q, s, spec, ParseSide::What), std::nullopt);
     EXPECT_EQ(s.quantity, 5);
     EXPECT_EQ(s.dimensionBalance, (DimensionVector{1}));
     EXPECT_EQ(s.previousInput, "5 m");
@@ -101,9 +101,9 @@ TEST(ParsesWhat, EmptySpecificationChangesNothing) {
 TEST(ParsesWhat, NumeratorStartsEmptyAtEveryParse) {
   test::AnsweringQuestions q;
   ConversionState s = whatState("5 ", 5);
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "METRE", ParseSide::What), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "METRE", ParseSide::What), std::nullopt);
   s.numberPartText = "5 ";
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "per hour", ParseSide::What), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "per hour", ParseSide::What), std::nullopt);
   EXPECT_EQ(s.previousInput, "5 PER Hour");
   EXPECT_EQ(s.sourceUnitText, "PER Hour");
 }
@@ -122,9 +122,9 @@ TEST_P(ParsesTo, ContinuesTheConversionAndCancelsTheBalance) {
   const ToCase& c = GetParam();
   test::AnsweringQuestions q;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, c.what, ParseSide::What), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, c.what, ParseSide::What), std::nullopt);
   s.toUnitText = c.to;
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, c.to, ParseSide::To), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, c.to, ParseSide::To), std::nullopt);
   expectNear(s.quantity, c.quantity, c.to);
   EXPECT_EQ(s.dimensionBalance, DimensionVector{}) << c.to;
   EXPECT_EQ(s.toUnitText, c.toText) << c.to;
@@ -143,7 +143,7 @@ TEST(ParsesTo, TargetTextFollowsTheTerms) {
   test::AnsweringQuestions q;
   ConversionState s = whatState("5 ", 5);
   s.toUnitText = "left over";
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "metre second per hour", ParseSide::To), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "metre second per hour", ParseSide::To), std::nullopt);
   EXPECT_EQ(s.toUnitText, "Metres Seconds PER Hour");
 }
 
@@ -154,7 +154,7 @@ TEST(ParsesWhat, FlagsOfEarlierTermsStaySet) {
   s.currencyFlag = true;
   // Stokes is found as typed after its rewriting failed; the refused term
   // comes last.
-  EXPECT_NE(parseUnitSpecification(defaultCatalogue(), q, s, "newton stokes kilofoobar", ParseSide::What),
+  EXPECT_NE(parseInto(defaultCatalogue(), q, s, "newton stokes kilofoobar", ParseSide::What),
             std::nullopt);
   EXPECT_TRUE(s.irregularSpelling);
   EXPECT_TRUE(s.currencyFlag);
@@ -164,11 +164,39 @@ TEST(ParsesWhat, AmbiguousNamesAreAskedInTurnAndTheAnswersDecide) {
   const DimensionVector chargePerMagneticFlux{0, -1, 1, 0, 0, 2, 0};
   test::AnsweringQuestions q({"P", "c"});
   ConversionState s = whatState("5 ", 5);
-  ASSERT_EQ(parseUnitSpecification(defaultCatalogue(), q, s, "faraday per gamma", ParseSide::What), std::nullopt);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "faraday per gamma", ParseSide::What), std::nullopt);
   EXPECT_EQ(q.asked, (std::vector<std::string>{"FARADAY", "GAMMA"}));
   EXPECT_EQ(s.sourceUnitText, "PhysicalFaradays PER MagneticGamma");
   EXPECT_EQ(s.dimensionBalance, chargePerMagneticFlux);
   EXPECT_EQ(q.remaining(), 0u);
+}
+
+TEST(ParsesWhat, ReturnsWhatItFoundAndTheFlagsItsWordsRaised) {
+  test::AnsweringQuestions q;
+  SideParse start;
+  start.quantity = 2;
+  start.target.text = "Feet";  // the target kept from the cycle before
+  const SideParse found =
+      parseUnitSpecification(defaultCatalogue(), q, std::move(start), "2 ", "feet per US_$", ParseSide::What);
+  EXPECT_EQ(found.refusal, std::nullopt);
+  EXPECT_EQ(found.fault, std::nullopt);
+  EXPECT_EQ(found.unitText, "Feet PER UsDollar");
+  EXPECT_EQ(found.whatLine, "2 Feet PER UsDollar");
+  EXPECT_EQ(found.balance, (DimensionVector{1, 0, 0, 0, 0, 0, -1}));
+  EXPECT_TRUE(found.currencyFlag);
+  EXPECT_TRUE(found.target.irregularSpelling);
+  // The kept target agrees with the quantity term by term: 2 feet are
+  // 0.6096 metres, not more than one.
+  EXPECT_EQ(found.target.text, "Foot");
+}
+
+TEST(ParsesWhat, AFaultKeepsWhatTheTermsBeforeItMade) {
+  test::AnsweringQuestions q;
+  ConversionState s = whatState("2 ", 2);
+  s.previousInput = "2 m m^40000";
+  EXPECT_THROW(parseInto(defaultCatalogue(), q, s, "m m^40000", ParseSide::What), Fault);
+  // The line as shown so far is what the reuse of the line offers next.
+  EXPECT_EQ(s.previousInput, "2 Metres Metres^40000");
 }
 
 struct ErrorCase {
@@ -184,7 +212,7 @@ TEST_P(Refuses, WithTheMessage) {
   const ErrorCase& c = GetParam();
   test::AnsweringQuestions q;
   ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
-  Refused refusal = parseUnitSpecification(defaultCatalogue(), q, s, c.spec, ParseSide::What);
+  Refused refusal = parseInto(defaultCatalogue(), q, s, c.spec, ParseSide::What);
   ASSERT_TRUE(refusal.has_value()) << c.spec;
   EXPECT_EQ(refusal->kind, c.kind) << c.spec;
   EXPECT_EQ(refusal->lines, std::vector<Text>{c.message}) << c.spec;
@@ -209,7 +237,7 @@ TEST(Refuses, OverflowAndUnderflowAreFaults) {
                            "ATTOMETRE^20", "FOOT^1000", "PER EXAMETRE^18"}) {
     test::AnsweringQuestions q;
     ConversionState s = whatState("5 ", 5);
-    EXPECT_THROW(parseUnitSpecification(defaultCatalogue(), q, s, spec, ParseSide::What), Fault) << spec;
+    EXPECT_THROW(parseInto(defaultCatalogue(), q, s, spec, ParseSide::What), Fault) << spec;
   }
 }
 

@@ -202,14 +202,11 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
       {"KiloFeet", 1, false, "", "KiloFeet", "", false},
   };
   for (const TargetCase& k : cases) {
-    Text text = k.text;
-    Text pending = k.pendingBefore;
-    bool irregular = k.irregularBefore;
-    applyTargetSpelling({text, pending, irregular}, k.quantity);
+    const TargetText after = applyTargetSpelling({k.text, k.pendingBefore, k.irregularBefore}, k.quantity);
     SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.quantity));
-    EXPECT_EQ(text, k.textAfter);
-    EXPECT_EQ(pending, k.pendingAfter);
-    EXPECT_EQ(irregular, k.irregularAfter);
+    EXPECT_EQ(after.text, k.textAfter);
+    EXPECT_EQ(after.pendingSuffix, k.pendingAfter);
+    EXPECT_EQ(after.irregularSpelling, k.irregularAfter);
   }
 }
 

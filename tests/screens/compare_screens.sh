@@ -47,7 +47,7 @@ if cmp -s "$work/base.txt" "$work/tree.txt"; then
 fi
 
 # The first session that differs, in full on both sides.
-line=$(cmp "$work/base.txt" "$work/tree.txt" | sed -n 's/.* line \([0-9]*\).*/\1/p')
+line=$( (cmp "$work/base.txt" "$work/tree.txt" || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
 name=$(sed -n "${line}p" "$work/base.txt" | cut -d' ' -f1)
 echo "screens differ from $base, first in session $name (line $line of the records):"
 full() {
@@ -59,5 +59,5 @@ full() {
 }
 full "$work/base-build/record" >"$work/base-full.txt"
 full "$work/tree-build/record" >"$work/tree-full.txt"
-diff -u --label "$base" --label "this tree" "$work/base-full.txt" "$work/tree-full.txt" | head -120
+diff -u --label "$base" --label "this tree" "$work/base-full.txt" "$work/tree-full.txt" | head -120 || true
 exit 1
