@@ -52,13 +52,13 @@ void BM_PipedConversionsBesideGnuUnits(benchmark::State& state) {
   const std::string session = programSession(kConversions);
   const std::string peerSession = unitsSession(kConversions);
   for (auto _ : state) {
-    const double ours = bestPerConversion({program}, session, " RESULT is:", kConversions, kRuns);
+    const double ours = bestPerConversion({program}, session, " RESULT is:", kConversions, kConversions, kRuns);
     if (ours == 0) {
       state.SkipWithError("the program did not answer every conversion");
       return;
     }
     state.counters["zephalux_us_per_conversion"] = ours * 1e6;
-    const double peer = bestPerConversion({"units", "-q", "-t"}, peerSession, "\n", kConversions, kRuns);
+    const double peer = bestPerConversion({"units", "-q", "-t"}, peerSession, "\n", kConversions, kConversions, kRuns);
     if (peer == 0) {
       state.SkipWithError("GNU units (units) did not run: install the Debian package units");
       return;

@@ -30,7 +30,7 @@ namespace zx {
 namespace {
 
 constexpr int kStreamConversions = 10000;
-constexpr int kStreamRuns = 3;
+constexpr int kStreamRuns = 5;
 constexpr int kStarts = 400;
 
 std::string batchLines(int conversions) {

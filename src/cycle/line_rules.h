@@ -21,6 +21,7 @@ struct Keyword {
   };
   Compare compare;
   std::array<std::string_view, 6> forms;  // empty forms are not compared
+  std::size_t longestLength = longestForm();  // a longer line is none of the forms
 
   // An upper-case form equals the upper-cased line exactly when it equals
   // the line ignoring case, so no upper-cased copy of the line is made.
@@ -28,6 +29,7 @@ struct Keyword {
     if (compare == Compare::FirstCharacterOf) {
       return !line.empty() && forms[0].find(line[0]) != std::string_view::npos;
     }
+    if (line.size() > longestLength) return false;
     for (std::string_view form : forms) {
       if (form.empty() || form.size() != line.size()) continue;
       if (compare == Compare::Exact ? line == form : equalsIgnoringCase(line, form)) return true;

@@ -54,6 +54,8 @@ class DefaultAnswers : public UnitQuestions {
 // page 437, without the characters the code page lacks and the control
 // characters, which the editor does not take.
 Text typedLine(std::string_view utf8) {
+  // Printable ASCII, the usual line, is the same in both.
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 32 && c < 127; })) return Text(utf8);
   Text line = fromUtf8(utf8);
   std::erase_if(line, [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -67,9 +69,17 @@ Text typedLine(std::string_view utf8) {
 std::optional<Text> typedField(std::string_view utf8) {
   Text field = typedLine(utf8);
   if (field.find(',') != Text::npos) return std::nullopt;
-  const std::size_t first = field.find_first_not_of(' ');
-  if (first == Text::npos) return Text();
-  return field.substr(first, field.find_last_not_of(' ') - first + 1);
+  field.erase(0, field.find_first_not_of(' '));
+  field.erase(field.find_last_not_of(' ') + 1);
+  return field;
+}
+
+// The WHAT line as the input-error help and the messages show it: as
+// typed, its underscores gone.
+Text typedWhatLine(std::string_view utf8) {
+  Text line = typedLine(utf8);
+  removeUnderscores(line);
+  return line;
 }
 
 constexpr std::string_view kRedoFromStart = "Redo from start";
@@ -105,31 +115,41 @@ std::optional<TemperatureScale> scaleNamed(std::string_view name) {
   return std::nullopt;
 }
 
+// The reply being made, its lines kept from one conversion to the next so
+// that a stream's answers reuse their room.
 class Reply {
  public:
-  explicit Reply(ScriptReply& reply) : reply_(reply) {}
-  void answered(std::vector<Text> lines) { set(ScriptReply::Outcome::Answered, std::move(lines)); }
+  explicit Reply(ScriptReply& reply) : reply_(reply) {
+    reply_.outcome = ScriptReply::Outcome::Answered;
+    reply_.lines.clear();
+    reply_.notes.clear();
+  }
+  void answered(std::string_view line) { one(ScriptReply::Outcome::Answered, line); }
   void answered(const ShownLines& lines, bool oneLine) {
-    std::vector<Text> texts;
+    reply_.outcome = ScriptReply::Outcome::Answered;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      Text text(lines.text(i));
-      if (oneLine && !texts.empty()) {
-        texts.front().erase(texts.front().find_last_not_of(' ') + 1);
-        texts.front().append("; ").append(text);
+      if (oneLine && i > 0) {
+        Text& joined = reply_.lines.front();
+        joined.erase(joined.find_last_not_of(' ') + 1);
+        joined.append("; ").append(lines.text(i));
       } else {
-        texts.push_back(std::move(text));
+        reply_.lines.emplace_back(lines.text(i));
       }
     }
-    answered(std::move(texts));
   }
-  void refused(std::vector<Text> lines) { set(ScriptReply::Outcome::Refused, std::move(lines)); }
+  void refused(std::string_view line) { one(ScriptReply::Outcome::Refused, line); }
+  void refused(std::vector<Text> lines) {
+    reply_.outcome = ScriptReply::Outcome::Refused;
+    reply_.lines = std::move(lines);
+  }
   void refused(const Refusal& refusal) { refused(refusal.lines); }
-  void usage(Text why) { set(ScriptReply::Outcome::Usage, {std::move(why)}); }
+  void usage(std::string_view why) { one(ScriptReply::Outcome::Usage, why); }
 
  private:
-  void set(ScriptReply::Outcome outcome, std::vector<Text> lines) {
+  void one(ScriptReply::Outcome outcome, std::string_view line) {
     reply_.outcome = outcome;
-    reply_.lines = std::move(lines);
+    reply_.lines.resize(1);
+    reply_.lines.front().assign(line);
   }
   ScriptReply& reply_;
 };
@@ -150,43 +170,49 @@ void temperatureLines(const ScriptAsk& ask, TemperatureScale typed, const Text& 
                        quoted(field ? *field : typedLine(*ask.to)));
   }
   const ScaleValue scale = temperatureIn(typed, line, *wanted);
-  if (ask.valueOnly) return reply.answered({valueText(numberText(scale.value), scale.value)});
-  reply.answered({Text(block.lines.text(scale.line))});
+  if (ask.valueOnly) return reply.answered(valueText(numberText(scale.value), scale.value));
+  reply.answered(block.lines.text(scale.line));
 }
 
 // The TO line of a conversion whose WHAT line has been parsed into `cv`.
 void targetLines(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& cv, const ScriptAsk& ask,
                  Reply& reply) {
   std::optional<Text> field = typedField(*ask.to);
-  if (!field) return reply.refused({Text(kRedoFromStart)});
+  if (!field) return reply.refused(kRedoFromStart);
   Text& line = *field;
-  if (line.size() > kMaxLineLength) return reply.refused({kTooLong});
+  if (line.size() > kMaxLineLength) return reply.refused(kTooLong);
   switch (toLineKind(line)) {
-    case ToLineKind::NumericPrefix: return reply.refused({Text(kNumericPrefixRefusal)});
-    case ToLineKind::Sign: return reply.refused({Text(kSignRefusal)});
+    case ToLineKind::NumericPrefix: return reply.refused(kNumericPrefixRefusal);
+    case ToLineKind::Sign: return reply.refused(kSignRefusal);
     case ToLineKind::Keyword:
       if (line.empty()) return reply.usage("the TO line is empty: at the CONVERT TO? prompt that reuses a target");
       return reply.usage(quoted(line) + " is a keyword of the CONVERT TO? prompt, not a target");
     case ToLineKind::Target: break;
   }
-  const Text typed = line;
   cv.toUnitText = line;
   removeUnderscores(line);
-  if (!line.empty() && line[0] == '?') return reply.usage(quoted(typed) + " is a query, not a target");
+  if (!line.empty() && line[0] == '?') return reply.usage(quoted(*typedField(*ask.to)) + " is a query, not a target");
   replaceCubicCentimetresAtStart(line);
-  if (isToExitLine(line)) return reply.usage(quoted(typed) + " ends the run at the CONVERT TO? prompt, not a target");
+  if (isToExitLine(line)) {
+    return reply.usage(quoted(*typedField(*ask.to)) + " ends the run at the CONVERT TO? prompt, not a target");
+  }
 
   if (Refused refusal = parseInto(catalogue, questions, cv, line, ParseSide::To)) {
     return reply.refused(*refusal);
   }
   if (Refused refusal = checkDimensionBalance(catalogue, cv.dimensionBalance)) return reply.refused(*refusal);
+  if (ask.valueOnly || ask.oneLine) {
+    // The raw answer alone, as the block's x: line shows it: the unrounded
+    // value's number text (the cleaning's first piece), a blank and the
+    // target text.
+    finishTargetText(cv, numberText(cv.quantity));
+    if (ask.valueOnly) return reply.answered(valueText(cv.rawAnswerText, cv.quantity));
+    return reply.answered(cv.rawAnswerText);
+  }
   const ResultParts parts = cleanResult(cv.quantity, cv.currencyFlag);
   finishTargetText(cv, parts.resultText);
   Text answerText;
-  const ShownLines block = showResult(parts, cv, false, answerText);
-  if (ask.valueOnly) return reply.answered({valueText(cv.rawAnswerText, cv.quantity)});
-  if (ask.oneLine) return reply.answered({cv.rawAnswerText});
-  reply.answered(block, false);
+  reply.answered(showResult(parts, cv, false, answerText), false);
 }
 
 // The WHAT line, then what it asks for.
@@ -195,17 +221,16 @@ void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ScriptRe
   DefaultAnswers questions(result.notes);
   ConversionState cv;
   Text line = typedLine(ask.what);
-  if (line.size() > kMaxLineLength) return reply.refused({kTooLong});
+  if (line.size() > kMaxLineLength) return reply.refused(kTooLong);
   if (line.empty()) return reply.usage("the WHAT line is empty: at the CONVERT WHAT? prompt that reuses a line");
   if (line == "=" || isWhatKeyword(line)) {
     return reply.usage(quoted(line) + " is a keyword of the CONVERT WHAT? prompt, not a quantity to convert");
   }
 
   removeUnderscores(line);
-  const Text typedWhatLine = line;
   line = filterNumberPart(std::move(line), kNumberCharacters);
   const std::size_t blank = line.empty() ? Text::npos : std::string_view(line).substr(0, line.size() - 1).find(' ');
-  if (blank == Text::npos) return reply.refused(inputErrorHelp(typedWhatLine));
+  if (blank == Text::npos) return reply.refused(inputErrorHelp(typedWhatLine(ask.what)));
   cv.previousInput = line;
   cv.sourceUnitText.assign(line, blank + 1);
   cv.numberPartText.assign(line, 0, blank + 1);
@@ -215,15 +240,15 @@ void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ScriptRe
     return temperatureLines(ask, *scale, line, reply);
   }
   if (line[0] == '?') {
-    if (ask.to) return reply.usage(quoted(typedWhatLine) + " is a query, which takes no TO line");
+    if (ask.to) return reply.usage(quoted(typedWhatLine(ask.what)) + " is a query, which takes no TO line");
     if (ask.valueOnly) return reply.usage("--value has no value to give for a query");
     const DimensionalityReport report = reportDimensionality(catalogue, questions, cv, line);
     if (report.refusal) return reply.refused(*report.refusal);
     Text text;
     for (const Text& item : report.items) text += item;
-    return reply.answered({text});
+    return reply.answered(text);
   }
-  if (line[0] == '-') return reply.refused({Text(kNegativeSignRefusal)});
+  if (line[0] == '-') return reply.refused(kNegativeSignRefusal);
 
   NumberPart number = evaluateNumberPart(std::move(line));
   cv.quantity = number.quantity;
@@ -238,7 +263,7 @@ void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ScriptRe
   if (Refused refusal = parseInto(catalogue, questions, cv, line, ParseSide::What)) {
     return reply.refused(*refusal);
   }
-  if (!ask.to) return reply.usage(quoted(typedWhatLine) + " needs a target: a TO line to convert it to");
+  if (!ask.to) return reply.usage(quoted(typedWhatLine(ask.what)) + " needs a target: a TO line to convert it to");
   targetLines(catalogue, questions, cv, ask, reply);
 }
 
@@ -263,15 +288,13 @@ RateArgument exchangeRateArgument(std::string_view given) {
 
 ScriptConversions::ScriptConversions(double exchangeRate) : catalogue_(buildCatalogue(exchangeRate)) {}
 
-ScriptReply ScriptConversions::convert(const ScriptAsk& ask) {
-  ScriptReply reply;
+void ScriptConversions::convert(const ScriptAsk& ask, ScriptReply& reply) {
   try {
     convertLines(catalogue_, ask, reply);
   } catch (const Fault&) {
     reply.outcome = ScriptReply::Outcome::Refused;
-    reply.lines = {Text(kFaultLine)};
+    reply.lines.assign(1, Text(kFaultLine));
   }
-  return reply;
 }
 
 }  // namespace zx

@@ -52,7 +52,8 @@ RateArgument exchangeRateArgument(std::string_view given);
 class ScriptConversions {
  public:
   explicit ScriptConversions(double exchangeRate);
-  ScriptReply convert(const ScriptAsk& ask);
+  // The reply to `ask`, made in `reply` (whose room a stream reuses).
+  void convert(const ScriptAsk& ask, ScriptReply& reply);
 
  private:
   UnitCatalogue catalogue_;

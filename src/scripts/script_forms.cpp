@@ -19,7 +19,8 @@ int outputFailed(ScriptOutput& output) {
 }  // namespace
 
 int runOneConversion(ScriptConversions& conversions, const ScriptAsk& ask, ScriptOutput& output) {
-  const ScriptReply reply = conversions.convert(ask);
+  ScriptReply reply;
+  conversions.convert(ask, reply);
   int status = 0;
   switch (reply.outcome) {
     case ScriptReply::Outcome::Answered:
@@ -43,6 +44,7 @@ int runOneConversion(ScriptConversions& conversions, const ScriptAsk& ask, Scrip
 int runStream(ScriptConversions& conversions, const StreamForm& form, LineReader& input, ScriptOutput& output) {
   bool anyRefused = false;
   std::string_view line;
+  ScriptReply reply;
   for (unsigned long number = 1;; ++number) {
     const LineReader::Got got = input.next(line);
     if (got == LineReader::Got::End || got == LineReader::Got::Error) {
@@ -52,15 +54,15 @@ int runStream(ScriptConversions& conversions, const StreamForm& form, LineReader
       }
       break;
     }
-    const std::string where = std::string(kProgram) + "line " + std::to_string(number) + ": ";
-    ScriptReply reply;
     const std::size_t tab = form.target ? std::string_view::npos : line.find('\t');
     if (got == LineReader::Got::TooLong) {
       reply.outcome = ScriptReply::Outcome::Refused;
-      reply.lines.push_back("longer than any line a conversion takes");
+      reply.lines.assign(1, "longer than any line a conversion takes");
+      reply.notes.clear();
     } else if (tab != std::string_view::npos && line.find('\t', tab + 1) != std::string_view::npos) {
       reply.outcome = ScriptReply::Outcome::Refused;
-      reply.lines.push_back("more than one TAB: a line is a WHAT line, a TAB and a TO line");
+      reply.lines.assign(1, "more than one TAB: a line is a WHAT line, a TAB and a TO line");
+      reply.notes.clear();
     } else {
       ScriptAsk ask;
       ask.valueOnly = form.valueOnly;
@@ -74,15 +76,16 @@ int runStream(ScriptConversions& conversions, const StreamForm& form, LineReader
       } else {
         ask.what = line;
       }
-      reply = conversions.convert(ask);
+      conversions.convert(ask, reply);
     }
-    for (const Text& note : reply.notes) output.note(where + note);
+    const auto where = [&] { return std::string(kProgram) + "line " + std::to_string(number) + ": "; };
+    for (const Text& note : reply.notes) output.note(where() + note);
     if (reply.outcome == ScriptReply::Outcome::Answered) {
       output.line(reply.lines.empty() ? Text() : reply.lines.front());
     } else {
       anyRefused = true;
       output.line("");
-      output.note(where + (reply.lines.empty() ? Text() : reply.lines.front()));
+      output.note(where() + (reply.lines.empty() ? Text() : reply.lines.front()));
     }
     // The answer goes out before the program waits for the next line.
     if (!input.lineAtHand()) output.flush();

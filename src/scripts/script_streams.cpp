@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -105,14 +106,21 @@ ScriptOutput::ScriptOutput(int out, int err) : out_(out), err_(err), held_(new c
 ScriptOutput::~ScriptOutput() = default;
 
 void ScriptOutput::line(std::string_view text) {
-  const std::string utf8 = toUtf8(withoutTrailingBlanks(text));
+  text = withoutTrailingBlanks(text);
+  // ASCII, the usual answer, is the same in UTF-8.
+  std::string converted;
+  std::string_view utf8 = text;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; })) {
+    converted = toUtf8(text);
+    utf8 = converted;
+  }
   if (size_ + utf8.size() + 1 > kOutputBlock) flush();
   if (utf8.size() + 1 > kOutputBlock) {
     if (error_ == 0) error_ = writeAll(out_, utf8.data(), utf8.size());
     if (error_ == 0) error_ = writeAll(out_, "\n", 1);
     return;
   }
-  std::memcpy(held_.get() + size_, utf8.data(), utf8.size());
+  if (!utf8.empty()) std::memcpy(held_.get() + size_, utf8.data(), utf8.size());
   size_ += utf8.size();
   held_[size_++] = '\n';
 }
