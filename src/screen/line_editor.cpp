@@ -13,8 +13,6 @@ namespace {
 
 constexpr unsigned char ctrl(char letter) { return static_cast<unsigned char>(letter - 'A' + 1); }
 
-Cell blankCellOf(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
-
 // How many characters `a` and `b` begin with alike, ignoring case.
 std::size_t commonLength(std::string_view a, std::string_view b) {
   std::size_t n = 0;
@@ -119,8 +117,19 @@ void Console::LineEditor::run() {
       }
     }
     const Key k = c_.waitKey();
-    if (!k.empty() && (k[0] == '\r' || k[0] == '\n')) break;
-    if (k != "\t") stepping_ = false;
+    if (k.empty()) continue;
+    const auto ch = static_cast<unsigned char>(k[0]);
+    if (ch == '\r' || ch == '\n') break;
+    if (ch != '\t') stepping_ = false;
+    if (ch >= 32 && ch != 127 && cursor_ == length_ && length_ < kMaxLineLength) {
+      // A character at the end of the line, the most common key, echoed
+      // as it is typed.
+      line_[length_++] = static_cast<char>(ch);
+      ++cursor_;
+      c_.putChar(ch);
+      echoWrapped_ = c_.wrapped_;
+      continue;
+    }
     key(k);
   }
   if (cursor_ != length_) {
@@ -183,15 +192,10 @@ void Console::LineEditor::control(unsigned char ch) {
   }
 }
 
+// A character inserted before the cursor (one typed at the end of the line
+// `run` echoes itself).
 void Console::LineEditor::insert(char ch) {
   if (length_ >= kMaxLineLength) return;  // characters beyond the longest line are ignored
-  if (cursor_ == length_) {
-    line_[length_++] = ch;
-    ++cursor_;
-    c_.putChar(static_cast<unsigned char>(ch));
-    echoWrapped_ = c_.wrapped_;
-    return;
-  }
   std::memmove(line_ + cursor_ + 1, line_ + cursor_, length_ - cursor_);
   line_[cursor_] = ch;
   ++length_;
@@ -205,7 +209,7 @@ void Console::LineEditor::backspace() {
     --length_;
     --cursor_;
     c_.stepBack();
-    c_.screen_.cell(c_.cursorRow(), c_.cursorColumn()) = blankCellOf(c_.screen_);
+    c_.screen_.cell(c_.cursorRow(), c_.cursorColumn()) = c_.screen_.blank();
     echoWrapped_ = false;
     return;
   }
@@ -281,7 +285,7 @@ void Console::LineEditor::complete() {
 void Console::LineEditor::redraw(std::size_t from, std::size_t oldLength) {
   place(from);
   for (std::size_t i = from; i < length_; ++i) c_.putChar(static_cast<unsigned char>(line_[i]));
-  const Cell blank = blankCellOf(c_.screen_);
+  const Cell blank = c_.screen_.blank();
   for (std::size_t i = length_; i < oldLength; ++i) c_.screen_.cell(rowOf(i), columnOf(i)) = blank;
   place(cursor_);
   echoWrapped_ = endsInLastColumn();
