@@ -447,9 +447,10 @@ TEST(EmulatedTerminal, TheBottomRightCellIsDrawnWithoutAWrap) {
   EXPECT_EQ(t.emulator.cell(kRows - 1, kColumns - 1).chars[0], U'┘');
   EXPECT_EQ(difference(tc.screen, t.emulator, false), "");
   // The corner alone: written in the column before, moved back, and the
-  // character of that column inserted in front of it.
+  // character of that column inserted in front of it (in the status row's
+  // colours, which the rows painted after it have left).
   tc.screen.cell(25, 80).ch = '*';
-  EXPECT_EQ(t.present(tc.screen), "\x1b[25;79H*\x1b[79G\x1b[1@─\x1b[24;8H");
+  EXPECT_EQ(t.present(tc.screen), "\x1b[25;79H\x1b[0;10m\x1b[34;46m*\x1b[79G\x1b[1@─\x1b[24;8H");
   EXPECT_EQ(difference(tc.screen, t.emulator, false), "");
 }
 
