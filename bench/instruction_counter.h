@@ -9,26 +9,42 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <utility>
 
 namespace zx::bench {
 
 class InstructionCounter {
  public:
-  InstructionCounter() {
+  InstructionCounter() : InstructionCounter(0, false) {}
+  // The instructions of process `pid` (0: this thread); with `fromExec`
+  // counting from its next exec on, by itself.
+  InstructionCounter(pid_t pid, bool fromExec) {
     perf_event_attr attr{};
     attr.type = PERF_TYPE_HARDWARE;
     attr.size = sizeof attr;
     attr.config = PERF_COUNT_HW_INSTRUCTIONS;
     attr.disabled = 1;
+    attr.enable_on_exec = fromExec ? 1 : 0;
     attr.exclude_kernel = 1;
     attr.exclude_hv = 1;
-    fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, pid, -1, -1, 0));
   }
   ~InstructionCounter() {
     if (fd_ >= 0) ::close(fd_);
   }
   InstructionCounter(const InstructionCounter&) = delete;
   InstructionCounter& operator=(const InstructionCounter&) = delete;
+  InstructionCounter(InstructionCounter&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  InstructionCounter& operator=(InstructionCounter&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  // The count so far, without stopping it; -1 when there is no counter.
+  long long count() const {
+    long long n = 0;
+    if (fd_ < 0 || ::read(fd_, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return -1;
+    return n;
+  }
 
   bool available() const { return fd_ >= 0; }
   void start() {

@@ -44,6 +44,8 @@
 #include <string>
 #include <vector>
 
+#include "../instruction_counter.h"
+
 namespace {
 
 struct Conversion {
@@ -80,37 +82,7 @@ std::string readFile(const std::string& path) {
 
 // The instructions a child runs in user space from its exec on, counted by
 // the processor; -1 where the machine lets no counter be read.
-class ChildInstructions {
- public:
-  ChildInstructions() = default;
-  explicit ChildInstructions(pid_t pid) {
-    perf_event_attr attr{};
-    attr.type = PERF_TYPE_HARDWARE;
-    attr.size = sizeof attr;
-    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-    attr.disabled = 1;
-    attr.enable_on_exec = 1;
-    attr.exclude_kernel = 1;
-    attr.exclude_hv = 1;
-    fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, pid, -1, -1, 0));
-  }
-  ChildInstructions(ChildInstructions&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  ChildInstructions& operator=(ChildInstructions&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~ChildInstructions() {
-    if (fd_ >= 0) close(fd_);
-  }
-  long long count() const {
-    long long n = 0;
-    if (fd_ < 0 || read(fd_, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return -1;
-    return n;
-  }
-
- private:
-  int fd_ = -1;
-};
+using ChildInstructions = zx::bench::InstructionCounter;
 
 // Starts argv in a child that waits for the word of its parent before its
 // exec, so that the parent can count its instructions from the exec on.
@@ -134,7 +106,7 @@ pid_t startCounted(const std::vector<std::string>& argv, ChildInstructions& coun
     _exit(127);
   }
   close(go[0]);
-  if (pid > 0) counter = ChildInstructions(pid);
+  if (pid > 0) counter = ChildInstructions(pid, true);
   if (write(go[1], "g", 1) != 1) std::perror("write");
   close(go[1]);
   return pid;
