@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -38,7 +39,6 @@ constexpr int kEscWaitMs = 100;
 
 // PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 white) to ANSI colour numbers.
-constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The signals whose news goes through the self-pipe: the ending ones, a
 // resize, a suspend from the terminal (Ctrl-Z) and the continue after one.
@@ -73,7 +73,9 @@ volatile std::sig_atomic_t signalReadFlags = 0;
 // For a fatal signal: the bytes that put the terminal's screen back, the
 // modes it was found in, where both go, and the actions the fatal signals
 // had before. `armed` is 1 only while the terminal is ours and all of it is
-// in place.
+// in place. The other fields are plain data: a signal fence keeps the
+// compiler from moving their stores past the store that arms them, or
+// their loads in the handler before the load that finds them armed.
 struct FatalRestore {
   volatile std::sig_atomic_t armed = 0;
   int writeFd = -1;
@@ -105,6 +107,7 @@ extern "C" void onSignal(int signalNumber) {
 extern "C" void onFatalSignal(int signalNumber) {
   if (fatalRestore.armed) {
     fatalRestore.armed = 0;
+    std::atomic_signal_fence(std::memory_order_acquire);
     // The descriptor does not block: a terminal that does not read (Ctrl-S)
     // loses these bytes but the modes still come back.
     std::size_t done = 0;
@@ -126,8 +129,6 @@ extern "C" void onFatalSignal(int signalNumber) {
   }
   ::raise(signalNumber);
 }
-
-bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
 
 // SIGTTOU held back for the life of the object. The program's own changes to
 // the terminal (its modes, its queues flushed, the bytes that put it back)
@@ -221,6 +222,14 @@ class Terminal::SignalPipe {
   SignalPipe& operator=(const SignalPipe&) = delete;
 
   int readEnd() const { return fds_[0]; }
+  // True when `signalNumber` (one of those named above) is caught, not left
+  // ignored.
+  bool catches(int signalNumber) const {
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      if (kCaughtSignals[i] == signalNumber) return caught_[i];
+    }
+    return false;
+  }
 
  private:
   std::array<int, 2> fds_{-1, -1};
@@ -239,7 +248,7 @@ std::string ansiScreen(const Screen& screen, const AnsiForm& form) {
   int lastRow = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (const Cell& c : screen.row(r)) {
-      if (!blankCell(c)) {
+      if (!showsBlank(c.ch)) {
         lastRow = r;
         break;
       }
@@ -375,6 +384,16 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
       ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
       ours.c_cc[VMIN] = 1;
       ours.c_cc[VTIME] = 0;
+      // The suspend key (Ctrl-Z) is read as a byte rather than sent by the
+      // terminal as SIGTSTP to the whole job at once: a parent in the same
+      // job (make, sh -c) would stop at once and its shell write "Stopped"
+      // and its prompt while the program's screen is still up. The program
+      // gives the terminal back first, then stops the job itself.
+      if (signals_ != nullptr && signals_->catches(SIGTSTP) && (ours.c_lflag & ISIG) != 0 &&
+          ours.c_cc[VSUSP] != _POSIX_VDISABLE) {
+        suspendKey_ = static_cast<char>(ours.c_cc[VSUSP]);
+        ours.c_cc[VSUSP] = _POSIX_VDISABLE;
+      }
       modes->fd = modesFd;
       ::tcsetattr(modesFd, TCSADRAIN, &ours);
       modes_ = std::move(modes);
@@ -455,6 +474,7 @@ std::string Terminal::resetBytes() const {
 void Terminal::armRestore() {
   if (signals_ == nullptr) return;
   fatalRestore.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   fatalRestore.writeFd = writeFd_;
   fatalRestore.modesFd = modes_ != nullptr ? modes_->fd : -1;
   if (modes_ != nullptr) fatalRestore.modes = modes_->found;
@@ -462,6 +482,7 @@ void Terminal::armRestore() {
   const std::string& bytes = entered_ ? reset_ : std::string();
   fatalRestore.size = std::min(bytes.size(), fatalRestore.bytes.size());
   std::memcpy(fatalRestore.bytes.data(), bytes.data(), fatalRestore.size);
+  std::atomic_signal_fence(std::memory_order_release);
   fatalRestore.armed = 1;
 }
 
@@ -673,14 +694,20 @@ void Terminal::suspend() {
   if (!open_) return;
   // The shell gets its terminal back as it was found, then the process stops
   // as SIGTSTP's own action would stop it; it carries on here once
-  // continued.
+  // continued. After the suspend key the whole job stops, as the terminal
+  // would have stopped it, the program's parents with it.
   giveBack();
   struct sigaction stop {
   }, ours{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);
-  ::raise(SIGTSTP);
+  if (suspendJob_) {
+    suspendJob_ = false;
+    ::kill(0, SIGTSTP);
+  } else {
+    ::raise(SIGTSTP);
+  }
   sigaction(SIGTSTP, &ours, nullptr);
   // The continue that ended the stop has left its news in the pipe: taken
   // here, it asks for no second resume. The resume is asked for in any case,
@@ -737,9 +764,18 @@ void Terminal::readInput() {
   ssize_t n = ::read(readFd_, bytes, sizeof bytes);
   std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
   decoded.clear();
+  if (n > 0 && suspendKey_.has_value()) {
+    // What comes after the suspend key is dropped, as the terminal drops
+    // the input queue on Ctrl-Z.
+    if (const void* at = std::memchr(bytes, *suspendKey_, static_cast<std::size_t>(n)); at != nullptr) {
+      n = static_cast<const char*>(at) - bytes;
+      suspendAsked_ = true;
+      suspendJob_ = true;
+    }
+  }
   if (n > 0) {
     decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), decoded);
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+  } else if ((n == 0 && !suspendAsked_) || (n < 0 && errno != EINTR && errno != EAGAIN)) {
     // End of input, or the terminal has gone (EIO after a hang-up).
     inputEnded_ = true;
     decoder_.flush(decoded);
