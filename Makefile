@@ -68,6 +68,9 @@ release-check: build
 		log=$$(bash tests/e2e/$${run}_test.sh "$(CURDIR)/build/zephalux" 2>&1) || \
 			{ printf '%s\n' "$$log"; echo "release program: the $$run run failed"; exit 1; }; \
 	done; echo "release program: $(RELEASE_RUNS) runs passed"
+	@log=$$(ZX_SCRIPT_PROGRAM="$(CURDIR)/build/zephalux" ./build-test/script_forms_tests 2>&1) || \
+		{ printf '%s\n' "$$log"; echo "release program: the script forms failed"; exit 1; }; \
+		echo "release program: the script forms passed"
 
 # The benchmarks, then the real program in a pseudo-terminal beside GNU units
 # (installed as a peer to measure against).
