@@ -73,13 +73,16 @@ release-check: build
 		echo "release program: the script forms passed"
 
 # The benchmarks, then the real program in a pseudo-terminal beside GNU units
-# (installed as a peer to measure against).
+# (installed as a peer to measure against), then the page in headless
+# Chromium.
 bench: deps
 	@ZX_NEED_BENCH=1 ./scripts/ensure-deps.sh
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF -DZX_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target zx_bench zx_session_bench zephalux
 	@./build-bench/zx_bench
 	@./build-bench/zx_session_bench ./build-bench/zephalux
+	@$(MAKE) --no-print-directory web browser-driver DRIVER_DIR=build-bench/browser
+	@node bench/web/page_bench.cjs build-web build-bench/browser/node_modules
 
 # The whole program under libFuzzer for FUZZ_SECONDS (clang, ASan, UBSan).
 # New inputs go to build-fuzz/corpus; the seed sessions stay in tests/fuzz/corpus.

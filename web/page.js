@@ -28,6 +28,7 @@
   let drawnOnce = false;
   let cursorState = { row: 1, column: 1, visible: false, startLine: 0, stopLine: 7 };
   let cellWidth = 0, rowHeight = 0;
+  let measuredKey = null;  // the time of the key whose screen is still to be drawn, when measuring
 
   function colourClasses(fg, bg) {
     return "f" + (fg & 15) + " b" + (bg & 7) + (fg & 16 ? " k" : "");
@@ -65,7 +66,6 @@
     }
     const first = Math.min(s.startLine, s.stopLine), last = Math.max(s.startLine, s.stopLine);
     const fg = (shown[(s.row - 1) * COLUMNS + s.column - 1] >>> 16) & 15;
-    cursorElement.className = "";
     cursorElement.style.backgroundColor = getComputedStyle(probeOf(fg)).color;
     cursorElement.style.left = (s.column - 1) * cellWidth + "px";
     cursorElement.style.width = cellWidth + "px";
@@ -97,8 +97,44 @@
     drawnOnce = true;
     cursorState = { row, column, visible, startLine, stopLine };
     placeCursor();
+    keepBlinking();
+    if (measuredKey !== null) {
+      // How long the key took to its screen: drawn (the page's work done)
+      // and the animation frame that shows it.
+      const key = measuredKey, drawn = performance.now();
+      measuredKey = null;
+      requestAnimationFrame(() => zephalux.keyTimes.push({ drawn: drawn - key, frame: performance.now() - key }));
+    }
     ++zephalux.presentations;
     if (zephalux.firstShown === null) zephalux.firstShown = performance.now();
+  }
+
+  // The blink clock: the cursor and blinking text show for half of each
+  // period of about a second, as on the PC, one change of a class each half
+  // period. A key or a new screen starts the period again (so a character
+  // just typed never stands without its cursor); ten seconds after the last
+  // of them the blinking stops with everything shown, as desktop terminals
+  // stop blinking their cursor, and the page does no work at all until the
+  // next key.
+  const BLINK_HALF_PERIOD = 533, BLINK_TIMEOUT = 10000;
+  let blinkTimer = null, blinkStop = null;
+  function stopBlinking(blinking) {
+    if (blinkTimer !== null) clearInterval(blinkTimer);
+    if (blinkStop !== null) clearTimeout(blinkStop);
+    blinkTimer = blinkStop = null;
+    for (const element of blinking) element.classList.remove("off");
+  }
+  let blinkingNow = [];
+  function keepBlinking() {
+    stopBlinking(blinkingNow);
+    blinkingNow = [...screenElement.querySelectorAll(".k")];
+    if (cursorElement.style.display === "block") blinkingNow.push(cursorElement);
+    if (blinkingNow.length === 0) return;
+    const blinking = blinkingNow;
+    blinkTimer = setInterval(() => {
+      for (const element of blinking) element.classList.toggle("off");
+    }, BLINK_HALF_PERIOD);
+    blinkStop = setTimeout(() => stopBlinking(blinking), BLINK_TIMEOUT);
   }
 
   // The grid scaled to fit the window, in the proportions of the font's
@@ -238,7 +274,7 @@
       if (bytes === "\r") startAgain();
       return;
     }
-    zephalux.lastKeyAt = performance.now();
+    if (zephalux.keyTimes) measuredKey = event.timeStamp;
     zephalux.lastInput = bytes;
     queue(bytes);
   });
@@ -296,7 +332,7 @@
     waiting: false,    // the program waits for a key (or, after the exit path, for a new run)
     ended: false,      // the exit path has run
     firstShown: null,  // performance.now() when the grid was first drawn
-    lastKeyAt: null,   // performance.now() at the last key event
+    keyTimes: null,    // set to [] to measure each key's time to its screen
     lastInput: null,   // the bytes of the last key, as a terminal sends them
     cellWidth: 0,      // a column's width and a row's height in CSS pixels
     rowHeight: 0,
