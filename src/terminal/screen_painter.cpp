@@ -637,19 +637,21 @@ void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
   const int r = std::clamp(cursor.row, 1, kRows) - 1;
   const int c = std::clamp(cursor.column, 1, kColumns) - 1;
   moveTo(r, c, &next.row(r + 1), out);
-  // The program's cursor is always a block: the steady block shape where
-  // the terminal has shapes, else the very visible cursor.
+  const bool underline = cursor.startLine >= 5;
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
       out += caps_.normalCursor;
       cursorLook_ = 1;
     }
-    if (cursorShape_ != kBlockShape) {
-      out += caps_.cursorShape[0];
-      cursorShape_ = kBlockShape;
+    const int shape = underline ? 4 : 2;  // steady underline or steady block
+    if (cursorShape_ != shape) {
+      out += caps_.cursorShape[underline ? 1 : 0];
+      cursorShape_ = shape;
     }
   } else {
-    const int look = caps_.visibleCursor.empty() ? 1 : 2;
+    // Without shapes: the normal cursor for an underline, the very visible
+    // one for a block.
+    const int look = underline || caps_.visibleCursor.empty() ? 1 : 2;
     if (cursorLook_ != look) {
       // The very visible cursor is often only a change of the visible one
       // (screen's cvvis does not undo civis): from a hidden or unknown

@@ -160,7 +160,6 @@ class ScreenPainter {
   int fitting_ = -1;                        // the pen index of the colours the pen in force is exactly, -1 none known
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
-  static constexpr int kBlockShape = 2;    // the Ss parameter of a steady block
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
   GlyphTable glyphs_ = utf8Glyphs();
   bool lineMode_ = false;  // some glyph is in the line-drawing set
