@@ -7,7 +7,7 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build run test release-check bench fuzz deps clean install uninstall compare-screens web browser-driver
+.PHONY: all build run test release-check bench fuzz deps clean install uninstall compare-screens web web-test browser-driver
 
 # Where `make install` puts the program and its manual page, and `make
 # uninstall` takes exactly those two files away again.
@@ -33,6 +33,7 @@ test: deps web
 	@cmake --build build-test -j $(JOBS)
 	@$(MAKE) --no-print-directory browser-driver DRIVER_DIR=build-test/browser
 	@cd build-test && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
 	@$(MAKE) --no-print-directory release-check
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
@@ -47,6 +48,15 @@ web:
 		-DZX_WEB_OUTPUT="$(CURDIR)/build-web" >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build build-web/.cmake -j $(JOBS)
 	@echo "the page: build-web/index.html"
+
+# The unit tests of the folders the page runs, compiled by emscripten (with
+# the page itself, warnings as errors) and run in node: the same digits,
+# bits and screens as the g++ build gives.
+web-test: web
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web-test -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=ON \
+		-DZX_WEB_OUTPUT="$(CURDIR)/build-web-test/page" >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build-web-test -j $(JOBS)
+	@cd build-web-test && ctest --output-on-failure -j $(JOBS)
 
 # Headless Chromium and the puppeteer-core of tests/web/package-lock.json in
 # DRIVER_DIR, installed again only when the lock file changes.
@@ -115,4 +125,4 @@ uninstall:
 	rm -f "$(BINDIR)/zephalux" "$(MAN1DIR)/zephalux.1"
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-web
+	rm -rf build build-test build-bench build-fuzz build-web build-web-test
