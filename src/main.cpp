@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -119,10 +120,20 @@ int runPlainText() {
   return status;
 }
 
+// After the run, when the terminal type was unknown: the one line that says
+// the built-in description drew the screen.
+void noteDescription(const zx::Terminal& terminal) {
+  const std::string note = terminal.descriptionNote();
+  if (!note.empty()) std::fprintf(stderr, "zephalux: %s\n", note.c_str());
+}
+
 int runTerminal() {
   zx::TerminalSetup setup;
   setup.charset = zx::charsetOfLocale("");  // UTF-8, or ASCII and line drawing
-  zx::Terminal terminal(setup);             // puts the terminal back when it goes out of scope
+  // NO_COLOR set and not empty: drawn as on a terminal without colours.
+  const char* noColour = std::getenv("NO_COLOR");
+  setup.colours = noColour == nullptr || *noColour == '\0';
+  zx::Terminal terminal(setup);  // puts the terminal back when it goes out of scope
   zx::Screen screen;
   zx::Console console(screen, terminal);
   zx::Session session(console);
@@ -131,6 +142,7 @@ int runTerminal() {
   } catch (const zx::RunEnded& ended) {
     int signalNumber = terminal.endingSignal();
     terminal.close();
+    noteDescription(terminal);
     return exitStatus(ended.reason, signalNumber);
   }
   // The exit path has drawn the closing screen: it stays on the normal
@@ -139,6 +151,7 @@ int runTerminal() {
   std::string closing = terminal.closingScreen(screen);
   std::fwrite(closing.data(), 1, closing.size(), stdout);
   std::fflush(stdout);
+  noteDescription(terminal);
   return 0;
 }
 

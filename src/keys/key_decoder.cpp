@@ -3,6 +3,8 @@
 // strings and mouse reports.
 #include "keys/key_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "text/cp437.h"
@@ -60,23 +62,83 @@ std::optional<unsigned char> tildeKey(int n) {
   }
 }
 
-// The parameters of a key sequence are digits and ';' only (the first number
-// is the key, a second one its modifiers, which the program does not use).
-// Returns the first number (0 when it is empty), or nothing for any other form.
-std::optional<int> firstParameter(const std::string& params) {
-  int n = 0;
-  bool inFirst = true;
+// The parameters of a key sequence: up to three fields separated by ';',
+// each of up to three numbers separated by ':' (more are read and not
+// kept). The first field is the key, the second its modifiers and, after a
+// ':', whether the key went down, repeated or came up; a third is the
+// kitty protocol's text or modifyOtherKeys' character.
+struct KeyParameters {
+  static constexpr int kAbsent = -1;
+  std::array<std::array<int, 3>, 3> values{
+      {{kAbsent, kAbsent, kAbsent}, {kAbsent, kAbsent, kAbsent}, {kAbsent, kAbsent, kAbsent}}};
+
+  int at(int field, int part = 0) const {
+    return values[static_cast<std::size_t>(field)][static_cast<std::size_t>(part)];
+  }
+  int key() const { return std::max(at(0), 0); }
+  // The modifier bits (shift 1, alt 2, ctrl 4, ... caps lock 64): the
+  // second field less one.
+  int modifiers() const { return std::max(at(1) - 1, 0); }
+  bool released() const { return at(1, 1) == 3; }
+};
+
+// Digits, ':' and ';' only; nothing for any other form.
+std::optional<KeyParameters> keyParameters(const std::string& params) {
+  KeyParameters p;
+  std::size_t field = 0, part = 0;
   for (char ch : params) {
     if (ch == ';') {
-      inFirst = false;
+      ++field;
+      part = 0;
+    } else if (ch == ':') {
+      ++part;
     } else if (ch >= '0' && ch <= '9') {
-      if (inFirst && n < 1000) n = n * 10 + (ch - '0');
+      if (field < 3 && part < 3) {
+        int& v = p.values[field][part];
+        if (v == KeyParameters::kAbsent) v = 0;
+        if (v < 10'000'000) v = v * 10 + (ch - '0');
+      }
     } else {
       return std::nullopt;
     }
   }
-  return n;
+  return p;
 }
+
+// The special key of a key code of the kitty protocol's private range: the
+// keypad's keys. Modifier and lock keys pressed alone, media keys and the
+// function keys from F13 on are no key (0).
+unsigned char keypadKey(int code, char& character) {
+  character = 0;
+  constexpr int kKeypadZero = 57399;
+  if (code >= kKeypadZero && code <= kKeypadZero + 9) {
+    character = static_cast<char>('0' + (code - kKeypadZero));
+    return 0;
+  }
+  switch (code) {
+    case 57409: character = '.'; return 0;
+    case 57410: character = '/'; return 0;
+    case 57411: character = '*'; return 0;
+    case 57412: character = '-'; return 0;
+    case 57413: character = '+'; return 0;
+    case 57414: character = '\r'; return 0;
+    case 57415: character = '='; return 0;
+    case 57416: character = ','; return 0;
+    case 57417: return scan::Left;
+    case 57418: return scan::Right;
+    case 57419: return scan::Up;
+    case 57420: return scan::Down;
+    case 57421: return scan::PageUp;
+    case 57422: return scan::PageDown;
+    case 57423: return scan::Home;
+    case 57424: return scan::End;
+    case 57425: return scan::Insert;
+    case 57426: return scan::Delete;
+    default: return 0;
+  }
+}
+
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kCapsLock = 64;
 
 }  // namespace
 
@@ -275,19 +337,108 @@ void KeyDecoder::keepParameter(unsigned char byte) {
 }
 
 void KeyDecoder::finishCsi(unsigned char final, std::vector<Key>& keys) {
-  std::optional<int> n = firstParameter(params_);
-  if (!n) return;
+  std::optional<KeyParameters> p = keyParameters(params_);
+  if (!p || p->released()) return;
+  const int n = p->key();
+  if (final == 'u') {
+    // The kitty keyboard protocol: the key's code, its modifiers, its text.
+    std::array<int, 3> text{};
+    for (int i = 0; i < 3; ++i) text[static_cast<std::size_t>(i)] = p->at(2, i);
+    codedKey(n, p->at(0, 1), p->modifiers(), text, keys);
+    return;
+  }
+  if (final == '~' && n == 27) {
+    // xterm's modifyOtherKeys: 27, the modifiers, the key's character.
+    codedKey(std::max(p->at(2), 0), KeyParameters::kAbsent, p->modifiers(), {-1, -1, -1}, keys);
+    return;
+  }
   std::optional<unsigned char> code;
   if (final == '~') {
-    code = tildeKey(*n);
-  } else if (*n <= 1) {
+    code = tildeKey(n);
+  } else if (n <= 1) {
     code = (final == 'Z') ? std::optional<unsigned char>(scan::ShiftTab) : letterKey(final);
   }
   if (code) keys.push_back(specialKey(*code));
 }
 
+// A key named by its code, as the kitty protocol and modifyOtherKeys send
+// them: what the same key sends in the usual encoding. Ctrl with a letter
+// (or one of @ [ \ ] ^ _ and space) is its control character, Alt with a
+// letter or digit the Alt key, Alt with another key Esc and that key; Shift
+// and Caps Lock make a letter a capital unless the terminal named the
+// shifted key; the other modifiers change nothing. Text sent with the key
+// is typed as it is when no Ctrl or Alt was held.
+void KeyDecoder::codedKey(int code, int shiftedCode, int modifiers, const std::array<int, 3>& text,
+                          std::vector<Key>& keys) {
+  switch (code) {
+    case 13: keys.push_back(kEnterKey); return;
+    case 9: keys.push_back((modifiers & kShift) != 0 ? specialKey(scan::ShiftTab) : Key("\t")); return;
+    case 27: keys.push_back(kEscKey); return;
+    case 8:
+    case 127: keys.push_back(kBackspaceKey); return;
+    default: break;
+  }
+  if (code >= 0xE000 && code <= 0xF8FF) {
+    char character = 0;
+    if (unsigned char scanCode = keypadKey(code, character); scanCode != 0) {
+      keys.push_back(specialKey(scanCode));
+      return;
+    }
+    if (character == 0) return;
+    code = static_cast<unsigned char>(character);
+    if (code == '\r') {
+      keys.push_back(kEnterKey);
+      return;
+    }
+  }
+  const bool ctrl = (modifiers & kCtrl) != 0, alt = (modifiers & kAlt) != 0;
+  if (!ctrl && !alt && text[0] > 0) {
+    for (int t : text) {
+      if (t > 0) typed(static_cast<char32_t>(t), keys);
+    }
+    return;
+  }
+  if (code >= 'a' && code <= 'z' && shiftedCode <= 0 &&
+      (((modifiers & kShift) != 0) != ((modifiers & kCapsLock) != 0))) {
+    code -= 'a' - 'A';
+  } else if ((modifiers & kShift) != 0 && shiftedCode > 0) {
+    code = shiftedCode;
+  }
+  if (alt) {
+    if (code < 0x80 && scan::alt(static_cast<char>(code)) != 0) {
+      keys.push_back(specialKey(scan::alt(static_cast<char>(code))));
+      return;
+    }
+    keys.push_back(kEscKey);
+  }
+  if (ctrl && code < 0x80) {
+    const int upper = (code >= 'a' && code <= 'z') ? code - ('a' - 'A') : code;
+    if (upper == ' ' || upper == '@') {
+      keys.push_back(specialKey(scan::CtrlAt));
+      return;
+    }
+    if (upper >= 'A' && upper <= '_') {
+      const char control = static_cast<char>(upper - '@');
+      keys.push_back(control == 27 ? kEscKey : Key(1, control));
+      return;
+    }
+  }
+  typed(static_cast<char32_t>(code), keys);
+}
+
+// A character typed as a code: ASCII as itself, the rest as UTF-8 would
+// give it. Control characters and C1 controls are no key.
+void KeyDecoder::typed(char32_t codePoint, std::vector<Key>& keys) {
+  if (codePoint >= 0x20 && codePoint < 0x7F) {
+    keys.push_back(Key(1, static_cast<char>(codePoint)));
+  } else if (codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    character(codePoint, keys);
+  }
+}
+
 void KeyDecoder::finishSs3(unsigned char final, std::vector<Key>& keys) {
-  if (!firstParameter(params_)) return;
+  std::optional<KeyParameters> p = keyParameters(params_);
+  if (!p || p->released()) return;
   if (std::optional<unsigned char> code = letterKey(final)) {
     keys.push_back(specialKey(*code));
     return;

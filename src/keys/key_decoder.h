@@ -17,6 +17,11 @@
 //   - CSI and SS3 sequences of the special keys (arrows, F1-F12, Home, End,
 //     Insert, Delete, Page Up/Down, with or without modifiers, Shift-Tab)
 //     become character 0 and the PC scan code; unknown sequences are dropped;
+//   - keys named by their code, as the kitty keyboard protocol sends them
+//     (CSI 97 u, CSI 97 ; 5 u, CSI 13 u, the keypad's private codes) and
+//     xterm's modifyOtherKeys (CSI 27 ; 5 ; 97 ~), become the key the usual
+//     encoding gives (Ctrl-A is 1, Alt-A is Alt and A, Shift-A is A); a key
+//     coming up (event type 3) and modifier keys pressed alone are no key;
 //   - the strings a terminal sends on its own (OSC ESC ], DCS ESC P, APC
 //     ESC _, PM ESC ^ and SOS ESC X, ended by BEL or ST ESC \) and X10 mouse
 //     reports (ESC [ M and three bytes) are read to their end and dropped.
@@ -72,6 +77,8 @@ class KeyDecoder {
   void keepParameter(unsigned char byte);
   void finishCsi(unsigned char final, std::vector<Key>& keys);
   void finishSs3(unsigned char final, std::vector<Key>& keys);
+  void codedKey(int code, int shiftedCode, int modifiers, const std::array<int, 3>& text, std::vector<Key>& keys);
+  void typed(char32_t codePoint, std::vector<Key>& keys);  // a character named by its code
 
   State state_ = State::Ground;
   bool afterCr_ = false;           // the last byte of this read was a CR: an LF now is dropped

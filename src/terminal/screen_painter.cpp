@@ -158,7 +158,7 @@ ScreenPainter::Pen ScreenPainter::penFor(const Cell& cell) const {
     pen.bold = (fg & 8) != 0;
   } else {
     pen.bold = (fg & 8) != 0;
-    pen.reverse = bg != 0 && bg != 1 && bg != 4 && bg != 5;  // a light background shows reversed
+    pen.reverse = showsReversed(bg);
   }
   return pen;
 }

@@ -35,6 +35,13 @@
 
 namespace zx {
 
+// On a terminal without colours a cell on a light background shows
+// reversed (the status bar); blue, black, red and magenta do not.
+inline bool showsReversed(int background) {
+  const int bg = background & 7;
+  return bg != 0 && bg != 1 && bg != 4 && bg != 5;
+}
+
 // The message shown instead of the grid on a terminal of rows x columns.
 std::string tooSmallMessage(int rows, int columns);
 

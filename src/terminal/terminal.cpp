@@ -24,6 +24,7 @@
 #include <cwchar>
 
 #include "numbers/fault.h"
+#include "text/escaped.h"
 
 namespace zx {
 
@@ -234,8 +235,7 @@ struct Terminal::Modes {
   struct termios ours {};
 };
 
-std::string ansiScreen(const Screen& screen, bool sixteenColours, const GlyphTable& glyphs,
-                       const TerminalCaps* lineSet) {
+std::string ansiScreen(const Screen& screen, const AnsiForm& form) {
   int lastRow = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (const Cell& c : screen.row(r)) {
@@ -248,22 +248,33 @@ std::string ansiScreen(const Screen& screen, bool sixteenColours, const GlyphTab
   // The rows above the cursor belong to the screen even when they are blank.
   lastRow = std::max(lastRow, screen.cursor.column == 1 ? screen.cursor.row - 1 : screen.cursor.row);
   lastRow = std::clamp(lastRow, 0, kRows);
+  const GlyphTable& glyphs = *form.glyphs;
+  const TerminalCaps* lineSet = form.lineSet;
+  const auto width = static_cast<std::size_t>(std::clamp(form.width, 1, kColumns));
   std::string out;
   for (int r = 1; r <= lastRow; ++r) {
     int shownFg = -1, shownBg = -1;
     bool inLineSet = false;
-    for (const Cell& c : screen.row(r)) {
+    const ScreenRow& row = screen.row(r);
+    for (std::size_t column = 0; column < width; ++column) {
+      const Cell& c = row[column];
       if (c.fg != shownFg || c.bg % 8 != shownBg) {
         int fg = c.fg & 15;
-        out += "\x1b[0;";
-        if (c.fg >= 16) out += "5;";
-        if (fg >= 8 && sixteenColours) {
-          out += std::to_string(90 + kPcToAnsi[fg & 7]);
+        out += "\x1b[0";
+        if (c.fg >= 16) out += ";5";
+        if (form.colours == 0) {
+          if (fg >= 8) out += ";1";
+          if (showsReversed(c.bg)) out += ";7";
         } else {
-          if (fg >= 8) out += "1;";
-          out += std::to_string(30 + kPcToAnsi[fg & 7]);
+          if (fg >= 8 && form.colours >= 16) {
+            out += ";" + std::to_string(90 + kPcToAnsi[fg & 7]);
+          } else {
+            if (fg >= 8) out += ";1";
+            out += ";" + std::to_string(30 + kPcToAnsi[fg & 7]);
+          }
+          out += ";" + std::to_string(40 + kPcToAnsi[c.bg & 7]);
         }
-        out += ";" + std::to_string(40 + kPcToAnsi[c.bg & 7]) + "m";
+        out += "m";
         shownFg = c.fg;
         shownBg = c.bg % 8;
       }
@@ -319,8 +330,15 @@ LocaleCharset charsetOfLocale(const char* name) {
   return charset;
 }
 
-Terminal::Terminal(const TerminalSetup& setup)
-    : setup_(setup), caps_(TerminalCaps::load(setup.termType)), painter_(caps_) {
+namespace {
+TerminalCaps capsFor(const TerminalSetup& setup) {
+  TerminalCaps caps = TerminalCaps::load(setup.termType);
+  if (!setup.colours) caps.dropColours();
+  return caps;
+}
+}  // namespace
+
+Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(setup)), painter_(caps_) {
   if (!setup_.charset.utf8) {
     painter_.useGlyphs(asciiGlyphs(caps_));
     decoder_.useSingleByteCharset(setup_.charset.upper);
@@ -542,9 +560,36 @@ bool Terminal::send(std::string& bytes, Patience patience) {
 
 std::string Terminal::closingScreen(const Screen& screen) const {
   std::string bytes;
-  if (caps_.leaveScreen.empty()) bytes += caps_.clearScreen;
-  bytes += ansiScreen(screen, sixteenColours(), painter_.glyphs(), painter_.usesLineSet() ? &caps_ : nullptr);
+  // The width the terminal has now, which may have changed since the grid
+  // was last drawn.
+  int columns = painter_.columns();
+  struct winsize size {};
+  if (!setup_.fixedSize && ::ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) columns = size.ws_col;
+  const int width = std::min(columns, kColumns);
+  if (caps_.leaveScreen.empty()) {
+    bytes += caps_.clearScreen;
+  } else {
+    // The shell's cursor is where it was before the run, which may be
+    // inside a row (after `printf abc`). Blanks to the end of the row and
+    // one more take a cursor that is not in column 1 onto the next row and
+    // leave one that is on its own (a terminal without xenl wraps on the
+    // last column itself, so one blank fewer); the carriage return then
+    // brings either to column 1.
+    if (caps_.autoMargins) bytes.append(static_cast<std::size_t>(caps_.newlineGlitch ? width : width - 1), ' ');
+    bytes += '\r';
+  }
+  AnsiForm form;
+  form.colours = caps_.colours >= 16 ? 16 : caps_.colours > 0 ? 8 : 0;
+  form.width = width;
+  form.glyphs = &painter_.glyphs();
+  form.lineSet = painter_.usesLineSet() ? &caps_ : nullptr;
+  bytes += ansiScreen(screen, form);
   return bytes;
+}
+
+std::string Terminal::descriptionNote() const {
+  if (!caps_.builtIn) return {};
+  return "unknown terminal type \"" + escapeControls(caps_.name) + "\": drawn as an ANSI (xterm) terminal";
 }
 
 void Terminal::resize(int rows, int columns) {
@@ -733,10 +778,15 @@ void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
 Key Terminal::waitKey(const Screen& screen) {
   takeSignals();
   // Keys already read go out before anything is drawn; when none is left
-  // the screen is presented and one poll() waits for more.
+  // the screen is presented and one poll() waits for more. While the
+  // terminal is too small for the grid no key is acted on unseen: the keys
+  // typed meanwhile wait, in order, and go out once the grid is shown again
+  // (Ctrl-C, Ctrl-\ and Ctrl-Z are signals and act at once).
   bool presented = false;
-  while (keys_.empty()) {
+  bool heldBack = false;
+  while (keys_.empty() || !painter_.fits()) {
     if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
+    heldBack = heldBack || !painter_.fits();
     if (!presented || redraw_) {
       present(screen);
       presented = true;
@@ -746,6 +796,10 @@ Key Terminal::waitKey(const Screen& screen) {
     // Blocks in the read itself; only an unfinished escape sequence has a
     // time limit, which takes a poll().
     waitForInput(decoder_.pending() ? kEscWaitMs : -1, true);
+    takeSignals();
+  }
+  if (heldBack && redraw_) {
+    present(screen);
     takeSignals();
   }
   Key key = std::move(keys_.front());

@@ -81,6 +81,7 @@ struct TerminalSetup {
   // output that is not a terminal.
   std::optional<std::pair<int, int>> fixedSize;
   LocaleCharset charset{};  // UTF-8 unless the program finds otherwise
+  bool colours = true;      // false: drawn as on a terminal without colours (NO_COLOR)
 };
 
 // The screen as text for the normal screen once the terminal is closed: each
@@ -88,12 +89,22 @@ struct TerminalSetup {
 // colours reset before each line end. The rows go down to the last row that
 // is not blank, or to the row above the cursor when that is further down (a
 // closing screen that ends in empty rows keeps them), so what the shell
-// writes next comes below them. `sixteenColours` chooses bright SGR colours
-// (90-97) over bold (1). The characters are those of `glyphs`; glyphs of the
-// line-drawing set are written between the `lineSet` terminal's smacs and
-// rmacs.
-std::string ansiScreen(const Screen& screen, bool sixteenColours = true, const GlyphTable& glyphs = utf8Glyphs(),
-                       const TerminalCaps* lineSet = nullptr);
+// writes next comes below them, and each is cut to `width` cells.
+// `colours` 16 writes bright colours as SGR 90-97, 8 as bold, 0 no colours
+// at all (bright as bold, light backgrounds reversed, as the painter does
+// it). The characters are those of `glyphs`; glyphs of the line-drawing set
+// are written between the `lineSet` terminal's smacs and rmacs.
+struct AnsiForm {
+  int colours = 16;
+  int width = kColumns;
+  const GlyphTable* glyphs = &utf8Glyphs();
+  const TerminalCaps* lineSet = nullptr;
+};
+std::string ansiScreen(const Screen& screen, const AnsiForm& form);
+inline std::string ansiScreen(const Screen& screen, bool sixteenColours = true, const GlyphTable& glyphs = utf8Glyphs(),
+                              const TerminalCaps* lineSet = nullptr) {
+  return ansiScreen(screen, AnsiForm{sixteenColours ? 16 : 8, kColumns, &glyphs, lineSet});
+}
 
 class Terminal : public Backend {
  public:
@@ -112,10 +123,15 @@ class Terminal : public Backend {
   // Puts the terminal back as it was found. Safe to call more than once.
   void close();
   // The bytes that leave `screen` on the normal screen once the terminal is
-  // closed (ansiScreen in the terminal's characters). Without an alternate
-  // screen the grid is still on the terminal: it is cleared first, so the
-  // closing screen stands from the top row.
+  // closed (ansiScreen in the terminal's characters and colours, cut to its
+  // width). Without an alternate screen the grid is still on the terminal:
+  // it is cleared first, so the closing screen stands from the top row;
+  // otherwise it begins in column 1 of the row the shell's cursor is on,
+  // or of the next one when the cursor stood after some text.
   std::string closingScreen(const Screen& screen) const;
+  // A line for after the run when the terminal type was unknown and the
+  // built-in ANSI description drew the screen; empty otherwise.
+  std::string descriptionNote() const;
 
   bool sixteenColours() const { return caps_.colours >= 16; }
   // The signal that ended the run, or 0.

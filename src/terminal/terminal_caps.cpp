@@ -56,6 +56,15 @@ std::size_t digitCount(int n) {
   return count;
 }
 
+// The line-drawing characters of an acsc string: pairs of a VT100 letter
+// and the character that draws it.
+void readLineDrawing(TerminalCaps& caps, std::string_view pairs) {
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const unsigned char letter = static_cast<unsigned char>(pairs[i]);
+    if (letter < 128) caps.lineDrawing[letter] = pairs[i + 1];
+  }
+}
+
 }  // namespace
 
 ParamString::ParamString(std::string raw, int parameters) : raw_(std::move(raw)), parameters_(parameters) {
@@ -122,6 +131,9 @@ TerminalCaps TerminalCaps::load(const char* type) {
   int error = 0;
   // The description only; file descriptor -1: nothing is asked of a terminal.
   if (typeName.empty() || setupterm(typeName.c_str(), -1, &error) != OK) {
+    // Not found (0), or no database (-1); a type found and refused (a
+    // hardcopy terminal) is refused here too.
+    if (!typeName.empty() && error <= 0) return ansi(typeName);
     throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
   }
   TerminalCaps caps;
@@ -166,13 +178,7 @@ TerminalCaps TerminalCaps::load(const char* type) {
   caps.lineSetOn = stringCap("smacs");
   caps.lineSetOff = stringCap("rmacs");
   caps.lineSetEnable = stringCap("enacs");
-  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) {
-    const std::string pairs = stringCap("acsc");
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      const unsigned char letter = static_cast<unsigned char>(pairs[i]);
-      if (letter < 128) caps.lineDrawing[letter] = pairs[i + 1];
-    }
-  }
+  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) readLineDrawing(caps, stringCap("acsc"));
   caps.cursorAddress = ParamString(stringCap("cup"), 2);
   caps.scrollRegion = ParamString(stringCap("csr"), 2);
   caps.scrollForwardBy = ParamString(stringCap("indn"), 1);
@@ -181,6 +187,48 @@ TerminalCaps TerminalCaps::load(const char* type) {
   caps.cursorRight = ParamString(stringCap("cuf"), 1);
   del_curterm(cur_term);
   if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
+  return caps;
+}
+
+TerminalCaps TerminalCaps::ansi(std::string name) {
+  TerminalCaps caps;
+  caps.name = std::move(name);
+  caps.builtIn = true;
+  caps.colours = 16;
+  caps.autoMargins = true;
+  caps.newlineGlitch = true;
+  caps.enterScreen = "\x1b[?1049h";
+  caps.leaveScreen = "\x1b[?1049l";
+  caps.resetAttributes = "\x1b(B\x1b[m";
+  caps.bold = "\x1b[1m";
+  caps.blink = "\x1b[5m";
+  caps.reverse = "\x1b[7m";
+  for (std::size_t i = 0; i < 8; ++i) {
+    const char digit = static_cast<char>('0' + i);
+    caps.foreground[i] = std::string("\x1b[3") + digit + "m";
+    caps.foreground[i + 8] = std::string("\x1b[9") + digit + "m";
+    caps.background[i] = std::string("\x1b[4") + digit + "m";
+  }
+  caps.hideCursor = "\x1b[?25l";
+  caps.normalCursor = "\x1b[?25h";
+  caps.cursorShape = {"\x1b[2 q", "\x1b[4 q"};
+  caps.resetShape = "\x1b[0 q";
+  caps.clearScreen = "\x1b[H\x1b[2J";
+  caps.clearToEnd = "\x1b[K";
+  caps.carriageReturn = "\r";
+  caps.cursorDown = "\n";
+  caps.scrollForward = "\n";
+  caps.marginsOff = "\x1b[?7l";
+  caps.marginsOn = "\x1b[?7h";
+  caps.lineSetOn = "\x1b(0";
+  caps.lineSetOff = "\x1b(B";
+  readLineDrawing(caps, "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+  caps.cursorAddress = ParamString("\x1b[%i%p1%d;%p2%dH", 2);
+  caps.scrollRegion = ParamString("\x1b[%i%p1%d;%p2%dr", 2);
+  caps.scrollForwardBy = ParamString("\x1b[%p1%dS", 1);
+  caps.eraseChars = ParamString("\x1b[%p1%dX", 1);
+  caps.columnAddress = ParamString("\x1b[%i%p1%dG", 1);
+  caps.cursorRight = ParamString("\x1b[%p1%dC", 1);
   return caps;
 }
 

@@ -52,12 +52,18 @@ class ParamString {
 };
 
 struct TerminalCaps {
-  // The description of `type` (nullptr: the TERM of the environment). Throws
-  // TerminalError for an unknown type and for one that cannot place the
-  // cursor.
+  // The description of `type` (nullptr: the TERM of the environment). A
+  // type that the terminfo database lacks (or where there is no database)
+  // gets the built-in ANSI description. Throws TerminalError when no type
+  // is given and for a type that cannot place the cursor.
   static TerminalCaps load(const char* type);
+  // The built-in description of an ANSI terminal as xterm and the
+  // terminals that follow it are: cursor addressing and a scroll region,
+  // 16 colours, the alternate screen, the VT100 line-drawing set.
+  static TerminalCaps ansi(std::string name);
 
   std::string name;
+  bool builtIn = false;  // the description is the built-in one, not terminfo's
   int colours = 0;                    // 0 when the terminal shows no colours
   bool backColourErase = false;       // bce: erasing paints the current background
   bool autoMargins = false;           // am
@@ -89,6 +95,13 @@ struct TerminalCaps {
   ParamString eraseChars;       // ech
   ParamString columnAddress;    // hpa
   ParamString cursorRight;      // cuf
+
+  // No colours from now on: the terminal is drawn as one that has none.
+  void dropColours() {
+    colours = 0;
+    foreground = {};
+    background = {};
+  }
 };
 
 }  // namespace zx

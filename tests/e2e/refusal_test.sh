@@ -19,8 +19,9 @@ start_program_refused() {
 }
 start_program_refused
 
-# A terminal whose type is unknown, or one that cannot place the cursor.
-for type in no-such-terminal dumb; do
+# A terminal that cannot place the cursor. (A type terminfo does not know
+# runs on the built-in description: terminal_test.sh.)
+for type in dumb; do
   SOCKET=zx-e2e-$$-$type
   SOCKETS="$SOCKETS $SOCKET"
   rm -f "$WORK/status"

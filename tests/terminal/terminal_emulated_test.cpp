@@ -339,8 +339,10 @@ TEST_P(EmulatedRun, EveryUpdateShowsTheModel) { randomRuns(GetParam(), true); }
 TEST_P(EmulatedRun, EveryUpdateInAsciiAndLineDrawingShowsTheModel) { randomRuns(GetParam(), false); }
 
 // 256 and 8 colours with bce; 256 colours without bce, ech and cursor
-// shapes (tmux's own type); 8 colours without an alternate screen.
-INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun, ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux"));
+// shapes (tmux's own type); 8 colours without an alternate screen; a type
+// terminfo does not know, drawn with the built-in ANSI description.
+INSTANTIATE_TEST_SUITE_P(Types, EmulatedRun,
+                         ::testing::Values("xterm-256color", "xterm", "tmux-256color", "linux", "no-such-terminal"));
 
 // Every code-page-437 character on a terminal that takes ASCII only: the box
 // and line characters in the terminal's line-drawing set (its own way of

@@ -34,10 +34,12 @@ struct FileTerminal {
   std::FILE* in = nullptr;
   std::unique_ptr<Terminal> terminal;
 
-  explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false) {
+  explicit FileTerminal(const char* type = "xterm-256color", bool catchSignals = false, bool colours = true) {
     EXPECT_EQ(::pipe(pipeFds), 0);
     in = ::fdopen(pipeFds[0], "r");
-    terminal = std::make_unique<Terminal>(test::fixedTerminalSetup(out, in, type, catchSignals));
+    TerminalSetup setup = test::fixedTerminalSetup(out, in, type, catchSignals);
+    setup.colours = colours;
+    terminal = std::make_unique<Terminal>(setup);
   }
   ~FileTerminal() {
     terminal.reset();
@@ -447,8 +449,8 @@ TEST(Terminal, CloseRestoresOnceAndLeavesTheAlternateScreen) {
 
 TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
   // On the VT100 and the Linux console the grid stays on the terminal when
-  // it is put back: the closing screen clears it and starts on row 1.
-  // Where the grid goes away with the alternate screen, nothing comes first.
+  // it is put back: the closing screen clears it and starts on row 1 (the
+  // VT100 has no colours, the Linux console eight).
   Screen s = framedScreen();
   for (const char* type : {"vt100", "linux"}) {
     FileTerminal t(type);
@@ -457,20 +459,74 @@ TEST(Terminal, ClosingScreenWithoutAnAlternateScreenStandsFromTheTop) {
     const std::string closing = t.terminal->closingScreen(s);
     EXPECT_TRUE(closing.starts_with("\x1b[H\x1b[J\x1b[0;"))
         << type << ": " << ::testing::PrintToString(closing.substr(0, 12));
-    EXPECT_EQ(closing.substr(6), ansiScreen(s, false)) << type;
+    EXPECT_EQ(closing.substr(6), std::string_view(type) == "vt100" ? ansiScreen(s, AnsiForm{0}) : ansiScreen(s, false))
+        << type;
   }
-  FileTerminal t("xterm-256color");
-  t.terminal->close();
-  EXPECT_EQ(t.terminal->closingScreen(s), ansiScreen(s, true));
 }
 
-TEST(Terminal, UnknownTypeIsNamedWithItsControlCharactersEscaped) {
-  try {
-    TerminalCaps::load("\x1b[31mRED\x7f");
-    FAIL() << "an unknown terminal type taken";
-  } catch (const TerminalError& e) {
-    EXPECT_STREQ(e.what(), "cannot use the terminal type \"\\e[31mRED\\x7f\"");
+TEST(Terminal, ClosingScreenStartsInColumnOneAndIsCutToTheWidth) {
+  // Where the grid goes away with the alternate screen, the shell's cursor
+  // may stand after some text: a row of blanks and one more take it to the
+  // next row (xenl), and a carriage return to column 1 there.
+  Screen s = framedScreen();
+  FileTerminal t("xterm-256color");
+  t.terminal->close();
+  EXPECT_EQ(t.terminal->closingScreen(s), std::string(80, ' ') + "\r" + ansiScreen(s, true));
+
+  // At 70 columns each row is 70 cells.
+  FileTerminal narrow("xterm-256color");
+  narrow.terminal->resize(25, 70);
+  narrow.terminal->close();
+  const std::string closing = narrow.terminal->closingScreen(s);
+  EXPECT_TRUE(closing.starts_with(std::string(70, ' ') + "\r\x1b[0;93;44m╔══ ZEPHALUX ══╗" + std::string(54, ' ') +
+                                  "\x1b[0m\n"))
+      << ::testing::PrintToString(closing.substr(0, 160));
+  EXPECT_EQ(closing.substr(71), ansiScreen(s, AnsiForm{16, 70}));
+}
+
+TEST(Terminal, UnknownTypeIsDrawnAsAnAnsiTerminalAndSaysSo) {
+  // The name as typed, its control characters escaped, in the note for
+  // after the run.
+  FileTerminal t("\x1b[31mRED\x7f");
+  t.terminal->present(framedScreen());
+  const std::string out = t.sent();
+  EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos) << "the alternate screen";
+  EXPECT_NE(out.find("\x1b[93;44m"), std::string::npos) << "16 colours";
+  EXPECT_EQ(t.terminal->descriptionNote(), "unknown terminal type \"\\e[31mRED\\x7f\": drawn as an ANSI (xterm) terminal");
+  EXPECT_EQ(FileTerminal("xterm-256color").terminal->descriptionNote(), "");
+  // A type that terminfo has but that cannot place the cursor stays
+  // refused, and so does no type at all.
+  EXPECT_THROW(TerminalCaps::load("dumb"), TerminalError);
+  EXPECT_THROW(TerminalCaps::load(""), TerminalError);
+}
+
+TEST(Terminal, WithoutColoursAskedNoColourIsSent) {
+  // The screen as on a terminal without colours: bright text bold, the
+  // status bar (on cyan) reversed, and no SGR colour anywhere, on the
+  // terminal or in the closing screen.
+  FileTerminal t("xterm-256color", false, false);
+  const Screen s = framedScreen();
+  t.terminal->present(s);
+  t.terminal->close();
+  const std::string sent = t.sent() + t.terminal->closingScreen(s);
+  std::size_t at = 0, sequences = 0;
+  while ((at = sent.find("\x1b[", at)) != std::string::npos) {
+    at += 2;
+    const std::size_t end = sent.find_first_not_of("0123456789;", at);
+    if (end == std::string::npos || sent[end] != 'm') continue;
+    ++sequences;
+    std::string params = sent.substr(at, end - at);
+    for (std::size_t p = 0; p <= params.size();) {
+      const std::size_t semicolon = std::min(params.find(';', p), params.size());
+      const int n = semicolon > p ? std::stoi(params.substr(p, semicolon - p)) : 0;
+      EXPECT_TRUE(n < 30 || (n > 49 && n < 90) || n > 107) << "colour " << n << " in " << params;
+      p = semicolon + 1;
+    }
   }
+  EXPECT_GT(sequences, 2u);
+  EXPECT_NE(sent.find("\x1b[1m"), std::string::npos) << "bright as bold";
+  EXPECT_NE(sent.find("\x1b[7m"), std::string::npos) << "the status bar reversed";
+  EXPECT_NE(sent.find("\x1b[0;7mB│V"), std::string::npos) << "the status bar reversed in the closing screen";
 }
 
 TEST(Terminal, LocaleCharsets) {
