@@ -155,15 +155,26 @@ int runTerminal() {
   return 0;
 }
 
+// The text of --help or --version on standard output: status 0, or 1 with
+// one line on standard error when it cannot be written (a full disk, a
+// closed pipe).
+int answer(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zephalux: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 // The forms of the command line other than the screen.
 int runCommandLine(const zx::CommandLine& line) {
   using Form = zx::CommandLine::Form;
   switch (line.form) {
     case Form::Screen: break;
-    case Form::Help: std::fwrite(kUsage.data(), 1, kUsage.size(), stdout); return 0;
+    case Form::Help: return answer(kUsage);
     case Form::Version:
-      std::printf("zephalux %.*s\n", static_cast<int>(zx::kVersion.size()), zx::kVersion.data());
-      return 0;
+      return answer("zephalux " + std::string(zx::kVersion) + "\nLicense MIT: <https://opensource.org/licenses/MIT>\n");
     case Form::Usage: std::fprintf(stderr, "zephalux: %s\n", line.usageError.c_str()); return 2;
     case Form::One:
     case Form::StreamTo:

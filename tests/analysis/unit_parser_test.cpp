@@ -194,7 +194,7 @@ TEST(ParsesWhat, AFaultKeepsWhatTheTermsBeforeItMade) {
   test::AnsweringQuestions q;
   ConversionState s = whatState("2 ", 2);
   s.previousInput = "2 m m^40000";
-  EXPECT_THROW((void)parseInto(defaultCatalogue(), q, s, "m m^40000", ParseSide::What), Fault);
+  EXPECT_THROW(static_cast<void>(parseInto(defaultCatalogue(), q, s, "m m^40000", ParseSide::What)), Fault);
   // The line as shown so far is what the reuse of the line offers next.
   EXPECT_EQ(s.previousInput, "2 Metres Metres^40000");
 }
@@ -237,7 +237,7 @@ TEST(Refuses, OverflowAndUnderflowAreFaults) {
                            "ATTOMETRE^20", "FOOT^1000", "PER EXAMETRE^18"}) {
     test::AnsweringQuestions q;
     ConversionState s = whatState("5 ", 5);
-    EXPECT_THROW((void)parseInto(defaultCatalogue(), q, s, spec, ParseSide::What), Fault) << spec;
+    EXPECT_THROW(static_cast<void>(parseInto(defaultCatalogue(), q, s, spec, ParseSide::What)), Fault) << spec;
   }
 }
 

@@ -1,5 +1,6 @@
-# --help and --version answer on standard output with status 0; an option
-# the program does not take, or an argument beside --help or --version, is
+# --help and --version answer on standard output with status 0 (1 when that
+# cannot be written); an option the program does not take, or an argument
+# beside --help or --version, is
 # refused in one line with status 2.
 . "$(dirname "$0")/lib.sh"
 
@@ -17,11 +18,22 @@ status=0
 version=$("$BIN" --version 2>"$WORK/err") || status=$?
 [ "$status" = 0 ] || fail "--version: exit status $status"
 [ ! -s "$WORK/err" ] || fail "--version wrote to standard error"
-number=${version#zephalux }
-[ "$version" = "zephalux $number" ] && [ -n "$number" ] || fail "--version printed \"$version\""
+first=${version%%$'\n'*}
+number=${first#zephalux }
+[ "$first" = "zephalux $number" ] && [ -n "$number" ] || fail "--version printed \"$version\""
+[ "$version" = "$first"$'\nLicense MIT: <https://opensource.org/licenses/MIT>' ] || fail "--version names no licence: \"$version\""
 # The version is the one on the title line.
 "$BIN" </dev/null | head -1 | grep -qF " ZEPHALUX (v $number) " || fail "the title line shows another version than $number"
 echo "ok --version"
+
+# An answer that cannot be written is a failure, said in one line.
+for option in --help --version; do
+  status=0
+  "$BIN" $option >/dev/full 2>"$WORK/err" || status=$?
+  [ "$status" = 1 ] || fail "$option >/dev/full: exit status $status, expected 1"
+  [ "$(wc -l <"$WORK/err")" = 1 ] && grep -q 'cannot write' "$WORK/err" || fail "$option >/dev/full: $(cat "$WORK/err")"
+done
+echo "ok answers that cannot be written"
 
 for args in "-h" "--verbose" "--help --version" "--version x" "-"; do
   status=0

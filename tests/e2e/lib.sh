@@ -2,8 +2,9 @@
 #
 # Source this file from a test script that gets the program's path as $1.
 # Each run of the program gets a private tmux server (tmux -L
-# zx-e2e-<pid>-<run>) and the test a scratch folder; they go away when the
-# script ends, however it ends.
+# zx-e2e-<pid>-<run>, its socket in the test's scratch folder) and the test a
+# scratch folder; the servers, every process of their panes and the folder go
+# away when the script ends, however it ends.
 #
 #   start_program              start the program in a fresh 80x25 pane (with
 #                              the variables of $PROGRAM_ENV, "A=1 B=2", if set)
@@ -27,14 +28,35 @@ SOCKET=zx-e2e-$$-0
 SOCKETS=""
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/zx-e2e.XXXXXX")
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
+export TMUX_TMPDIR=$WORK
+
+zx_tmux() { tmux -L "$SOCKET" "$@"; }
+
+# Every process of the session $1 (a pane's shell and what it started: the
+# shell that keeps a pane open waits in a long sleep, which neither the end
+# of the server nor the closing of the pane stops).
+end_session() {
+  local pids
+  [ -n "$1" ] && pids=$(ps -o pid= -s "$1") && [ -n "$pids" ] || return 0
+  # shellcheck disable=SC2086
+  kill -KILL $pids 2>/dev/null
+}
+
+# The server named $1 and what runs in its pane.
+end_server() {
+  end_session "$(tmux -L "$1" display -p -t zx '#{pane_pid}' 2>/dev/null)"
+  tmux -L "$1" kill-server >/dev/null 2>&1
+}
 
 e2e_cleanup() {
-  for s in $SOCKETS; do tmux -L "$s" kill-server >/dev/null 2>&1; done
+  local s shell
+  for s in $SOCKETS; do end_server "$s"; done
+  for shell in "$WORK"/run*/shell; do
+    [ -s "$shell" ] && end_session "$(cat "$shell")"
+  done
   rm -rf "$WORK"
 }
 trap e2e_cleanup EXIT
-
-zx_tmux() { tmux -L "$SOCKET" "$@"; }
 
 # The pane's text, one line a row.
 pane() { zx_tmux capture-pane -p -t zx 2>/dev/null; }
@@ -58,6 +80,7 @@ start_program() {
   RUN=$WORK/run$RUNS
   mkdir -p "$RUN"
   cat >"$RUN/run.sh" <<'EOF'
+echo $$ >"$RUN/shell"
 trap : INT TERM HUP QUIT
 stty -a >"$RUN/stty.before" 2>&1
 sh -c 'echo $$ >"$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && exec "$2"' sh "$RUN" "$BIN"
@@ -69,7 +92,7 @@ sleep 120
 EOF
   # The pane of the run before goes, and this run gets a server of its own
   # (a server that is shutting down would refuse the new session).
-  zx_tmux kill-server >/dev/null 2>&1
+  end_server "$SOCKET"
   SOCKET=zx-e2e-$$-$RUNS
   SOCKETS="$SOCKETS $SOCKET"
   zx_tmux -f /dev/null -u new-session -d -s zx -x 80 -y 25 \

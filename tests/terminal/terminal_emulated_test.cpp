@@ -196,7 +196,8 @@ struct EmulatedTerminal {
 // drawing, and the characters that show as blanks.
 Text randomText(std::mt19937& rng, int length) {
   static constexpr std::string_view kPool = "abcXYZ019 .,;=?()*/#";
-  const Text boxes = Text("╔═╗║╚╝┌┐└┘│─◄■±µ°"_cp) + '\0' + static_cast<char>(255);
+  static constexpr std::string_view kBoxes = "╔═╗║╚╝┌┐└┘│─◄■±µ°"_cp;
+  const Text boxes = Text(kBoxes) + '\0' + static_cast<char>(255);
   Text t;
   for (int i = 0; i < length; ++i) {
     if (rng() % 5 == 0) {
