@@ -17,7 +17,8 @@
 // in single keys ends only when it has hung up, whether or not a SIGHUP comes
 // first); 2 for an argument it does not take, and with its input a terminal
 // but its output not one (or a terminal it cannot use); 1 after an internal
-// error or when its plain-text output cannot be written.
+// error, when its plain-text output cannot be written or its plain-text
+// input cannot be read.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -115,6 +116,10 @@ int runPlainText() {
   plain.finish(screen);
   if (plain.outputError() != 0 && plain.endingSignal() == 0) {
     std::fprintf(stderr, "zephalux: cannot write to standard output: %s\n", std::strerror(plain.outputError()));
+    return 1;
+  }
+  if (plain.inputError() != 0 && plain.endingSignal() == 0) {
+    std::fprintf(stderr, "zephalux: cannot read standard input: %s\n", std::strerror(plain.inputError()));
     return 1;
   }
   return status;

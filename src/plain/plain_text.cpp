@@ -329,7 +329,9 @@ void PlainText::readInput() {
       }
       continue;
     }
-    // The end of input, or input that cannot be read any more.
+    // The end of input, or input that cannot be read any more (a folder,
+    // an I/O error), which the run reports when it has ended.
+    if (n < 0) inputError_ = errno;
     inputEnded_ = true;
     inStart_ = 0;
     inEnd_ = start;

@@ -63,6 +63,9 @@ class PlainText : public Backend {
   // The errno of a write to the output that failed, or 0. After a failure
   // nothing more is written and the run ends at the next key.
   int outputError() const { return outputError_; }
+  // The errno of a read of the input that failed, or 0: the input ended
+  // there.
+  int inputError() const { return inputError_; }
 
  private:
   class Signals;
@@ -90,6 +93,7 @@ class PlainText : public Backend {
   std::size_t inEnd_ = 0;
   bool heldCr_ = false;  // a CR ended the last read: it waits for a possible LF
   bool inputEnded_ = false;
+  int inputError_ = 0;
   int endingSignal_ = 0;
   using Clock = std::chrono::steady_clock;
   Clock::time_point giveUpAt_{};  // after an ending signal: the output's last moment

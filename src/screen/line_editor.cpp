@@ -107,8 +107,19 @@ class Console::LineEditor {
 void Console::LineEditor::run() {
   for (;;) {
     const Key k = c_.waitKey();
-    if (!k.empty() && (k[0] == '\r' || k[0] == '\n')) break;
-    if (k != "\t") stepping_ = false;
+    if (k.empty()) continue;
+    const auto ch = static_cast<unsigned char>(k[0]);
+    if (ch == '\r' || ch == '\n') break;
+    if (ch != '\t') stepping_ = false;
+    if (ch >= 32 && ch != 127 && cursor_ == length_ && length_ < kMaxLineLength) {
+      // A character at the end of the line, the most common key, echoed
+      // as it is typed.
+      line_[length_++] = static_cast<char>(ch);
+      ++cursor_;
+      c_.putChar(ch);
+      echoWrapped_ = c_.wrapped_;
+      continue;
+    }
     key(k);
   }
   if (cursor_ != length_) {
@@ -171,15 +182,10 @@ void Console::LineEditor::control(unsigned char ch) {
   }
 }
 
+// A character inserted before the cursor (one typed at the end of the line
+// `run` echoes itself).
 void Console::LineEditor::insert(char ch) {
   if (length_ >= kMaxLineLength) return;  // characters beyond the longest line are ignored
-  if (cursor_ == length_) {
-    line_[length_++] = ch;
-    ++cursor_;
-    c_.putChar(static_cast<unsigned char>(ch));
-    echoWrapped_ = c_.wrapped_;
-    return;
-  }
   std::memmove(line_ + cursor_ + 1, line_ + cursor_, length_ - cursor_);
   line_[cursor_] = ch;
   ++length_;

@@ -67,6 +67,16 @@ printf '\n62 miles per hour\nkm per hour\n' | timeout "$E2E_WAIT" "$BIN" >&- 2>"
   fail "output closed: standard error: $(cat "$WORK/closed-out.err")"
 echo "ok closed input and output"
 
+# Input that cannot be read (a folder) is a failure, not input that ran out:
+# the screen so far, one line on standard error, status 1.
+status=0
+timeout "$E2E_WAIT" "$BIN" </ >"$WORK/unreadable.out" 2>"$WORK/unreadable.err" || status=$?
+[ "$status" = 1 ] || fail "input a folder: exit status $status, expected 1"
+[ "$(cat "$WORK/unreadable.err")" = "zephalux: cannot read standard input: Is a directory" ] ||
+  fail "input a folder: standard error: $(cat "$WORK/unreadable.err")"
+head -1 "$WORK/unreadable.out" | grep -qF 'ZEPHALUX (v 4.02)' || fail "input a folder: no title line"
+echo "ok unreadable input"
+
 # A signal ends the run with 128 + the signal, the screen so far written.
 # (A background job of a script ignores SIGINT unless told otherwise.)
 for sig in INT TERM HUP QUIT; do
