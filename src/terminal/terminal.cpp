@@ -575,7 +575,7 @@ std::string Terminal::closingScreen(const Screen& screen) const {
     // leave one that is on its own (a terminal without xenl wraps on the
     // last column itself, so one blank fewer); the carriage return then
     // brings either to column 1.
-    if (caps_.autoMargins) bytes.append(static_cast<std::size_t>(caps_.newlineGlitch ? width : width - 1), ' ');
+    if (caps_.autoMargins) bytes.append(static_cast<std::size_t>(caps_.newlineGlitch ? columns : columns - 1), ' ');
     bytes += '\r';
   }
   AnsiForm form;

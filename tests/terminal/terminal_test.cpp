@@ -482,6 +482,12 @@ TEST(Terminal, ClosingScreenStartsInColumnOneAndIsCutToTheWidth) {
                                   "\x1b[0m\n"))
       << ::testing::PrintToString(closing.substr(0, 160));
   EXPECT_EQ(closing.substr(71), ansiScreen(s, AnsiForm{16, 70}));
+
+  // At 100 columns the blanks reach across the whole row; the rows stay 80.
+  FileTerminal wide("xterm-256color");
+  wide.terminal->resize(25, 100);
+  wide.terminal->close();
+  EXPECT_EQ(wide.terminal->closingScreen(s), std::string(100, ' ') + "\r" + ansiScreen(s, true));
 }
 
 TEST(Terminal, UnknownTypeIsDrawnAsAnAnsiTerminalAndSaysSo) {
