@@ -344,7 +344,7 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
 void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
   const bool lastCell = r == rows_ - 1 && c == columns_ - 1;
   if (lastCell && !safeLastCell_) {
-    // Writing it would scroll the whole terminal: it stays as it is.
+    putLastCell(r, c, cell, out);
     return;
   }
   usePen(cell, out);
@@ -358,6 +358,41 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
   } else {
     cursorColumn_ = c + 1;
   }
+}
+
+void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out) {
+  // Writing the bottom-right cell would scroll the whole terminal. Where the
+  // terminal can insert a character, the cell's character is written in the
+  // column before, and what that column shows is inserted in front of it,
+  // which pushes it into the last column. Elsewhere it stays as it is.
+  const bool insertOne = !caps_.insertCharacter.empty() || caps_.insertChars.present();
+  if (c == 0 || (!insertOne && caps_.insertOn.empty())) return;
+  const Cell before = shown_.row(r + 1)[static_cast<std::size_t>(c - 1)];
+  const auto put = [&](const Cell& shown) {
+    usePen(shown, out);
+    useSet(shown, out);
+    const Glyph& u = glyphs_[shown.ch];
+    out.append(u.bytes.data(), u.size);
+  };
+  moveTo(r, c - 1, nullptr, out);
+  put(cell);
+  cursorColumn_ = c;
+  moveTo(r, c - 1, nullptr, out);
+  if (insertOne) {
+    if (!caps_.insertCharacter.empty()) {
+      out += caps_.insertCharacter;
+    } else {
+      caps_.insertChars.append(out, 1);
+    }
+    put(before);
+  } else {
+    usePen(before, out);
+    useSet(before, out);
+    out += caps_.insertOn;
+    put(before);
+    out += caps_.insertOff;
+  }
+  cursorColumn_ = c;
 }
 
 bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
@@ -470,7 +505,9 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, std::string& out) {
         continue;
       }
     }
-    moveTo(r, c, &want, out);
+    // (The bottom-right cell of a terminal whose last column wraps at once
+    // is reached a way of its own.)
+    if (safeLastCell_ || r != rows_ - 1 || c != columns_ - 1) moveTo(r, c, &want, out);
     putCell(r, c, want[cc], out);
     have[cc] = want[cc];
     ++c;
@@ -548,6 +585,10 @@ void ScreenPainter::placeCursor(const Cursor& cursor, std::string& out) {
     // one for a block.
     const int look = underline || caps_.visibleCursor.empty() ? 1 : 2;
     if (cursorLook_ != look) {
+      // The very visible cursor is often only a change of the visible one
+      // (screen's cvvis does not undo civis): from a hidden or unknown
+      // cursor the normal one comes first.
+      if (look == 2 && cursorLook_ != 1 && caps_.normalCursor != caps_.visibleCursor) out += caps_.normalCursor;
       out += look == 2 ? caps_.visibleCursor : caps_.normalCursor;
       cursorLook_ = look;
     }

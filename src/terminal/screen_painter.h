@@ -124,6 +124,7 @@ class ScreenPainter {
   Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
   void moveTo(int r, int c, const ScreenRow* rowCells, std::string& out);
   void putCell(int r, int c, const Cell& cell, std::string& out);
+  void putLastCell(int r, int c, const Cell& cell, std::string& out);  // the bottom-right cell without a scroll
   // True when the character set in force is the one of the cell's glyph.
   bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
   void useSet(const Cell& cell, std::string& out);

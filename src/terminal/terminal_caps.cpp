@@ -175,6 +175,13 @@ TerminalCaps TerminalCaps::load(const char* type) {
   caps.scrollForward = stringCap("ind");
   caps.marginsOff = stringCap("rmam");
   caps.marginsOn = stringCap("smam");
+  caps.insertCharacter = stringCap("ich1");
+  caps.insertOn = stringCap("smir");
+  caps.insertOff = stringCap("rmir");
+  if (caps.insertOn.empty() || caps.insertOff.empty()) {
+    caps.insertOn.clear();  // insert mode only where it can be left again
+    caps.insertOff.clear();
+  }
   caps.lineSetOn = stringCap("smacs");
   caps.lineSetOff = stringCap("rmacs");
   caps.lineSetEnable = stringCap("enacs");
@@ -185,6 +192,7 @@ TerminalCaps TerminalCaps::load(const char* type) {
   caps.eraseChars = ParamString(stringCap("ech"), 1);
   caps.columnAddress = ParamString(stringCap("hpa"), 1);
   caps.cursorRight = ParamString(stringCap("cuf"), 1);
+  caps.insertChars = ParamString(stringCap("ich"), 1);
   del_curterm(cur_term);
   if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
   return caps;

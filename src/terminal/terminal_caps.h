@@ -83,6 +83,8 @@ struct TerminalCaps {
   std::string carriageReturn, cursorDown;               // cr, cud1
   std::string scrollForward;                            // ind
   std::string marginsOff, marginsOn;                    // rmam, smam
+  std::string insertCharacter;                          // ich1
+  std::string insertOn, insertOff;                      // smir, rmir
   // The line-drawing set: switched on and off (smacs, rmacs; enacs makes it
   // available on terminals that need that first), and for each VT100
   // line-drawing letter ('q' a horizontal line, 'l' an upper left corner...)
@@ -95,6 +97,7 @@ struct TerminalCaps {
   ParamString eraseChars;       // ech
   ParamString columnAddress;    // hpa
   ParamString cursorRight;      // cuf
+  ParamString insertChars;      // ich
 
   // No colours from now on: the terminal is drawn as one that has none.
   void dropColours() {

@@ -430,5 +430,47 @@ TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {
   EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
 }
 
+// A terminal whose last column wraps at once (no xenl, no rmam: ansi): the
+// bottom-right cell still shows, and nothing scrolls.
+TEST(EmulatedTerminal, TheBottomRightCellIsDrawnWithoutAWrap) {
+  EmulatedTerminal t("ansi");
+  test::TestConsole tc;
+  Console& c = tc.console;
+  numberedScreen(c);
+  c.setColour(1, 11);
+  c.locate(25, 70);
+  c.write("EXIT / ◄──┘"_cp);
+  c.setColour(14, 1);
+  c.locate(kTextRows, 8);
+  const std::string bytes = t.present(tc.screen);
+  EXPECT_EQ(t.emulator.cell(kRows - 1, kColumns - 1).chars[0], U'┘');
+  EXPECT_EQ(difference(tc.screen, t.emulator, false), "");
+  // The corner alone: written in the column before, moved back, and the
+  // character of that column inserted in front of it.
+  tc.screen.cell(25, 80).ch = '*';
+  EXPECT_EQ(t.present(tc.screen), "\x1b[25;79H*\x1b[79G\x1b[1@─\x1b[24;8H");
+  EXPECT_EQ(difference(tc.screen, t.emulator, false), "");
+}
+
+// On screen's terminal types the very visible cursor (cvvis) does not undo
+// a hidden one: once the too-small message has hidden it, the cursor shows
+// again with the grid.
+TEST(EmulatedTerminal, TheCursorShowsAgainAfterTheTooSmallMessageOnScreenTerminals) {
+  for (const char* type : {"screen", "screen-256color"}) {
+    EmulatedTerminal t(type);
+    test::TestConsole tc;
+    numberedScreen(tc.console);
+    t.present(tc.screen);
+    ASSERT_TRUE(t.emulator.cursorVisible) << type;
+    t.resize(20, 70);
+    t.present(tc.screen);
+    ASSERT_FALSE(t.emulator.cursorVisible) << type;
+    t.resize(kRows, kColumns);
+    t.present(tc.screen);
+    EXPECT_TRUE(t.emulator.cursorVisible) << type;
+    EXPECT_EQ(difference(tc.screen, t.emulator, t.terminal->sixteenColours()), "") << type;
+  }
+}
+
 }  // namespace
 }  // namespace zx
