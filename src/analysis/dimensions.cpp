@@ -51,11 +51,6 @@ TargetText agreeFirstWord(TargetText target, double quantity) {
   return target;
 }
 
-std::string_view withoutLeadingBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
 }  // namespace
 
 Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVector& balance) {

@@ -49,8 +49,8 @@ double integerQuotient(double v, double operand) {
   return static_cast<double>(a / b);  // truncated toward zero
 }
 
+// 0 to a negative power is infinite, the overflow fault.
 double power(double base, double exponent) {
-  if (base == 0 && exponent < 0) throw Fault("zero to a negative power");
   if (base < 0 && exponent != std::trunc(exponent)) throw Fault("negative number to a fractional power");
   const double result = std::pow(base, exponent);
   return base != 0 ? checkedNonZero(result) : checkedValue(result);

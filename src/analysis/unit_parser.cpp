@@ -11,6 +11,7 @@
 #include "analysis/unit_parser.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -21,6 +22,34 @@
 namespace zx {
 
 namespace {
+
+// A term is worked out in IEEE quadruple precision (113-bit significands)
+// on every machine, so a conversion gives the same double everywhere: the
+// long double of AArch64 and WebAssembly is that format, and on x86, whose
+// long double has 64-bit significands, the compiler's __float128 is (its
+// arithmetic comes with the compiler's runtime library).
+#if defined(__x86_64__) || defined(__i386__)
+using TermReal = __float128;
+#else
+using TermReal = long double;
+static_assert(std::numeric_limits<long double>::digits == 113, "a long double of quadruple precision");
+#endif
+
+// b to the power e. A whole power is made by squaring, in quadruple
+// precision on every machine. A power with a fraction (m^0.5) is the one
+// value that comes from the C library's powl: of the same precision except
+// on x86, where it has 64 significant bits before it is widened.
+TermReal termPower(TermReal b, double e) {
+  if (e == std::trunc(e) && std::fabs(e) <= 2147483647.0) {
+    auto n = static_cast<std::uint64_t>(std::fabs(e));
+    TermReal result = 1;
+    for (TermReal square = b; n != 0; n >>= 1, square *= square) {
+      if ((n & 1) != 0) result *= square;
+    }
+    return e < 0 ? 1 / result : result;
+  }
+  return static_cast<TermReal>(std::pow(static_cast<long double>(b), static_cast<long double>(e)));
+}
 
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
@@ -95,7 +124,7 @@ class Parser {
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
   Refused parseTerm(std::string_view typed) {
-    long double prefixScale = 1;
+    TermReal prefixScale = 1;
     double power = 1;
     if (equalsIgnoringCase(typed, "PER")) {
       termSign_ = -1;
@@ -219,20 +248,21 @@ class Parser {
 
   // The quantity divided by the prefixed unit's factor to the signed power,
   // then the target spelling and the balance, term by term.
-  void applyTerm(const UnitEntry& unit, long double prefixScale, double power) {
+  void applyTerm(const UnitEntry& unit, TermReal prefixScale, double power) {
     double e = power * termSign_ * side_;
-    long double b = static_cast<long double>(unit.factor) / prefixScale;
-    // The common powers 1 and -1 need no pow: one division or product.
-    const long double quantity = static_cast<long double>(s_.quantity);
-    long double q = 0;
+    TermReal b = static_cast<TermReal>(unit.factor) / prefixScale;
+    // The common powers 1 and -1 need no power: one division or product.
+    const TermReal quantity = static_cast<TermReal>(s_.quantity);
+    TermReal q = 0;
     if (e == 1) {
       q = quantity / b;
     } else if (e == -1) {
       q = quantity * b;
     } else {
-      q = quantity / std::pow(b, static_cast<long double>(e));
+      q = quantity / termPower(b, e);
     }
-    if (!(std::fabs(q) <= static_cast<long double>(std::numeric_limits<double>::max()))) throw Fault("overflow");
+    const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
+    if (!(q <= largest && q >= -largest)) throw Fault("overflow");
     // A non-zero quantity must stay a normal double: below the smallest one
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).

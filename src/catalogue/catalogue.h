@@ -50,7 +50,8 @@ struct UnitCatalogue {
   std::optional<int> findUnit(std::string_view name) const;
 
   // The unit indices by the hash of their names, for findUnit; made once
-  // by buildCatalogue. Twice as many slots as units keep the ways short.
+  // by buildCatalogue. 1024 slots, more than three for each of the 304 units,
+  // keep the ways short.
   NameSlots<1024> nameSlots;
 };
 

@@ -69,7 +69,7 @@ std::optional<double> askExchangeRate(Console& console) {
 
   console.locate(row, kDefaultColumn, true, kBlockCursor);
   console.setColour(kLightGrey, kBlue);
-  console.write("1.344");
+  console.write(kDefaultExchangeRateText);
   console.setColours(kNormalColours);
   console.print("  Other_Currency");
 

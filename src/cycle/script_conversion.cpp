@@ -69,9 +69,7 @@ Text typedLine(std::string_view utf8) {
 std::optional<Text> typedField(std::string_view utf8) {
   Text field = typedLine(utf8);
   if (field.find(',') != Text::npos) return std::nullopt;
-  field.erase(0, field.find_first_not_of(' '));
-  field.erase(field.find_last_not_of(' ') + 1);
-  return field;
+  return Text(trimmed(field));
 }
 
 // The WHAT line as the input-error help and the messages show it: as

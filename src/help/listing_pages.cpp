@@ -14,10 +14,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-constexpr int kHighlight = 15;
-constexpr int kNormal = 14;
-constexpr int kBackground = 1;
-
 // Entries are not let run past this column (units) or one column further
 // when a ", " follows the name (prefixes).
 constexpr int kLastEntryColumn = 79;
@@ -121,9 +117,9 @@ std::string_view displayedName(std::string_view name) {
 
 void printListEntry(Console& c, std::string_view name, std::string_view head, std::string_view tail) {
   if (c.cursorColumn() + static_cast<int>(name.size()) > kLastEntryColumn) c.print("");
-  c.setColour(kHighlight, kBackground);
+  c.setColours(kHighlightColours);
   c.write(head);
-  c.setColour(kNormal, kBackground);
+  c.setColours(kNormalColours);
   c.write(tail);
 }
 

@@ -34,13 +34,10 @@ constexpr std::size_t kDecodeSize = 1024;               // bytes decoded into ke
 constexpr std::size_t kOutBlock = 64 * 1024;            // output goes out when this much is held
 constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
 
-// Blank as a reader sees it: a blank, character 0 (shown as a blank) and the
-// no-break space.
-constexpr bool blankCharacter(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 255; }
-
+// A row that shows nothing, as a reader sees it.
 bool blankRow(const ScreenRow& row) {
   for (const Cell& c : row) {
-    if (!blankCharacter(c.ch)) return false;
+    if (!showsBlank(c.ch)) return false;
   }
   return true;
 }
@@ -170,7 +167,7 @@ void PlainText::writeRow(const ScreenRow& row) {
     end -= 16;
   }
 #endif
-  while (end > 0 && blankCharacter(chars[end - 1])) --end;
+  while (end > 0 && showsBlank(chars[end - 1])) --end;
   char* out = out_.get() + outSize_;
   std::size_t i = 0;
 #if defined(__SSE2__)

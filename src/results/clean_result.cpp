@@ -14,18 +14,7 @@
 namespace zx {
 namespace {
 
-// The texts are at most this long for the snap rules and the trimming scan
-// to read their digits.
-constexpr std::size_t kShortResultText = 18;
-
 bool isExponentLetter(char c) { return c == 'D' || c == 'd' || c == 'E' || c == 'e'; }
-
-std::string_view trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 // The whole part of a value towards zero. For the positive values the
 // cleaning was made for this is the largest whole number not above the
@@ -52,12 +41,21 @@ Text groupedFraction(const Text& fraction, const Text& exponent) {
   return out;
 }
 
+// The value made the whole number `whole`, exactly.
+void snapToWhole(ResultParts& r, double whole) {
+  r.integerPart = whole;
+  r.resultValue = whole;
+  r.integerText = numberText(whole);
+  r.fractionText.clear();
+  r.exactFlag = true;
+}
+
 // Snaps a fraction that begins with runs of zeros or nines, or with .5000 or
 // .4999; true when one of the rules applied. A value below 1 has no whole
 // part to snap to: the runs of zeros at the start of its fraction are its
-// magnitude, so only the nines and the halves apply to it.
+// magnitude, so only the nines and the halves apply to it. (The value's text
+// has no exponent here, so it is at most 17 characters long.)
 bool snap(ResultParts& r) {
-  if (r.resultText.size() > kShortResultText) return false;
   const Text& f = r.fractionText;
   const bool belowOne = r.integerPart == 0;
   if (!belowOne && f.starts_with(".000000000000")) {
@@ -67,19 +65,11 @@ bool snap(ResultParts& r) {
     return true;
   }
   if (!belowOne && f.starts_with(".00000")) {
-    r.integerPart = wholePart(r.resultValue);
-    r.resultValue = r.integerPart;
-    r.integerText = numberText(r.integerPart);
-    r.fractionText.clear();
-    r.exactFlag = true;
+    snapToWhole(r, wholePart(r.resultValue));
     return true;
   }
   if (f.starts_with(".999")) {
-    r.integerPart = nextWholeAway(r.resultValue);
-    r.resultValue = r.integerPart;
-    r.integerText = numberText(r.integerPart);
-    r.fractionText.clear();
-    r.exactFlag = true;
+    snapToWhole(r, nextWholeAway(r.resultValue));
     return true;
   }
   if (f.starts_with(".5000") || f.starts_with(".4999")) {
@@ -90,26 +80,19 @@ bool snap(ResultParts& r) {
   return false;
 }
 
-// Cuts the fraction to its first `keep` characters, rounding the kept digits
-// half up at their last place by the first digit cut off. Zeros that the
-// carry leaves at the end are dropped; a carry through the point makes the
-// next whole number away from zero.
-void cutRounded(ResultParts& r, std::size_t keep) {
-  Text& f = r.fractionText;
+// Cuts the fraction `f` to its first `keep` characters (the point and at
+// least two digits), rounding the kept digits half up at their last place by
+// the first digit cut off; zeros that the carry leaves at the end are
+// dropped. The carry never reaches the point: the digits kept are not all
+// nines, since a fraction that begins .999 has been snapped before.
+void cutRounded(Text& f, std::size_t keep) {
   const bool up = keep < f.size() && f[keep] >= '5';
   f.resize(keep);
   if (!up) return;
   std::size_t i = f.size();
-  while (i > 1 && f[i - 1] == '9') f[--i] = '0';
-  if (i > 1) {
-    ++f[i - 1];
-    f.erase(f.find_last_not_of('0') + 1);
-    return;
-  }
-  r.integerPart = nextWholeAway(r.resultValue);
-  r.resultValue = r.integerPart;
-  r.integerText = numberText(r.integerPart);
-  f.clear();
+  while (f[i - 1] == '9') f[--i] = '0';
+  ++f[i - 1];
+  f.erase(f.find_last_not_of('0') + 1);
 }
 
 // Shortens closing runs of 0s and 9s of the fraction; a fraction with no
@@ -122,13 +105,12 @@ void cutRounded(ResultParts& r, std::size_t keep) {
 // cut there would drop digits that carry its size, even its only
 // significant one. Its scan still decides the exact mark.
 void trimTail(ResultParts& r) {
-  const bool shortText = r.resultText.size() <= kShortResultText;
-  const Text& f = r.fractionText;
+  Text& f = r.fractionText;
   std::size_t keep = f.size();
   bool stopped = false;
   for (std::size_t j = f.size(); j >= 4; --j) {
     const char c = f[j - 1];
-    if (c >= '1' && c <= '8' && shortText) {
+    if (c >= '1' && c <= '8') {
       stopped = true;
       break;
     }
@@ -138,7 +120,7 @@ void trimTail(ResultParts& r) {
       r.exactFlag = true;
     }
   }
-  if (keep < f.size() && r.integerPart != 0) cutRounded(r, keep);
+  if (keep < f.size() && r.integerPart != 0) cutRounded(f, keep);
   if (!stopped && r.integerText.size() + r.fractionText.size() <= 17) r.exactFlag = true;
 }
 

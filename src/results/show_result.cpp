@@ -12,11 +12,6 @@
 namespace zx {
 namespace {
 
-std::string_view withoutLeadingBlanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : s.substr(first);
-}
-
 // Appends s without its blanks.
 void appendWithoutBlanks(Text& out, std::string_view s) {
   for (const char c : s) {

@@ -15,7 +15,6 @@
 namespace zx {
 
 namespace {
-Cell blankCell(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
 
 static_assert(sizeof(Cell) == 4);
 
@@ -68,7 +67,7 @@ void Console::clearTextArea() { clearRows(kTextRows); }
 
 void Console::clearRows(int lastRow) {
   backend_.clearing(screen_);
-  Cell blank = blankCell(screen_);
+  Cell blank = screen_.blank();
   for (int r = 1; r <= lastRow; ++r) screen_.row(r).fill(blank);
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
@@ -99,7 +98,7 @@ void Console::setColour(int foreground, std::optional<int> background) {
 
 void Console::scrollTextArea() {
   backend_.scrolling(screen_);
-  screen_.scrollTextArea(blankCell(screen_));
+  screen_.scrollTextArea(screen_.blank());
 }
 
 void Console::newLine() {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr unsigned char ctrl(char letter) { return static_cast<unsigned char>(letter - 'A' + 1); }
 
-Cell blankCellOf(const Screen& s) { return Cell{' ', s.fg, s.bg}; }
-
 // How many characters `a` and `b` begin with alike, ignoring case.
 std::size_t commonLength(std::string_view a, std::string_view b) {
   std::size_t n = 0;
@@ -199,7 +197,7 @@ void Console::LineEditor::backspace() {
     --length_;
     --cursor_;
     c_.stepBack();
-    c_.screen_.cell(c_.cursorRow(), c_.cursorColumn()) = blankCellOf(c_.screen_);
+    c_.screen_.cell(c_.cursorRow(), c_.cursorColumn()) = c_.screen_.blank();
     echoWrapped_ = false;
     return;
   }
@@ -275,7 +273,7 @@ void Console::LineEditor::complete() {
 void Console::LineEditor::redraw(std::size_t from, std::size_t oldLength) {
   place(from);
   for (std::size_t i = from; i < length_; ++i) c_.putChar(static_cast<unsigned char>(line_[i]));
-  const Cell blank = blankCellOf(c_.screen_);
+  const Cell blank = c_.screen_.blank();
   for (std::size_t i = length_; i < oldLength; ++i) c_.screen_.cell(rowOf(i), columnOf(i)) = blank;
   place(cursor_);
   echoWrapped_ = endsInLastColumn();

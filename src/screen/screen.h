@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "screen/colours.h"
 #include "text/cp437.h"
 
 namespace zx {
@@ -23,8 +24,8 @@ inline constexpr int kTextRows = 24;  // rows 1 to 24 scroll; row 25 never does
 // blinking; background 0-15 of which only the value modulo 8 shows.
 struct alignas(4) Cell {
   unsigned char ch = ' ';
-  std::uint8_t fg = 14;
-  std::uint8_t bg = 1;
+  std::uint8_t fg = kNormalColours.foreground;
+  std::uint8_t bg = kNormalColours.background;
   std::uint8_t spare = 0;  // rounds a cell to four bytes, so rows are written a word a cell
   bool operator==(const Cell&) const = default;
 };
@@ -35,6 +36,11 @@ inline std::uint32_t cellWord(const Cell& c) {
   std::memcpy(&word, &c, sizeof word);
   return word;
 }
+
+// Whether a character shows nothing in its cell: the blank, and the code
+// page's characters 0 and 255, which have no glyph. Rows written as text
+// end before a run of them.
+constexpr bool showsBlank(unsigned char ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
 struct Cursor {
   int row = 1;
@@ -49,8 +55,11 @@ using ScreenRow = std::array<Cell, kColumns>;
 
 struct Screen {
   Cursor cursor{};
-  std::uint8_t fg = 14;  // current colours used by all output
-  std::uint8_t bg = 1;
+  std::uint8_t fg = kNormalColours.foreground;  // current colours used by all output
+  std::uint8_t bg = kNormalColours.background;
+
+  // A blank in the current colours, as clearing and erasing leave a cell.
+  Cell blank() const { return Cell{' ', fg, bg}; }
 
   // The cell at (row, column), both from 1; a Fault when off the grid.
   Cell& cell(int row, int column);
@@ -78,8 +87,8 @@ struct Screen {
   // The whole screen as 25 lines of UTF-8 with trailing blanks removed,
   // each line ended by '\n'.
   std::string text() const;
-  // One row's colours: for each cell a letter for its foreground (0-9 then
-  // A-F, lower case a-f... see colourCode) and nothing for the background.
+  // One row's colours: for each cell the letter colourCode gives for its
+  // foreground; the background is not shown.
   std::string rowColours(int row) const;
 
  private:
@@ -94,9 +103,9 @@ struct Screen {
   std::uint64_t scrolls_ = 0;
 };
 
-// A compact code for a cell's colours in test fixtures: the foreground as a
-// hex digit (upper case when blinking is off), '*' prefix-free: "E" is yellow,
-// "F" bright white, "e"/"f" their blinking forms, "1" blue.
+// A cell's foreground as one letter, for test fixtures: the colour as a hex
+// digit, its letter in lower case when the cell blinks: "E" is yellow, "F"
+// bright white, "e" and "f" their blinking forms, "1" blue.
 char colourCode(const Cell& c);
 
 }  // namespace zx

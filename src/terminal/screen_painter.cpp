@@ -11,10 +11,6 @@ namespace zx {
 
 namespace {
 
-// PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 white) to ANSI / terminfo colour numbers.
-constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // Each code-page-437 character in UTF-8, none of them in the line-drawing set.
 constexpr GlyphTable kUtf8 = [] {
   GlyphTable table{};

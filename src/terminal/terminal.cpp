@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -38,7 +39,6 @@ constexpr int kEscWaitMs = 100;
 
 // PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 white) to ANSI colour numbers.
-constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The signals whose news goes through the self-pipe: the ending ones, a
 // resize, a suspend from the terminal (Ctrl-Z) and the continue after one.
@@ -73,7 +73,9 @@ volatile std::sig_atomic_t signalReadFlags = 0;
 // For a fatal signal: the bytes that put the terminal's screen back, the
 // modes it was found in, where both go, and the actions the fatal signals
 // had before. `armed` is 1 only while the terminal is ours and all of it is
-// in place.
+// in place. The other fields are plain data: a signal fence keeps the
+// compiler from moving their stores past the store that arms them, or
+// their loads in the handler before the load that finds them armed.
 struct FatalRestore {
   volatile std::sig_atomic_t armed = 0;
   int writeFd = -1;
@@ -105,6 +107,7 @@ extern "C" void onSignal(int signalNumber) {
 extern "C" void onFatalSignal(int signalNumber) {
   if (fatalRestore.armed) {
     fatalRestore.armed = 0;
+    std::atomic_signal_fence(std::memory_order_acquire);
     // The descriptor does not block: a terminal that does not read (Ctrl-S)
     // loses these bytes but the modes still come back.
     std::size_t done = 0;
@@ -126,8 +129,6 @@ extern "C" void onFatalSignal(int signalNumber) {
   }
   ::raise(signalNumber);
 }
-
-bool blankCell(const Cell& c) { return c.ch == ' ' || c.ch == 0 || c.ch == 255; }
 
 // SIGTTOU held back for the life of the object. The program's own changes to
 // the terminal (its modes, its queues flushed, the bytes that put it back)
@@ -239,7 +240,7 @@ std::string ansiScreen(const Screen& screen, const AnsiForm& form) {
   int lastRow = 0;
   for (int r = 1; r <= kRows; ++r) {
     for (const Cell& c : screen.row(r)) {
-      if (!blankCell(c)) {
+      if (!showsBlank(c.ch)) {
         lastRow = r;
         break;
       }
@@ -455,6 +456,7 @@ std::string Terminal::resetBytes() const {
 void Terminal::armRestore() {
   if (signals_ == nullptr) return;
   fatalRestore.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   fatalRestore.writeFd = writeFd_;
   fatalRestore.modesFd = modes_ != nullptr ? modes_->fd : -1;
   if (modes_ != nullptr) fatalRestore.modes = modes_->found;
@@ -462,6 +464,7 @@ void Terminal::armRestore() {
   const std::string& bytes = entered_ ? reset_ : std::string();
   fatalRestore.size = std::min(bytes.size(), fatalRestore.bytes.size());
   std::memcpy(fatalRestore.bytes.data(), bytes.data(), fatalRestore.size);
+  std::atomic_signal_fence(std::memory_order_release);
   fatalRestore.armed = 1;
 }
 

@@ -137,7 +137,6 @@ TerminalCaps TerminalCaps::load(const char* type) {
     throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
   }
   TerminalCaps caps;
-  caps.name = typeName;
   int colours = tigetnum("colors");
   caps.colours = colours >= 8 && !stringCap("setaf").empty() && !stringCap("setab").empty() ? colours : 0;
   caps.backColourErase = tigetflag("bce") > 0;

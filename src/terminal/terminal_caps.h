@@ -15,6 +15,10 @@
 
 namespace zx {
 
+// PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 brown, 7 white) to ANSI / terminfo colour numbers.
+inline constexpr std::array<int, 8> kPcToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // The terminal cannot be used (unknown type, no cursor addressing).
 struct TerminalError : std::runtime_error {
   explicit TerminalError(const std::string& what) : std::runtime_error(what) {}
@@ -30,11 +34,6 @@ class ParamString {
   // Appends the string for the parameters (a second one is ignored by a
   // string of one).
   void append(std::string& out, int a, int b = 0) const;
-  std::string of(int a, int b = 0) const {
-    std::string s;
-    append(s, a, b);
-    return s;
-  }
   // The number of bytes `append` would add.
   std::size_t length(int a, int b = 0) const;
   // True when the string is prefix, a + offset, middle, b + offset, suffix

@@ -214,6 +214,17 @@ inline Text withBlanks(std::string_view text, std::size_t n) {
 }
 
 // Upper case as the program compares names and keywords: only a to z change.
+// The text without its leading blanks.
+constexpr std::string_view withoutLeadingBlanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : s.substr(first);
+}
+// The text without its leading and trailing blanks.
+constexpr std::string_view trimmed(std::string_view s) {
+  const std::string_view rest = withoutLeadingBlanks(s);
+  return rest.substr(0, rest.find_last_not_of(' ') + 1);
+}
+
 inline Text upperCased(std::string_view s) {
   Text out(s);
   for (char& ch : out) {

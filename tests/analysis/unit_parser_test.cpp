@@ -171,6 +171,22 @@ TEST(ParsesWhat, AmbiguousNamesAreAskedInTurnAndTheAnswersDecide) {
   EXPECT_EQ(q.remaining(), 0u);
 }
 
+TEST(ParsesWhat, ATermIsWorkedOutInQuadruplePrecisionOnEveryMachine) {
+  // The quotient rounded once to a double is the double nearest the exact
+  // product; one of 64 bits rounded again would be a step below it.
+  const struct {
+    const char* numberPart;
+    const char* spec;
+    double metres;
+  } cases[] = {{"87 ", "YARDS", 79.5528}, {"87 ", "FATHOMS", 159.1056}};
+  for (const auto& c : cases) {
+    test::AnsweringQuestions q;
+    ConversionState s = whatState(c.numberPart, std::stod(c.numberPart));
+    ASSERT_EQ(parseInto(defaultCatalogue(), q, s, c.spec, ParseSide::What), std::nullopt);
+    EXPECT_EQ(s.quantity, c.metres) << c.spec;
+  }
+}
+
 TEST(ParsesWhat, ReturnsWhatItFoundAndTheFlagsItsWordsRaised) {
   test::AnsweringQuestions q;
   SideParse start;
