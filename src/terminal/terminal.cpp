@@ -222,6 +222,14 @@ class Terminal::SignalPipe {
   SignalPipe& operator=(const SignalPipe&) = delete;
 
   int readEnd() const { return fds_[0]; }
+  // True when `signalNumber` (one of those named above) is caught, not left
+  // ignored.
+  bool catches(int signalNumber) const {
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      if (kCaughtSignals[i] == signalNumber) return caught_[i];
+    }
+    return false;
+  }
 
  private:
   std::array<int, 2> fds_{-1, -1};
@@ -376,6 +384,16 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
       ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
       ours.c_cc[VMIN] = 1;
       ours.c_cc[VTIME] = 0;
+      // The suspend key (Ctrl-Z) is read as a byte rather than sent by the
+      // terminal as SIGTSTP to the whole job at once: a parent in the same
+      // job (make, sh -c) would stop at once and its shell write "Stopped"
+      // and its prompt while the program's screen is still up. The program
+      // gives the terminal back first, then stops the job itself.
+      if (signals_ != nullptr && signals_->catches(SIGTSTP) && (ours.c_lflag & ISIG) != 0 &&
+          ours.c_cc[VSUSP] != _POSIX_VDISABLE) {
+        suspendKey_ = static_cast<char>(ours.c_cc[VSUSP]);
+        ours.c_cc[VSUSP] = _POSIX_VDISABLE;
+      }
       modes->fd = modesFd;
       ::tcsetattr(modesFd, TCSADRAIN, &ours);
       modes_ = std::move(modes);
@@ -676,14 +694,20 @@ void Terminal::suspend() {
   if (!open_) return;
   // The shell gets its terminal back as it was found, then the process stops
   // as SIGTSTP's own action would stop it; it carries on here once
-  // continued.
+  // continued. After the suspend key the whole job stops, as the terminal
+  // would have stopped it, the program's parents with it.
   giveBack();
   struct sigaction stop {
   }, ours{};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);
-  ::raise(SIGTSTP);
+  if (suspendJob_) {
+    suspendJob_ = false;
+    ::kill(0, SIGTSTP);
+  } else {
+    ::raise(SIGTSTP);
+  }
   sigaction(SIGTSTP, &ours, nullptr);
   // The continue that ended the stop has left its news in the pipe: taken
   // here, it asks for no second resume. The resume is asked for in any case,
@@ -740,9 +764,18 @@ void Terminal::readInput() {
   ssize_t n = ::read(readFd_, bytes, sizeof bytes);
   std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
   decoded.clear();
+  if (n > 0 && suspendKey_.has_value()) {
+    // What comes after the suspend key is dropped, as the terminal drops
+    // the input queue on Ctrl-Z.
+    if (const void* at = std::memchr(bytes, *suspendKey_, static_cast<std::size_t>(n)); at != nullptr) {
+      n = static_cast<const char*>(at) - bytes;
+      suspendAsked_ = true;
+      suspendJob_ = true;
+    }
+  }
   if (n > 0) {
     decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(n)), decoded);
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+  } else if ((n == 0 && !suspendAsked_) || (n < 0 && errno != EINTR && errno != EAGAIN)) {
     // End of input, or the terminal has gone (EIO after a hang-up).
     inputEnded_ = true;
     decoder_.flush(decoded);

@@ -19,9 +19,10 @@
 // installed without SA_RESTART, and one arriving just before the read makes
 // the read return at once) and reach the backend through a self-pipe and a
 // flag, read only after a signal: SIGWINCH redraws everything at the
-// new size; SIGTSTP (Ctrl-Z) gives the terminal back and stops the process,
-// and SIGCONT takes it again, once the process is in the foreground, and
-// redraws it at the size it has then; SIGINT,
+// new size; SIGTSTP gives the terminal back and stops the process (the
+// terminal's suspend key, Ctrl-Z, is read as a byte and stops the whole job
+// once the terminal is given back), and SIGCONT takes it again, once the
+// process is in the foreground, and redraws it at the size it has then; SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT end the run with RunEnded. A signal ignored
 // when the program started is left ignored. End of input
 // (read() gives 0 or an error, the terminal hung up) ends it too. While the
@@ -194,6 +195,8 @@ class Terminal : public Backend {
   int endingSignal_ = 0;
   bool resizeAsked_ = false;  // signals noted and not yet acted on
   bool suspendAsked_ = false;
+  bool suspendJob_ = false;         // the suspend asked for by the suspend key: the whole job stops
+  std::optional<char> suspendKey_;  // the terminal's suspend key, read as a byte while ours
   bool resumeAsked_ = false;
 };
 

@@ -77,11 +77,11 @@ send_keys Enter
 wait_for 'status 0'
 echo "ok ended"
 
-# Ctrl-Z and fg with a parent between the shell and the program that takes
-# the same Ctrl-Z and stops first (make, as `make run` starts the program; a
-# shell running it as one of several commands): the shell has the terminal
-# back before the program gives it back, and the program still comes back
-# whole after fg, each time.
+# Ctrl-Z and fg with a parent between the shell and the program that stops
+# with it (make, as `make run` starts the program; a shell running it as one
+# of several commands): the program gives the terminal back before anything
+# stops, so the shell's "Stopped" and prompt stand on its own screen, and it
+# comes back whole after fg, each time.
 cat >"$WORK/run.mk" <<EOF
 run:
 	@$BIN
@@ -109,6 +109,7 @@ through_a_parent() {
       [ $SECONDS -ge $deadline ] && fail "$name, try $try: the program did not stop with the terminal given back"
       sleep 0.05
     done
+    wait_for 'Stopped'
     send_text 'clear; fg'
     send_keys Enter
     wait_row 25 "$STATUS_BAR"
