@@ -119,7 +119,7 @@ test-fuzz:
 # (installed as a peer to measure against), then the page in headless
 # Chromium.
 bench:
-	@./scripts/ensure-deps.sh bench browser
+	@./scripts/ensure-deps.sh bench web browser
 	@$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DZX_STATIC=ON -DZX_BENCH=ON)
 	@cmake --build build-bench -j $(JOBS) --target zx_bench zx_session_bench zephalux
 	@./build-bench/zx_bench

@@ -17,7 +17,10 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   tar --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . | tar -xf - -C "$src"
 fi
-if ! (cd "$src" && dpkg-buildpackage -us -uc -b -j"$jobs") >"$out/build.log" 2>&1; then
+# Built as the distribution builds it: its own compiler and flags, not the
+# CXX, flags or make variables given to this make.
+if ! (cd "$src" && env -u CXX -u CXXFLAGS -u CPPFLAGS -u LDFLAGS -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+  dpkg-buildpackage -us -uc -b -j"$jobs") >"$out/build.log" 2>&1; then
   tail -n 40 "$out/build.log"
   echo "make deb: dpkg-buildpackage failed (the whole log: $out/build.log)"
   exit 1

@@ -67,6 +67,13 @@ TEST(Conversion, TheResultLineShowsTheValue) {
       {"5.1234 $<Enter>$<Enter>", " RESULT is:  5.123 4  UsDollars" + exact},
       {"5 MicroMetres<Enter>m<Enter>", " RESULT is:  0.000 005  Metre" + exact},
       {"5 MICRO_SECONDS<Enter>sec<Enter>", " RESULT is:  0.000 005  Second" + exact},
+      // A lower-case exponent letter with a sign.
+      {"2.5d-2 m<Enter>m<Enter>", " RESULT is:  0.025  Metre" + exact},
+      // Units whose abbreviations end in K are no temperatures.
+      {"2 wk<Enter>days<Enter>", " RESULT is:  14. Days" + exact},
+      {"2 pk<Enter>pk<Enter>", " RESULT is:  2. Pecks" + exact},
+      // HZ spells Hertz, which takes no plural ending.
+      {"0.5 radian per millisecond<Enter>hz<Enter>", " RESULT is:  79.577 462 771 275 6   Hertz;"},
   };
   for (const auto& c : cases) {
     ProgramRun run(std::string("<Enter>") + c.keys);
@@ -168,6 +175,17 @@ TEST(Conversion, HelpAtTheToPromptComesBackWithTheWhatLine) {
 }
 
 // What the TO prompt's keywords leave above the next TO prompt.
+TEST(Conversion, ASignAtTheToPromptIsRefused) {
+  for (const char* target : {"+m", "-m"}) {
+    ProgramRun run(std::string("<Enter>5 m<Enter>") + target + "<Enter>");
+    const int refusal = run.findRow("A sign prefix is not allowed.");
+    ASSERT_GT(refusal, 0) << target << "\n" << run.text();
+    EXPECT_EQ(run.row(refusal - 1), target);
+    EXPECT_EQ(run.row(refusal + 1), " CONVERT TO?");
+    EXPECT_EQ(run.findRow(" RESULT is:"), 0) << target;
+  }
+}
+
 TEST(Conversion, KeywordsAtTheToPromptKeepWhatTheyShow) {
   struct Case {
     const char* keys;

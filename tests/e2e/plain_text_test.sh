@@ -77,6 +77,32 @@ timeout "$E2E_WAIT" "$BIN" </ >"$WORK/unreadable.out" 2>"$WORK/unreadable.err" |
 head -1 "$WORK/unreadable.out" | grep -qF 'ZEPHALUX (v 4.02)' || fail "input a folder: no title line"
 echo "ok unreadable input"
 
+# Output that cannot be written ends the run even while input keeps coming:
+# one line on standard error, status 1.
+status=0
+yes '1 m' | timeout "$E2E_WAIT" "$BIN" >/dev/full 2>"$WORK/full.err" || status=$?
+[ "$status" = 1 ] || fail "output to /dev/full: exit status $status, expected 1"
+[ "$(cat "$WORK/full.err")" = "zephalux: cannot write to standard output: No space left on device" ] ||
+  fail "output to /dev/full: standard error: $(cat "$WORK/full.err")"
+echo "ok output that cannot be written"
+
+# What is finished goes out before the program waits for more input: a
+# reader sees the first conversions while the input is still open.
+rm -f "$WORK/fifo" && mkfifo "$WORK/fifo"
+"$BIN" <"$WORK/fifo" >"$WORK/early.out" 2>&1 &
+pid=$!
+exec 3>"$WORK/fifo"
+printf '\n' >&3
+for i in 1 2 3 4 5 6 7 8; do printf '%s miles per hour\nkm per hour\n' "$i" >&3; done
+deadline=$((SECONDS + E2E_WAIT))
+until grep -qF 'RESULT is:  1.609 344  KiloMetres PER Hour' "$WORK/early.out"; do
+  [ $SECONDS -ge $deadline ] && { exec 3>&-; fail "nothing of the first conversions before the input ended"; }
+  sleep 0.05
+done
+exec 3>&-
+wait "$pid" || fail "output before more input: exit status $?"
+echo "ok output before more input"
+
 # A signal ends the run with 128 + the signal, the screen so far written.
 # (A background job of a script ignores SIGINT unless told otherwise.)
 for sig in INT TERM HUP QUIT; do

@@ -17,12 +17,25 @@ start_shell() {
   wait_for 'shell>'
 }
 
+# A child process of $1 (the first found), from /proc.
+child_of() {
+  local stat line rest parent
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    # The parent is the second field after the name in brackets.
+    read -r _ parent _ <<<"${line##*) }"
+    [ "$parent" = "$1" ] || continue
+    rest=${stat#/proc/}
+    echo "${rest%/stat}"
+    return
+  done
+}
 # The program's process, below the shell of the pane.
 program_pid() {
   local pid
   pid=$(zx_tmux display -p -t zx '#{pane_pid}')
   while [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != zephalux ]; do
-    pid=$(ps -o pid= --ppid "$pid" | head -1 | tr -d ' ')
+    pid=$(child_of "$pid")
   done
   echo "$pid"
 }

@@ -69,6 +69,7 @@ const std::vector<Case> kCases = {
     {"truncated sequence then ASCII", "\xE2\x95" "A", "A"},
     {"invalid lead bytes ignored", "\xC0\xAF\xFF" "z", "z"},
     {"overlong form ignored", "\xE0\x80\xAF" "z", "z"},
+    {"overlong form of the cent sign ignored", "\xE0\x82\xA2" "z", "z"},
     {"surrogate ignored", "\xED\xA0\x80" "z", "z"},
     {"C1 control in UTF-8 ignored", "\xC2\x85" "z", "z"},
     {"CR is Enter", "a\r", "a<13>"},

@@ -343,6 +343,8 @@ TEST(TextNumber, ReadsTheSameBitsOnEveryBuild) {
 TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {
   EXPECT_THROW(textNumber("1D400"), Fault);
   EXPECT_THROW(textNumber("-1E400"), Fault);
+  // An exponent beyond any 32-bit count is still too large, not 1D1.
+  EXPECT_THROW(textNumber("1D4294967297"), Fault);
   EXPECT_EQ(textNumber("0D400"), 0.0);
 }
 

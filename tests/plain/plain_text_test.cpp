@@ -135,6 +135,18 @@ TEST(PlainText, ACrAndAnLfInTwoReadsAreOneEnter) {
   EXPECT_EQ(keys[64 * 1024 + 1], kEnterKey);
 }
 
+TEST(PlainText, ACrAndAnLfAcrossTheDecodingOfOneReadAreOneEnter) {
+  // A read is decoded 1 KiB at a time: the CR ends one piece, the LF begins
+  // the next.
+  std::string input(1023, 'x');
+  input += "\r\ny\r";
+  PlainRun run(input);
+  std::vector<Key> keys = run.allKeys();
+  ASSERT_EQ(keys.size(), 1023u + 3);
+  EXPECT_EQ(keys[1023], kEnterKey);
+  EXPECT_EQ(keys[1024], "y");
+}
+
 TEST(PlainText, LongRunsOfOutputGoOutInBlocks) {
   PlainRun run;
   for (int i = 0; i < 2000; ++i) run.console->print(std::string(79, 'a' + i % 26));
@@ -147,15 +159,22 @@ TEST(PlainText, LongRunsOfOutputGoOutInBlocks) {
 }
 
 TEST(PlainText, AnEndingSignalEndsTheRunAtTheNextRead) {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  const struct {
+    int signalNumber;
+    RunEnded::Reason reason;
+  } cases[] = {{SIGINT, RunEnded::Reason::Interrupt},
+               {SIGTERM, RunEnded::Reason::Terminate},
+               {SIGHUP, RunEnded::Reason::HangUp},
+               {SIGQUIT, RunEnded::Reason::Interrupt}};
+  for (const auto& c : cases) {
     PlainRun run("", true);
-    ::raise(signalNumber);  // blocked: it waits in the signalfd
+    ::raise(c.signalNumber);  // blocked: it waits in the signalfd
     try {
       run.plain->waitKey(run.screen);
-      FAIL() << "no end after signal " << signalNumber;
+      FAIL() << "no end after signal " << c.signalNumber;
     } catch (const RunEnded& e) {
-      EXPECT_NE(e.reason, RunEnded::Reason::EndOfInput);
-      EXPECT_EQ(run.plain->endingSignal(), signalNumber);
+      EXPECT_EQ(e.reason, c.reason) << "signal " << c.signalNumber;
+      EXPECT_EQ(run.plain->endingSignal(), c.signalNumber);
     }
   }
   sigset_t blocked;

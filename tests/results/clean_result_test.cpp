@@ -34,6 +34,9 @@ const CleanCase kCases[] = {
     // Halves.
     {"fraction .4999", 2.4999, false, 2.4999, " 2.4999", 2, " 2", ".5", "", true, false},
     {"fraction .5000", 2.5000001, false, 2.5000001, " 2.5000001", 2, " 2", ".5", "", true, false},
+    // Only four digits make a half: .4995 and .5001 keep theirs.
+    {"fraction .4995", 2.4995, false, 2.4995, " 2.4995", 2, " 2", ".499 5 ", "", true, false},
+    {"fraction .5001", 2.5001, false, 2.5001, " 2.5001", 2, " 2", ".500 1 ", "", true, false},
     // Snaps to a whole number.
     {"nines round up", 2.9991, false, 3, " 2.9991", 3, " 3", "", "", true, false},
     {"nines to the next power of ten", 9999.9995, false, 10000, " 9999.9995", 10000, " 10000", "", "", true, false},
