@@ -106,7 +106,10 @@ RELEASE_RUNS = startup conversion locale plain_text
 test-release: build
 	@status=0; for run in $(RELEASE_RUNS); do \
 		./scripts/check.sh "release program, $$run" bash tests/e2e/$${run}_test.sh "$(abspath $(BUILD_DIR))/zephalux" || status=1; \
-	done; exit $$status
+	done; \
+	./scripts/check.sh "release program, script forms" \
+		env ZX_SCRIPT_PROGRAM="$(abspath $(BUILD_DIR))/zephalux" $(TEST_DIR)/script_forms_tests || status=1; \
+	exit $$status
 
 # The Debian package: lintian, its files, installing and removing it.
 test-deb: deb

@@ -6,6 +6,9 @@
 // runs, start-up included: the time per conversion of each and how many
 // times faster the program is.
 //
+// The peak resident memory of a stream of one conversion, 10,000 and
+// 100,000: a long stream needs no more than a short one.
+//
 // One conversion from the command line, from spawn to exit, beside a static
 // program that only prints a line: the median of many starts of each,
 // taken in turns so that both meet the same moments of a shared machine, and
@@ -30,7 +33,7 @@ namespace zx {
 namespace {
 
 constexpr int kStreamConversions = 10000;
-constexpr int kStreamRuns = 5;
+constexpr int kStreamRuns = 7;
 constexpr int kStarts = 400;
 
 std::string batchLines(int conversions) {
@@ -56,26 +59,46 @@ void BM_BatchConversionsBesideGnuUnits(benchmark::State& state) {
   const std::string lines = batchLines(kStreamConversions);
   const std::string pairs = unitsPairs(kStreamConversions);
   for (auto _ : state) {
-    // Every answer of the mix names its unit in capitals: " PER " or a
-    // capital after the value's blank; one line each is counted.
-    const double ours =
-        bestPerConversion({program, "--batch"}, lines, "\n", kStreamConversions, kStreamConversions, kStreamRuns);
-    if (ours == 0) {
-      state.SkipWithError("the program did not answer every conversion");
-      return;
+    // The two programs take turns, so that both meet the same moments of a
+    // shared machine; the best run of each counts. Each answers every
+    // conversion with one line.
+    double ours = 0;
+    double peer = 0;
+    for (int run = 0; run < kStreamRuns; ++run) {
+      const double o = bestPerConversion({program, "--batch"}, lines, "\n", kStreamConversions, kStreamConversions, 1);
+      if (o == 0) {
+        state.SkipWithError("the program did not answer every conversion");
+        return;
+      }
+      const double p = bestPerConversion({"units", "-t"}, pairs, "\n", kStreamConversions, kStreamConversions, 1);
+      if (p == 0) {
+        state.SkipWithError("GNU units (units) did not run: install the Debian package units");
+        return;
+      }
+      ours = ours == 0 ? o : std::min(ours, o);
+      peer = peer == 0 ? p : std::min(peer, p);
     }
     state.counters["zephalux_us_per_conversion"] = ours * 1e6;
-    const double peer = bestPerConversion({"units", "-t"}, pairs, "\n", kStreamConversions, kStreamConversions,
-                                          kStreamRuns);
-    if (peer == 0) {
-      state.SkipWithError("GNU units (units) did not run: install the Debian package units");
-      return;
-    }
     state.counters["units_us_per_conversion"] = peer * 1e6;
     state.counters["times_faster"] = peer / ours;
   }
 }
 BENCHMARK(BM_BatchConversionsBesideGnuUnits)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BatchMemoryOneAndManyConversions(benchmark::State& state) {
+  const std::string program = ZX_PROGRAM;
+  for (auto _ : state) {
+    for (int conversions : {1, 10000, 100000}) {
+      RunResult r = runPiped({program, "--batch"}, batchLines(conversions), true);
+      if (!r.ok || r.peakKiB == 0) {
+        state.SkipWithError("the program failed, or its memory could not be read");
+        return;
+      }
+      state.counters["peak_KiB_" + std::to_string(conversions)] = static_cast<double>(r.peakKiB);
+    }
+  }
+}
+BENCHMARK(BM_BatchMemoryOneAndManyConversions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Seconds from spawning `argv` (its output to /dev/null) to its end; 0 when
 // it did not end with status 0.

@@ -214,10 +214,9 @@ void targetLines(const UnitCatalogue& catalogue, UnitQuestions& questions, Conve
 }
 
 // The WHAT line, then what it asks for.
-void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ScriptReply& result) {
+void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ConversionState& cv, ScriptReply& result) {
   Reply reply(result);
   DefaultAnswers questions(result.notes);
-  ConversionState cv;
   Text line = typedLine(ask.what);
   if (line.size() > kMaxLineLength) return reply.refused(kTooLong);
   if (line.empty()) return reply.usage("the WHAT line is empty: at the CONVERT WHAT? prompt that reuses a line");
@@ -265,6 +264,18 @@ void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, ScriptRe
   targetLines(catalogue, questions, cv, ask, reply);
 }
 
+// The record as a new one holds it, nothing kept from the conversion before;
+// the texts a stream's every line makes keep their room.
+void startAfresh(ConversionState& cv) {
+  ConversionState fresh;
+  for (auto text : {&ConversionState::numberPartText, &ConversionState::previousInput, &ConversionState::sourceUnitText,
+                    &ConversionState::toUnitText, &ConversionState::rawAnswerText}) {
+    (cv.*text).clear();
+    fresh.*text = std::move(cv.*text);
+  }
+  cv = std::move(fresh);
+}
+
 }  // namespace
 
 RateArgument exchangeRateArgument(std::string_view given) {
@@ -288,7 +299,8 @@ ScriptConversions::ScriptConversions(double exchangeRate) : catalogue_(buildCata
 
 void ScriptConversions::convert(const ScriptAsk& ask, ScriptReply& reply) {
   try {
-    convertLines(catalogue_, ask, reply);
+    startAfresh(state_);
+    convertLines(catalogue_, ask, state_, reply);
   } catch (const Fault&) {
     reply.outcome = ScriptReply::Outcome::Refused;
     reply.lines.assign(1, Text(kFaultLine));

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/conversion_state.h"
 #include "catalogue/catalogue.h"
 #include "text/cp437.h"
 
@@ -57,6 +58,7 @@ class ScriptConversions {
 
  private:
   UnitCatalogue catalogue_;
+  ConversionState state_;  // the record of the conversion under way
 };
 
 }  // namespace zx

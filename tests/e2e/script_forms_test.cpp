@@ -24,6 +24,13 @@ namespace {
 
 constexpr int kDeadlineMs = 10000;
 
+// The program built with the tests, or the one ZX_SCRIPT_PROGRAM names (the
+// Release program, which the test build cannot stand in for).
+const char* program() {
+  const char* named = std::getenv("ZX_SCRIPT_PROGRAM");
+  return named != nullptr && *named != '\0' ? named : ZX_PROGRAM;
+}
+
 struct Outcome {
   std::string out;
   std::string err;
@@ -47,10 +54,10 @@ Outcome runProgram(const std::vector<std::string>& args, const std::string& inpu
     ::dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(ZX_PROGRAM)};
+    std::vector<char*> argv{const_cast<char*>(program())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    ::execve(ZX_PROGRAM, argv.data(), environ);
+    ::execve(program(), argv.data(), environ);
     ::_exit(127);
   }
   ::close(in[0]);
@@ -415,7 +422,7 @@ TEST(Stream, AnswersEachLineBeforeTheNextIsWritten) {
     ::dup2(out[1], 1);
     ::dup2(::open("/dev/null", O_WRONLY), 2);
     for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-    ::execl(ZX_PROGRAM, ZX_PROGRAM, "--batch", "--value", static_cast<char*>(nullptr));
+    ::execl(program(), program(), "--batch", "--value", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(in[0]);
