@@ -3,6 +3,7 @@
 // same to both programs.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zx {
@@ -24,5 +25,16 @@ inline constexpr Conversion kMix[] = {
     {"12 ounces", "grams"},
     {"(6*5) metres per second", "miles per hour"},
 };
+
+// The first `conversions` of the mix, over and over: each WHAT line,
+// `between`, its TO line and a line feed.
+inline std::string mixLines(int conversions, std::string_view between) {
+  std::string s;
+  for (int i = 0; i < conversions; ++i) {
+    const Conversion& c = kMix[static_cast<std::size_t>(i) % std::size(kMix)];
+    s.append(c.what).append(between).append(c.to).append("\n");
+  }
+  return s;
+}
 
 }  // namespace zx

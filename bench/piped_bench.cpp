@@ -36,14 +36,7 @@ constexpr int kConversions = 5000;
 constexpr int kRuns = 3;
 
 // The program first answers the rate dialog with Enter.
-std::string programSession(int conversions) {
-  std::string s = "\n";
-  for (int i = 0; i < conversions; ++i) {
-    const Conversion& c = kMix[static_cast<std::size_t>(i) % std::size(kMix)];
-    s.append(c.what).append("\n").append(c.to).append("\n");
-  }
-  return s;
-}
+std::string programSession(int conversions) { return "\n" + mixLines(conversions, "\n"); }
 
 std::string unitsSession(int conversions) { return programSession(conversions).substr(1); }
 
@@ -70,17 +63,7 @@ void BM_PipedConversionsBesideGnuUnits(benchmark::State& state) {
 BENCHMARK(BM_PipedConversionsBesideGnuUnits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PipedMemoryOneAndManyConversions(benchmark::State& state) {
-  const std::string program = ZX_PROGRAM;
-  for (auto _ : state) {
-    for (int conversions : {1, 10000, 100000}) {
-      RunResult r = runPiped({program}, programSession(conversions), true);
-      if (!r.ok || r.peakKiB == 0) {
-        state.SkipWithError("the program failed, or its memory could not be read");
-        return;
-      }
-      state.counters["peak_KiB_" + std::to_string(conversions)] = static_cast<double>(r.peakKiB);
-    }
-  }
+  for (auto _ : state) countPeakMemory(state, {ZX_PROGRAM}, programSession);
 }
 BENCHMARK(BM_PipedMemoryOneAndManyConversions)->Iterations(1)->Unit(benchmark::kMillisecond);
 

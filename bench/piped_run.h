@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -122,6 +124,20 @@ inline double bestPerConversion(const std::vector<std::string>& argv, const std:
     if (best == 0 || each < best) best = each;
   }
   return best;
+}
+
+// The peak resident memory of `argv` fed `input(n)` for 1, 10,000 and
+// 100,000 conversions, as the counters peak_KiB_1 and so on.
+template <typename Input>
+void countPeakMemory(benchmark::State& state, const std::vector<std::string>& argv, Input input) {
+  for (int conversions : {1, 10000, 100000}) {
+    RunResult r = runPiped(argv, input(conversions), true);
+    if (!r.ok || r.peakKiB == 0) {
+      state.SkipWithError("the program failed, or its memory could not be read");
+      return;
+    }
+    state.counters["peak_KiB_" + std::to_string(conversions)] = static_cast<double>(r.peakKiB);
+  }
 }
 
 }  // namespace zx

@@ -36,23 +36,8 @@ constexpr int kStreamConversions = 10000;
 constexpr int kStreamRuns = 7;
 constexpr int kStarts = 400;
 
-std::string batchLines(int conversions) {
-  std::string s;
-  for (int i = 0; i < conversions; ++i) {
-    const Conversion& c = kMix[static_cast<std::size_t>(i) % std::size(kMix)];
-    s.append(c.what).append("\t").append(c.to).append("\n");
-  }
-  return s;
-}
-
-std::string unitsPairs(int conversions) {
-  std::string s;
-  for (int i = 0; i < conversions; ++i) {
-    const Conversion& c = kMix[static_cast<std::size_t>(i) % std::size(kMix)];
-    s.append(c.what).append("\n").append(c.to).append("\n");
-  }
-  return s;
-}
+std::string batchLines(int conversions) { return mixLines(conversions, "\t"); }
+std::string unitsPairs(int conversions) { return mixLines(conversions, "\n"); }
 
 void BM_BatchConversionsBesideGnuUnits(benchmark::State& state) {
   const std::string program = ZX_PROGRAM;
@@ -86,17 +71,7 @@ void BM_BatchConversionsBesideGnuUnits(benchmark::State& state) {
 BENCHMARK(BM_BatchConversionsBesideGnuUnits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BatchMemoryOneAndManyConversions(benchmark::State& state) {
-  const std::string program = ZX_PROGRAM;
-  for (auto _ : state) {
-    for (int conversions : {1, 10000, 100000}) {
-      RunResult r = runPiped({program, "--batch"}, batchLines(conversions), true);
-      if (!r.ok || r.peakKiB == 0) {
-        state.SkipWithError("the program failed, or its memory could not be read");
-        return;
-      }
-      state.counters["peak_KiB_" + std::to_string(conversions)] = static_cast<double>(r.peakKiB);
-    }
-  }
+  for (auto _ : state) countPeakMemory(state, {ZX_PROGRAM, "--batch"}, batchLines);
 }
 BENCHMARK(BM_BatchMemoryOneAndManyConversions)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -65,7 +65,19 @@ at_what_prompt
 send_keys C-s
 send_text '?1'
 send_keys Enter
-sleep 0.5  # the program is in the middle of writing the page
+# The program is in the middle of writing the page once it waits in poll()
+# for the terminal to take more (the wait for a key is a read()).
+case $(uname -m) in
+  x86_64) polls=' 7 271 ' ;;
+  aarch64) polls=' 73 ' ;;
+  *) polls='' ;;
+esac
+deadline=$((SECONDS + E2E_WAIT))
+until [[ $polls == *" $(cut -d' ' -f1 "/proc/$PID/syscall" 2>/dev/null) "* ]]; do
+  [ -n "$polls" ] || { sleep 0.5; break; }
+  [ $SECONDS -ge $deadline ] && fail "the program does not wait to write the page"
+  sleep 0.02
+done
 started=$(now_ms)
 kill -TERM "$PID"
 E2E_WAIT=2 wait_gone

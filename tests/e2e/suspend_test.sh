@@ -202,4 +202,24 @@ $left"
 }
 leaves_nothing_behind stopped
 leaves_nothing_behind message
+
+# Under a shell that ignores SIGTSTP (a job of a script, trap '' TSTP),
+# Ctrl-Z stops nothing: the program goes on reading keys on its screen.
+start_shell ignored
+send_text "trap '' TSTP; '$BIN'"
+send_keys Enter
+wait_for "$RATE_PROMPT"
+send_keys Enter
+wait_row 25 "$STATUS_BAR"
+pid=$(program_pid)
+[ -n "$pid" ] || fail "SIGTSTP ignored: no program below the shell"
+send_text '62 mi'
+wait_for '62 mi'
+send_keys C-z
+send_text 'les'
+send_keys Enter
+wait_for '62 Miles'
+[ "$(awk '{ print $3 }' "/proc/$pid/stat")" != T ] || fail "SIGTSTP ignored: the program stopped"
+[ "$(zx_tmux display -p -t zx '#{alternate_on}')" = 1 ] || fail "SIGTSTP ignored: the terminal was given back"
+echo "ok Ctrl-Z with SIGTSTP ignored"
 echo "PASS suspend"

@@ -111,9 +111,11 @@ const std::array<char32_t, 256>& asciiLooks() {
 }
 
 // Where rows 1 to `rows` of the emulator differ from the model, or "". The
-// characters should look as `looks` says (their Unicode look by default).
+// characters should look as `looks` says (their Unicode look by default);
+// on a terminal that sets cursor shapes (`shapes`) a visible cursor has the
+// model's: an underline from scan line 5 down, otherwise a block.
 std::string difference(const Screen& s, const Emulator& e, bool sixteen, int rows = kRows,
-                       const std::array<char32_t, 256>& looks = kCp437ToUnicode) {
+                       const std::array<char32_t, 256>& looks = kCp437ToUnicode, bool shapes = false) {
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& want = s.cell(r, c);
@@ -149,6 +151,8 @@ std::string difference(const Screen& s, const Emulator& e, bool sixteen, int row
       return "cursor at " + std::to_string(pos.row + 1) + "," + std::to_string(pos.col + 1) + " instead of " +
              std::to_string(s.cursor.row) + "," + std::to_string(s.cursor.column);
     }
+    const int shape = s.cursor.startLine >= 5 ? VTERM_PROP_CURSORSHAPE_UNDERLINE : VTERM_PROP_CURSORSHAPE_BLOCK;
+    if (shapes && e.cursorShape != shape) return "cursor shape " + std::to_string(e.cursorShape);
   }
   return "";
 }
@@ -295,7 +299,7 @@ void randomRuns(const char* type, bool utf8) {
             << "a byte above 127, seed " << seed << " update " << update;
       }
       if (rows >= kRows && columns >= kColumns) {
-        ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks), "")
+        ASSERT_EQ(difference(tc.screen, t.emulator, sixteen, kRows, looks, !caps.cursorShape[0].empty()), "")
             << "seed " << seed << " update " << update;
       } else {
         std::string first;
@@ -428,6 +432,19 @@ TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {
   t.present(tc.screen);
   EXPECT_EQ(t.terminal->writeCount(), 2u);
   EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
+}
+
+// Without colours, yellow on blue is the terminal's own normal text and the
+// status bar (blue on light cyan) stands out reversed.
+TEST(EmulatedTerminal, WithoutColoursOnlyTheStatusBarIsReversed) {
+  EmulatedTerminal t("vt100");
+  test::TestConsole tc;
+  numberedScreen(tc.console);
+  t.present(tc.screen);
+  for (int r = 1; r <= kTextRows; ++r) {
+    EXPECT_EQ(t.emulator.cell(r - 1, 0).attrs.reverse, 0u) << "row " << r;
+  }
+  for (int c = 0; c < 6; ++c) EXPECT_EQ(t.emulator.cell(kRows - 1, c).attrs.reverse, 1u) << "column " << c + 1;
 }
 
 // A terminal whose last column wraps at once (no xenl, no rmam: ansi): the
