@@ -151,7 +151,10 @@ class Parser {
                        withBlanks("Undefined prefix OR unit within last input ` ..." + word.term + "... '", 10));
       }
       std::size_t length = static_cast<std::size_t>(prefix->length);
-      p_.prefixSpelling = longPrefixSpelling(prefix->spelling);
+      // Shown by its long spelling, which the table holds directly before
+      // the short one.
+      const auto index = static_cast<std::size_t>(prefix - catalogue_.prefixes.data());
+      p_.prefixSpelling = catalogue_.prefixes[index & ~std::size_t{1}].spelling;
       word.unitSpelling.assign(word.term, length);
       showInterimTexts();
       word.term.erase(0, length);

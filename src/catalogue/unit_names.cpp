@@ -106,30 +106,6 @@ constexpr std::size_t kLongestRespelledTarget =
     std::max({longestTargetText(kPluralTargets), longestTargetText(kSingularTargets), std::string_view("INS").size(),
               std::string_view("CENTURY").size()});
 
-// The long spelling of each short prefix spelling.
-struct PrefixName {
-  std::string_view shortSpelling;
-  std::string_view longSpelling;
-};
-constexpr std::array<PrefixName, 16> kPrefixNames = {{
-    {"e", "Exa"},
-    {"pe", "Peta"},
-    {"t", "Tera"},
-    {"gi", "Giga"},
-    {"ma", "Mega"},
-    {"k", "Kilo"},
-    {"h", "Hecto"},
-    {"da", "Deca"},
-    {"d", "Deci"},
-    {"c", "Centi"},
-    {"mi", "Milli"},
-    {"u", "Micro"},
-    {"n", "Nano"},
-    {"p", "Pico"},
-    {"f", "Femto"},
-    {"a", "Atto"},
-}};
-
 // Sets a suffix field to the plural "s".
 void setPlural(Text& suffix) { suffix.assign(1, 's'); }
 
@@ -294,13 +270,6 @@ TargetText applyTargetSpelling(TargetText target, double q) {
     }
   }
   return target;
-}
-
-Text longPrefixSpelling(std::string_view spelling) {
-  for (const PrefixName& p : kPrefixNames) {
-    if (spelling == p.shortSpelling) return Text(p.longSpelling);
-  }
-  return Text(spelling);
 }
 
 }  // namespace zx

@@ -41,8 +41,4 @@ struct TargetText {
 // The target made to agree with the current quantity.
 [[nodiscard]] TargetText applyTargetSpelling(TargetText target, double quantity);
 
-// The display form of a prefix spelling: "k" gives "Kilo"; long spellings
-// come back unchanged.
-Text longPrefixSpelling(std::string_view spelling);
-
 }  // namespace zx

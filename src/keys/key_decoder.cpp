@@ -150,93 +150,97 @@ void KeyDecoder::feed(std::string_view read, std::vector<Key>& keys) {
 void KeyDecoder::step(unsigned char byte, std::vector<Key>& keys) {
   switch (state_) {
     case State::Ground: ground(byte, keys); return;
-
     case State::Escape: escape(byte, keys); return;
-
-    case State::Csi:
-      if (params_.empty() && byte == '[') {
-        state_ = State::LinuxFunction;  // the Linux console's F1-F5: ESC [ [ A..E
-      } else if (params_.empty() && byte == 'M') {
-        state_ = State::Mouse;  // an X10 mouse report: three bytes of any value follow
-        mouseMissing_ = 3;
-      } else if (byte >= 0x20 && byte <= 0x3F) {
-        keepParameter(byte);
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        state_ = State::Ground;
-        finishCsi(byte, keys);
-      } else {
-        // A control or non-ASCII byte cannot be part of the sequence: the
-        // sequence is dropped and the byte read on its own.
-        state_ = State::Ground;
-        ground(byte, keys);
-      }
-      return;
-
-    case State::Ss3:
-      if (byte >= 0x30 && byte <= 0x3F) {
-        keepParameter(byte);
-      } else if (byte >= 0x40 && byte <= 0x7E) {
-        state_ = State::Ground;
-        finishSs3(byte, keys);
-      } else {
-        state_ = State::Ground;
-        ground(byte, keys);
-      }
-      return;
-
-    case State::LinuxFunction:
-      state_ = State::Ground;
-      if (byte >= 'A' && byte <= 'E') {
-        keys.push_back(specialKey(static_cast<unsigned char>(scan::F1 + (byte - 'A'))));
-      } else if (byte < 0x20 || byte > 0x7E) {
-        ground(byte, keys);
-      }
-      return;
-
+    case State::Csi: csi(byte, keys); return;
+    case State::Ss3: ss3(byte, keys); return;
+    case State::LinuxFunction: linuxFunction(byte, keys); return;
     case State::Mouse:
       if (--mouseMissing_ == 0) state_ = State::Ground;
       return;
-
-    case State::String:
-      // Everything up to the terminator belongs to the string, control
-      // characters and UTF-8 included.
-      if (byte == 0x07) {
-        state_ = State::Ground;
-      } else if (byte == kEsc) {
-        state_ = State::StringEscape;
-      } else {
-        stringHasContent_ = true;
-      }
-      return;
-
-    case State::StringEscape:
-      if (byte == '\\') {
-        state_ = State::Ground;  // ST
-      } else if (byte == kEsc) {
-        // Still the string's: only the last ESC may begin its end.
-      } else {
-        // An ESC that is no ST cuts the string off and starts a sequence of
-        // its own.
-        escape(byte, keys);
-      }
-      return;
-
-    case State::Utf8:
-      if ((byte & 0xC0) != 0x80) {
-        // Broken UTF-8: the unfinished character is dropped.
-        state_ = State::Ground;
-        ground(byte, keys);
-        return;
-      }
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      if (--utf8Missing_ > 0) return;
-      state_ = State::Ground;
-      if (codePoint_ < utf8Minimum_ || codePoint_ > 0x10FFFF || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
-        return;  // overlong forms and surrogates are broken UTF-8 too
-      }
-      character(codePoint_, keys);
-      return;
+    case State::String: terminalString(byte); return;
+    case State::StringEscape: stringEscape(byte, keys); return;
+    case State::Utf8: utf8(byte, keys); return;
   }
+}
+
+void KeyDecoder::csi(unsigned char byte, std::vector<Key>& keys) {
+  if (params_.empty() && byte == '[') {
+    state_ = State::LinuxFunction;  // the Linux console's F1-F5: ESC [ [ A..E
+  } else if (params_.empty() && byte == 'M') {
+    state_ = State::Mouse;  // an X10 mouse report: three bytes of any value follow
+    mouseMissing_ = 3;
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    keepParameter(byte);
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    state_ = State::Ground;
+    finishCsi(byte, keys);
+  } else {
+    // A control or non-ASCII byte cannot be part of the sequence: the
+    // sequence is dropped and the byte read on its own.
+    state_ = State::Ground;
+    ground(byte, keys);
+  }
+}
+
+void KeyDecoder::ss3(unsigned char byte, std::vector<Key>& keys) {
+  if (byte >= 0x30 && byte <= 0x3F) {
+    keepParameter(byte);
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    state_ = State::Ground;
+    finishSs3(byte, keys);
+  } else {
+    state_ = State::Ground;
+    ground(byte, keys);
+  }
+}
+
+void KeyDecoder::linuxFunction(unsigned char byte, std::vector<Key>& keys) {
+  state_ = State::Ground;
+  if (byte >= 'A' && byte <= 'E') {
+    keys.push_back(specialKey(static_cast<unsigned char>(scan::F1 + (byte - 'A'))));
+  } else if (byte < 0x20 || byte > 0x7E) {
+    ground(byte, keys);
+  }
+}
+
+void KeyDecoder::terminalString(unsigned char byte) {
+  // Everything up to the terminator belongs to the string, control
+  // characters and UTF-8 included.
+  if (byte == 0x07) {
+    state_ = State::Ground;
+  } else if (byte == kEsc) {
+    state_ = State::StringEscape;
+  } else {
+    stringHasContent_ = true;
+  }
+}
+
+void KeyDecoder::stringEscape(unsigned char byte, std::vector<Key>& keys) {
+  if (byte == '\\') {
+    state_ = State::Ground;  // ST
+  } else if (byte == kEsc) {
+    // Still the string's: only the last ESC may begin its end.
+  } else {
+    // An ESC that is no ST cuts the string off and starts a sequence of its
+    // own.
+    escape(byte, keys);
+  }
+}
+
+void KeyDecoder::utf8(unsigned char byte, std::vector<Key>& keys) {
+  if ((byte & 0xC0) != 0x80) {
+    // Broken UTF-8: the unfinished character is dropped.
+    state_ = State::Ground;
+    ground(byte, keys);
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+  if (--utf8Missing_ > 0) return;
+  state_ = State::Ground;
+  if (codePoint_ < utf8Minimum_ || codePoint_ > 0x10FFFF || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
+    return;  // overlong forms and surrogates are broken UTF-8 too
+  }
+  character(codePoint_, keys);
 }
 
 // The byte after an ESC.

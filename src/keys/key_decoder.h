@@ -69,8 +69,16 @@ class KeyDecoder {
  private:
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Mouse, String, StringEscape, Utf8 };
 
+  // One byte in the state the bytes before it left; a function for each
+  // state but the mouse report's.
   void step(unsigned char byte, std::vector<Key>& keys);
   void escape(unsigned char byte, std::vector<Key>& keys);
+  void csi(unsigned char byte, std::vector<Key>& keys);
+  void ss3(unsigned char byte, std::vector<Key>& keys);
+  void linuxFunction(unsigned char byte, std::vector<Key>& keys);
+  void terminalString(unsigned char byte);
+  void stringEscape(unsigned char byte, std::vector<Key>& keys);
+  void utf8(unsigned char byte, std::vector<Key>& keys);
   void ground(unsigned char byte, std::vector<Key>& keys);
   void character(char32_t codePoint, std::vector<Key>& keys);  // a whole character typed
   void startString(unsigned char introducer);

@@ -125,38 +125,28 @@ std::size_t ParamString::length(int a, int b) const {
   return n;
 }
 
-TerminalCaps TerminalCaps::load(const char* type) {
-  const char* shownType = type != nullptr ? type : std::getenv("TERM");
-  std::string typeName = shownType != nullptr ? shownType : "";
-  int error = 0;
-  // The description only; file descriptor -1: nothing is asked of a terminal.
-  if (typeName.empty() || setupterm(typeName.c_str(), -1, &error) != OK) {
-    // Not found (0), or no database (-1); a type found and refused (a
-    // hardcopy terminal) is refused here too.
-    if (!typeName.empty() && error <= 0) return ansi(typeName);
-    throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
-  }
-  TerminalCaps caps;
-  int colours = tigetnum("colors");
-  caps.colours = colours >= 8 && !stringCap("setaf").empty() && !stringCap("setab").empty() ? colours : 0;
-  caps.backColourErase = tigetflag("bce") > 0;
-  caps.autoMargins = tigetflag("am") > 0;
-  caps.newlineGlitch = tigetflag("xenl") > 0;
-  caps.sizeRows = std::max(0, tigetnum("lines"));
-  caps.sizeColumns = std::max(0, tigetnum("cols"));
+namespace {
 
-  caps.enterScreen = stringCap("smcup");
-  caps.leaveScreen = stringCap("rmcup");
+// The attributes and, where there are at least 8, the colours: the 16 PC
+// foregrounds where the terminal has 16, else the 8 dark ones (bold makes
+// the bright ones), and the 8 backgrounds.
+void readAttributes(TerminalCaps& caps) {
+  const int colours = tigetnum("colors");
+  const std::string setaf = stringCap("setaf"), setab = stringCap("setab");
+  caps.colours = colours >= 8 && !setaf.empty() && !setab.empty() ? colours : 0;
   caps.resetAttributes = stringCap("sgr0");
   caps.bold = stringCap("bold");
   caps.blink = stringCap("blink");
   caps.reverse = stringCap("rev");
   if (caps.colours > 0) {
-    std::string setaf = stringCap("setaf"), setab = stringCap("setab");
     int shown = caps.colours >= 16 ? 16 : 8;
     for (int i = 0; i < shown; ++i) caps.foreground[static_cast<std::size_t>(i)] = tiparmOf(setaf, i, 0);
     for (int i = 0; i < 8; ++i) caps.background[static_cast<std::size_t>(i)] = tiparmOf(setab, i, 0);
   }
+}
+
+// The cursor's visibility and, where it can be set and reset, its shape.
+void readCursorLooks(TerminalCaps& caps) {
   caps.hideCursor = stringCap("civis");
   caps.normalCursor = stringCap("cnorm");
   caps.visibleCursor = stringCap("cvvis");
@@ -167,6 +157,10 @@ TerminalCaps TerminalCaps::load(const char* type) {
   } else {
     caps.resetShape.clear();
   }
+}
+
+// Clearing, moving, scrolling, inserting, and the line-drawing set.
+void readMotions(TerminalCaps& caps) {
   caps.clearScreen = stringCap("clear");
   caps.clearToEnd = stringCap("el");
   caps.carriageReturn = stringCap("cr");
@@ -192,6 +186,32 @@ TerminalCaps TerminalCaps::load(const char* type) {
   caps.columnAddress = ParamString(stringCap("hpa"), 1);
   caps.cursorRight = ParamString(stringCap("cuf"), 1);
   caps.insertChars = ParamString(stringCap("ich"), 1);
+}
+
+}  // namespace
+
+TerminalCaps TerminalCaps::load(const char* type) {
+  const char* shownType = type != nullptr ? type : std::getenv("TERM");
+  std::string typeName = shownType != nullptr ? shownType : "";
+  int error = 0;
+  // The description only; file descriptor -1: nothing is asked of a terminal.
+  if (typeName.empty() || setupterm(typeName.c_str(), -1, &error) != OK) {
+    // Not found (0), or no database (-1); a type found and refused (a
+    // hardcopy terminal) is refused here too.
+    if (!typeName.empty() && error <= 0) return ansi(typeName);
+    throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
+  }
+  TerminalCaps caps;
+  caps.backColourErase = tigetflag("bce") > 0;
+  caps.autoMargins = tigetflag("am") > 0;
+  caps.newlineGlitch = tigetflag("xenl") > 0;
+  caps.sizeRows = std::max(0, tigetnum("lines"));
+  caps.sizeColumns = std::max(0, tigetnum("cols"));
+  caps.enterScreen = stringCap("smcup");
+  caps.leaveScreen = stringCap("rmcup");
+  readAttributes(caps);
+  readCursorLooks(caps);
+  readMotions(caps);
   del_curterm(cur_term);
   if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
   return caps;

@@ -187,6 +187,19 @@ TEST(ParsesWhat, ATermIsWorkedOutInQuadruplePrecisionOnEveryMachine) {
   }
 }
 
+TEST(ParsesWhat, APrefixIsShownByItsLongSpelling) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"km", "KiloMetre"},  {"KILOMETRE", "KiloMetre"}, {"em", "ExaMetre"},   {"pem", "PetaMetre"},
+      {"mim", "MilliMetre"}, {"mam", "MegaMetre"},      {"um", "MicroMetre"}, {"dam", "DecaMetre"},
+      {"dm", "DeciMetre"},  {"ug", "MicroGram"},        {"Exametre", "ExaMetre"}};
+  for (const auto& [spec, shown] : cases) {
+    test::AnsweringQuestions q;
+    ConversionState s = whatState("1 ", 1);
+    ASSERT_EQ(parseInto(defaultCatalogue(), q, s, spec, ParseSide::What), std::nullopt) << spec;
+    EXPECT_EQ(s.sourceUnitText, shown) << spec;
+  }
+}
+
 TEST(ParsesWhat, ReturnsWhatItFoundAndTheFlagsItsWordsRaised) {
   test::AnsweringQuestions q;
   SideParse start;

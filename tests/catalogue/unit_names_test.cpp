@@ -210,18 +210,5 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
   }
 }
 
-TEST(LongPrefixSpelling, ShortSpellingsBecomeLongOnesExactly) {
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"k", "Kilo"},  {"Kilo", "Kilo"}, {"e", "Exa"},  {"pe", "Peta"}, {"mi", "Milli"}, {"ma", "Mega"},
-      {"u", "Micro"}, {"da", "Deca"},   {"d", "Deci"}, {"a", "Atto"},  {"K", "K"},      {"Exa", "Exa"},
-  };
-  for (const auto& [spelling, shown] : cases) EXPECT_EQ(longPrefixSpelling(spelling), shown) << spelling;
-  // Every short spelling of the table has a long form in the table.
-  const UnitCatalogue& c = defaultCatalogue();
-  for (int i = 0; i < kPrefixCount; i += 2) {
-    EXPECT_EQ(longPrefixSpelling(c.prefix(i + 1).spelling), c.prefix(i).spelling);
-  }
-}
-
 }  // namespace
 }  // namespace zx
