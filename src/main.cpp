@@ -204,7 +204,16 @@ int runCommandLine(const zx::CommandLine& line) {
         return zx::runOneConversion(conversions, ask, output);
       }
       zx::StreamForm form;
-      if (line.form == Form::StreamTo) form.target = line.target;
+      if (line.form == Form::StreamTo) {
+        // A target that no line can be converted to is refused at once.
+        zx::ScriptReply checked;
+        conversions.checkTarget(line.target, checked);
+        if (checked.outcome != zx::ScriptReply::Outcome::Answered) {
+          output.note("zephalux: --to: " + checked.lines.front());
+          return 2;
+        }
+        form.target = line.target;
+      }
       form.valueOnly = line.value;
       zx::LineReader input;
       return zx::runStream(conversions, form, input, output);

@@ -172,28 +172,38 @@ void temperatureLines(const ScriptAsk& ask, TemperatureScale typed, const Text& 
   reply.answered(block.lines.text(scale.line));
 }
 
+// The TO line as the TO prompt takes it before the parse: false, with the
+// reply made, for a field refused or no target at all; else the target
+// (its underscores gone, cubic centimetres spelled out) in `line` and the
+// field as typed in `typed`.
+bool takeTarget(std::string_view to, Text& typed, Text& line, Reply& reply) {
+  std::optional<Text> field = typedField(to);
+  if (!field) return reply.refused(kRedoFromStart), false;
+  line = std::move(*field);
+  if (line.size() > kMaxLineLength) return reply.refused(kTooLong), false;
+  switch (toLineKind(line)) {
+    case ToLineKind::NumericPrefix: return reply.refused(kNumericPrefixRefusal), false;
+    case ToLineKind::Sign: return reply.refused(kSignRefusal), false;
+    case ToLineKind::Keyword:
+      if (line.empty()) return reply.usage("the TO line is empty: at the CONVERT TO? prompt that reuses a target"), false;
+      return reply.usage(quoted(line) + " is a keyword of the CONVERT TO? prompt, not a target"), false;
+    case ToLineKind::Target: break;
+  }
+  typed = line;
+  removeUnderscores(line);
+  if (!line.empty() && line[0] == '?') return reply.usage(quoted(typed) + " is a query, not a target"), false;
+  replaceCubicCentimetresAtStart(line);
+  if (isToExitLine(line)) {
+    return reply.usage(quoted(typed) + " ends the run at the CONVERT TO? prompt, not a target"), false;
+  }
+  return true;
+}
+
 // The TO line of a conversion whose WHAT line has been parsed into `cv`.
 void targetLines(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& cv, const ScriptAsk& ask,
                  Reply& reply) {
-  std::optional<Text> field = typedField(*ask.to);
-  if (!field) return reply.refused(kRedoFromStart);
-  Text& line = *field;
-  if (line.size() > kMaxLineLength) return reply.refused(kTooLong);
-  switch (toLineKind(line)) {
-    case ToLineKind::NumericPrefix: return reply.refused(kNumericPrefixRefusal);
-    case ToLineKind::Sign: return reply.refused(kSignRefusal);
-    case ToLineKind::Keyword:
-      if (line.empty()) return reply.usage("the TO line is empty: at the CONVERT TO? prompt that reuses a target");
-      return reply.usage(quoted(line) + " is a keyword of the CONVERT TO? prompt, not a target");
-    case ToLineKind::Target: break;
-  }
-  cv.toUnitText = line;
-  removeUnderscores(line);
-  if (!line.empty() && line[0] == '?') return reply.usage(quoted(*typedField(*ask.to)) + " is a query, not a target");
-  replaceCubicCentimetresAtStart(line);
-  if (isToExitLine(line)) {
-    return reply.usage(quoted(*typedField(*ask.to)) + " ends the run at the CONVERT TO? prompt, not a target");
-  }
+  Text line;
+  if (!takeTarget(*ask.to, cv.toUnitText, line, reply)) return;
 
   if (Refused refusal = parseInto(catalogue, questions, cv, line, ParseSide::To)) {
     return reply.refused(*refusal);
@@ -296,6 +306,13 @@ RateArgument exchangeRateArgument(std::string_view given) {
 }
 
 ScriptConversions::ScriptConversions(double exchangeRate) : catalogue_(buildCatalogue(exchangeRate)) {}
+
+void ScriptConversions::checkTarget(std::string_view target, ScriptReply& reply) {
+  Reply checked(reply);
+  Text typed;
+  Text line;
+  takeTarget(target, typed, line, checked);
+}
 
 void ScriptConversions::convert(const ScriptAsk& ask, ScriptReply& reply) {
   try {

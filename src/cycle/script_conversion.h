@@ -53,6 +53,10 @@ RateArgument exchangeRateArgument(std::string_view given);
 class ScriptConversions {
  public:
   explicit ScriptConversions(double exchangeRate);
+  // Whether `target`, a line as typed at CONVERT TO?, is a target at all,
+  // whatever the WHAT line: an answer with no lines when it is, else its
+  // refusal, as every conversion to it would get.
+  void checkTarget(std::string_view target, ScriptReply& reply);
   // The reply to `ask`, made in `reply` (whose room a stream reuses).
   void convert(const ScriptAsk& ask, ScriptReply& reply);
 

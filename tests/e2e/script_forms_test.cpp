@@ -349,6 +349,10 @@ TEST(Stream, OneLineOutForEachLineIn) {
        "zephalux: line 1: longer than the 255 characters a line may have\n",
        1},
       {{"--batch"}, "", "", "", 0},
+      // A target no line can be converted to is refused before any line.
+      {{"--to", "B"}, "1 m\n", "", "zephalux: --to: \"B\" is a keyword of the CONVERT TO? prompt, not a target\n", 2},
+      {{"--to", "5 km"}, "1 m\n", "", "zephalux: --to:  A numeric prefix is not allowed; if required, use a metric prefix.\n", 2},
+      {{"--to", ""}, "1 m\n", "", "zephalux: --to: the TO line is empty: at the CONVERT TO? prompt that reuses a target\n", 2},
   });
 }
 
