@@ -45,9 +45,11 @@ struct DecimalNumber {
 // optional sign, digits with at most one ".", an optional exponent letter D,
 // d, E or e with an optional sign and digits; blanks, tabs, line feeds and
 // carriage returns are skipped wherever they stand; reading stops at the
-// first other character that cannot continue the number.
-constexpr DecimalNumber scanDecimal(std::string_view text) {
-  DecimalNumber d;
+// first other character that cannot continue the number. The number goes
+// into `d`, which takes its digits one by one (`addDigit`) and keeps its
+// `negative`, `anyDigit` and `power` (the value is its digits x 10^power).
+template <typename Number>
+constexpr void scanTypedNumber(std::string_view text, Number& d) {
   const std::size_t n = text.size();
   std::size_t i = 0;
   const auto skip = [&] {
@@ -72,8 +74,8 @@ constexpr DecimalNumber scanDecimal(std::string_view text) {
       break;
     }
   }
-  if (!d.anyDigit || i >= n) return d;
-  if (text[i] != 'D' && text[i] != 'd' && text[i] != 'E' && text[i] != 'e') return d;
+  if (!d.anyDigit || i >= n) return;
+  if (text[i] != 'D' && text[i] != 'd' && text[i] != 'E' && text[i] != 'e') return;
   ++i;
   skip();
   bool negativeExponent = false;
@@ -87,6 +89,12 @@ constexpr DecimalNumber scanDecimal(std::string_view text) {
     ++i;
   }
   d.power += negativeExponent ? -exponent : exponent;
+}
+
+// The leading number of a text, all its digits kept.
+constexpr DecimalNumber scanDecimal(std::string_view text) {
+  DecimalNumber d;
+  scanTypedNumber(text, d);
   return d;
 }
 

@@ -188,9 +188,6 @@ void requireFinite(double x) {
   if (!std::isfinite(x)) throw Fault("overflow");
 }
 
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 __extension__ typedef unsigned __int128 Wide;
 
 // 10^0 to 10^38: the powers of ten below 2^128.
@@ -388,68 +385,35 @@ Text currencyText(double x) {
 
 namespace {
 
-// The common case of textNumber without building a text: at most 19
+// The common case of textNumber with no digits kept: at most 19
 // significant digits whose value is at most 2^53, and a power of ten of at
 // most 22 either way. Both are then exact doubles, and the one multiplication
 // or division rounds correctly, as the full conversion does. Nothing for
 // other numbers.
-std::optional<double> quickTextNumber(std::string_view text) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  auto skip = [&] {
-    while (i < n && isSkipped(text[i])) ++i;
-  };
-  skip();
-  bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i++] == '-';
-    skip();
-  }
+struct QuickNumber {
   std::uint64_t mantissa = 0;
   int significant = 0;
   int power = 0;
+  bool negative = false;
   bool anyDigit = false;
-  bool point = false;
-  while (i < n) {
-    const char c = text[i];
-    if (isDigit(c)) {
-      anyDigit = true;
-      if (mantissa != 0 || c != '0') {
-        if (++significant > 19) return std::nullopt;
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      }
-      if (point) --power;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    ++i;
-    skip();
+  void addDigit(int d) {
+    if (mantissa == 0 && d == 0) return;
+    if (++significant <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(d);
   }
-  if (!anyDigit) return 0.0;
-  if (i < n && (text[i] == 'D' || text[i] == 'd' || text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    skip();
-    bool negativeExponent = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-      negativeExponent = text[i++] == '-';
-      skip();
-    }
-    int exponent = 0;
-    while (i < n && isDigit(text[i])) {
-      if (exponent < 10000) exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-      skip();
-    }
-    power += negativeExponent ? -exponent : exponent;
+};
+
+std::optional<double> quickTextNumber(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  QuickNumber q;
+  scanTypedNumber(text, q);
+  if (!q.anyDigit) return 0.0;
+  if (q.significant > 19 || q.mantissa > (std::uint64_t{1} << 53) || q.power < -22 || q.power > 22) {
+    return std::nullopt;
   }
-  if (mantissa > (std::uint64_t{1} << 53) || power < -22 || power > 22) return std::nullopt;
-  double value = static_cast<double>(mantissa);
-  value = power >= 0 ? value * kPowersOfTen[power] : value / kPowersOfTen[-power];
-  return negative ? -value : value;
+  double value = static_cast<double>(q.mantissa);
+  value = q.power >= 0 ? value * kPowersOfTen[q.power] : value / kPowersOfTen[-q.power];
+  return q.negative ? -value : value;
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 #include "terminal/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -16,13 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
 #include "numbers/fault.h"
 #include "text/escaped.h"
@@ -243,101 +238,6 @@ struct Terminal::Modes {
   struct termios found {};
   struct termios ours {};
 };
-
-std::string ansiScreen(const Screen& screen, const AnsiForm& form) {
-  int lastRow = 0;
-  for (int r = 1; r <= kRows; ++r) {
-    for (const Cell& c : screen.row(r)) {
-      if (!showsBlank(c.ch)) {
-        lastRow = r;
-        break;
-      }
-    }
-  }
-  // The rows above the cursor belong to the screen even when they are blank.
-  lastRow = std::max(lastRow, screen.cursor.column == 1 ? screen.cursor.row - 1 : screen.cursor.row);
-  lastRow = std::clamp(lastRow, 0, kRows);
-  const GlyphTable& glyphs = *form.glyphs;
-  const TerminalCaps* lineSet = form.lineSet;
-  const auto width = static_cast<std::size_t>(std::clamp(form.width, 1, kColumns));
-  std::string out;
-  for (int r = 1; r <= lastRow; ++r) {
-    int shownFg = -1, shownBg = -1;
-    bool inLineSet = false;
-    const ScreenRow& row = screen.row(r);
-    for (std::size_t column = 0; column < width; ++column) {
-      const Cell& c = row[column];
-      if (c.fg != shownFg || c.bg % 8 != shownBg) {
-        int fg = c.fg & 15;
-        out += "\x1b[0";
-        if (c.fg >= 16) out += ";5";
-        if (form.colours == 0) {
-          if (fg >= 8) out += ";1";
-          if (showsReversed(c.bg)) out += ";7";
-        } else {
-          if (fg >= 8 && form.colours >= 16) {
-            out += ";" + std::to_string(90 + kPcToAnsi[fg & 7]);
-          } else {
-            if (fg >= 8) out += ";1";
-            out += ";" + std::to_string(30 + kPcToAnsi[fg & 7]);
-          }
-          out += ";" + std::to_string(40 + kPcToAnsi[c.bg & 7]);
-        }
-        out += "m";
-        shownFg = c.fg;
-        shownBg = c.bg % 8;
-      }
-      const Glyph& g = glyphs[c.ch];
-      if (lineSet != nullptr && g.lineSet != inLineSet) {
-        out += g.lineSet ? lineSet->lineSetOn : lineSet->lineSetOff;
-        inLineSet = g.lineSet;
-      }
-      out.append(g.bytes.data(), g.size);
-    }
-    if (inLineSet) {
-      out += lineSet->lineSetOff;
-      inLineSet = false;
-    }
-    // The colours go back before the line end, so a scrolling terminal does
-    // not paint the next line.
-    out += "\x1b[0m\n";
-  }
-  if (lastRow == 0) out += "\x1b[0m\n";
-  return out;
-}
-
-LocaleCharset charsetOfLocale(const char* name) {
-  LocaleCharset charset;
-  // A name that says UTF-8 is believed first: the C library linked into
-  // the program itself (a static executable) finds such a locale but not
-  // its character set, and would call it ASCII.
-  std::string shown = name;
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (shown.empty() && value != nullptr) shown = value;
-  }
-  for (char& ch : shown) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (shown.find("utf-8") != std::string::npos || shown.find("utf8") != std::string::npos) return charset;
-  locale_t locale = ::newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) {
-    charset.utf8 = false;
-    return charset;
-  }
-  const char* codeset = ::nl_langinfo_l(CODESET, locale);
-  charset.utf8 = codeset != nullptr && (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "UTF8") == 0);
-  if (!charset.utf8) {
-    locale_t before = ::uselocale(locale);
-    if (MB_CUR_MAX == 1) {
-      for (int b = 128; b < 256; ++b) {
-        const wint_t wide = std::btowc(b);
-        if (wide != WEOF) charset.upper[static_cast<std::size_t>(b - 128)] = static_cast<char32_t>(wide);
-      }
-    }
-    ::uselocale(before);
-  }
-  ::freelocale(locale);
-  return charset;
-}
 
 namespace {
 TerminalCaps capsFor(const TerminalSetup& setup) {
