@@ -22,7 +22,7 @@ TEST_DIR ?= build-test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test unit test-unit test-release test-deb test-fuzz bench fuzz deb compare-screens web browser-driver clean install uninstall
+.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens web browser-driver clean install uninstall
 
 all: build
 
@@ -43,8 +43,8 @@ run: build
 # scripts/run-stages.sh; scripts/check.sh runs one counted check), and a
 # stage that counts nothing is one check. `make test` ends with one line
 # adding up the checks of every stage.
-TEST_STAGES = test-unit test-release test-deb test-fuzz
-TEST_NEEDS = test web browser fuzz deb
+TEST_STAGES = test-unit test-web test-release test-deb test-fuzz
+TEST_NEEDS = test web webtest browser fuzz deb
 
 test:
 	@./scripts/ensure-deps.sh $(TEST_NEEDS)
@@ -77,6 +77,16 @@ web:
 		-DZX_WEB_OUTPUT="$(CURDIR)/build-web" >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build build-web/.cmake -j $(JOBS)
 	@echo "the page: build-web/index.html"
+
+# The unit tests of the folders the page runs, compiled by emscripten (with
+# the page itself, warnings as errors) and run in node: the same digits,
+# bits and screens as the g++ build gives.
+test-web:
+	@./scripts/ensure-deps.sh webtest
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web-test -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=ON -DZX_WERROR=ON \
+		-DZX_WEB_OUTPUT="$(CURDIR)/build-web-test/page" >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build-web-test -j $(JOBS)
+	@./scripts/ctest-tally.sh build-web-test -j $(JOBS)
 
 # Headless Chromium and the puppeteer-core of tests/web/package-lock.json in
 # DRIVER_DIR, installed again only when the lock file changes.
@@ -160,4 +170,4 @@ uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/zephalux" "$(DESTDIR)$(PREFIX)/share/man/man1/zephalux.1"
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) build-bench build-fuzz build-deb build-web
+	rm -rf $(BUILD_DIR) $(TEST_DIR) build-bench build-fuzz build-deb build-web build-web-test

@@ -8,7 +8,8 @@
 # the one CXX names (g++ unless given).
 #
 # Targets: build (also run and install), test, unit, bench, fuzz, deb,
-# web (the page) and browser (what drives it in the tests).
+# web (the page), webtest (the unit tests compiled for the page) and
+# browser (what drives the page in the tests).
 # A target's needs are the words of need_TARGET below; each word is a
 # package and is_there_PACKAGE says whether it is present. A new target
 # or package is a new line in each table.
@@ -37,6 +38,7 @@ need_bench="$need_build libbenchmark-dev units"
 need_fuzz="clang libclang-rt-dev cmake make libncurses-dev"
 need_deb="g++ cmake make libncurses-dev debhelper dpkg-dev lintian"
 need_web="emscripten cmake make"
+need_webtest="$need_web libgtest-dev nodejs"
 need_browser="chromium nodejs npm"
 
 # Where headers and libraries are looked for (a test may point elsewhere).

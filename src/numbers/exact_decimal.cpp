@@ -70,7 +70,7 @@ class DecimalInteger {
 
 }  // namespace
 
-int exactDigits(double x, char* digits, int& lead) {
+BinaryParts binaryParts(double x) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -80,7 +80,11 @@ int exactDigits(double x, char* digits, int& lead) {
   } else {
     mantissa |= std::uint64_t{1} << 52;
   }
-  const int exponent = biased - 1075;  // |x| = mantissa * 2^exponent
+  return {mantissa, biased - 1075};
+}
+
+int exactDigits(double x, char* digits, int& lead) {
+  const auto [mantissa, exponent] = binaryParts(x);
   DecimalInteger n(mantissa);
   if (exponent >= 0) {
     n.multiplyPower(2, 1u << 31, 31, exponent);

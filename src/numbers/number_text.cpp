@@ -217,16 +217,7 @@ int decimalDigitCount(Wide v) {
 // their digits down to 10^-22, cut off there, not rounded (scale 22). False
 // for other doubles.
 bool scaledValue(double x, Wide& scaled, int& scale) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0) {
-    biased = 1;  // subnormal
-  } else {
-    mantissa |= std::uint64_t{1} << 52;
-  }
-  const int exponent = biased - 1075;  // |x| = mantissa * 2^exponent
+  const auto [mantissa, exponent] = binaryParts(x);
   if (exponent >= 0) {
     if (exponent > 127 - 53) return false;
     scaled = static_cast<Wide>(mantissa) << exponent;

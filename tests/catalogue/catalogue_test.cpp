@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,7 +81,7 @@ std::vector<std::string> fieldsOf(std::string_view record) {
   return fields;
 }
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits(double x) { return test::bitsOf(x); }
 
 TEST(Catalogue, EveryNumberIsTheOneReadingItsRecordsTextAtRunTimeGives) {
   // The records' values are made while the program is compiled; each must

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,7 @@
 
 #include "numbers/fault.h"
 #include "numbers/number_text.h"
+#include "support/test_support.h"
 
 namespace zx {
 namespace {
@@ -34,8 +34,8 @@ double runTimeReading(const std::string& text) {
 }
 
 void expectSameBits(const std::string& text) {
-  const std::uint64_t ours = std::bit_cast<std::uint64_t>(exactReading(text));
-  const std::uint64_t theirs = std::bit_cast<std::uint64_t>(runTimeReading(text));
+  const std::uint64_t ours = test::bitsOf(exactReading(text));
+  const std::uint64_t theirs = test::bitsOf(runTimeReading(text));
   EXPECT_EQ(ours, theirs) << text;
 }
 
@@ -76,8 +76,8 @@ TEST(NearestDouble, RoundsTiesBetweenTwoDoublesAndTheTextsBesideThem) {
   for (int i = 0; i < 600; ++i) {
     // Doubles from subnormals to the largest, and the exact midpoint to the
     // next one, written out in full (a long double holds it exactly).
-    double x = std::bit_cast<double>(random() % 0x7fefffffffffffffu);
-    if (i < 50) x = std::bit_cast<double>(static_cast<std::uint64_t>(i + 1));  // the smallest subnormals
+    double x = test::doubleOf(random() % 0x7fefffffffffffffu);
+    if (i < 50) x = test::doubleOf(static_cast<std::uint64_t>(i + 1));  // the smallest subnormals
     const long double tie = (static_cast<long double>(x) + std::nextafter(x, INFINITY)) / 2;
     char buffer[1200];
     std::snprintf(buffer, sizeof buffer, "%.780Le", tie);

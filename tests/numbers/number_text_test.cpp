@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "numbers/fault.h"
+#include "support/test_support.h"
 
 namespace zx {
 namespace {
@@ -310,12 +311,6 @@ TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
   }
 }
 
-std::uint64_t bitsOf(double x) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
 struct BitsCase {
   std::string text;
   std::uint64_t bits;
@@ -342,7 +337,7 @@ TEST(TextNumber, ReadsTheSameBitsOnEveryBuild) {
       {"-0.0", 0x8000000000000000ULL},
       {"000123.4500E+2", 0x40C81C8000000000ULL},  // 12345
   };
-  for (const auto& c : cases) EXPECT_EQ(bitsOf(textNumber(c.text)), c.bits) << c.text.substr(0, 40);
+  for (const auto& c : cases) EXPECT_EQ(test::bitsOf(textNumber(c.text)), c.bits) << c.text.substr(0, 40);
 }
 
 TEST(TextNumber, ValueTooLargeIsTheOverflowFault) {

@@ -2,6 +2,8 @@
 // scripted keys, and readable views of the screen.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,19 @@
 #include "screen/screen.h"
 
 namespace zx::test {
+
+// A double's bits, and the double of given bits (as std::bit_cast, which not
+// every compiler's library has).
+inline std::uint64_t bitsOf(double x) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+inline double doubleOf(std::uint64_t bits) {
+  double x = 0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 // A screen, a scripted keyboard and the console over them.
 struct TestConsole {

@@ -385,6 +385,39 @@ TEST(Terminal, ContinueAfterAStopDrawsEverythingAgain) {
   EXPECT_NE(again.find("ZEPHALUX"), std::string::npos) << "everything drawn again";
 }
 
+TEST(Terminal, AStopContinuedBeforeItIsActedOnStopsNothing) {
+  // A stop and the continue that ends it, both come while the program is
+  // busy (`kill -TSTP` then `kill -CONT` at once): the suspend is over
+  // before it began, and the program must not stop itself afterwards with
+  // no continue left to come. In a child in a process group of its own
+  // (not orphaned, so a stop would stop it), watched for stopping.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setpgid(0, 0);
+    FileTerminal t("xterm-256color", true);
+    Screen s = framedScreen();
+    t.type("a");
+    if (t.terminal->waitKey(s) != "a") ::_exit(2);
+    std::raise(SIGTSTP);
+    std::raise(SIGCONT);
+    t.type("b");
+    ::_exit(t.terminal->waitKey(s) == "b" ? 0 : 3);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  for (int tries = 0; tries < 500 && ended == 0; ++tries) {
+    ended = ::waitpid(child, &status, WUNTRACED | WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended != child || WIFSTOPPED(status)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    FAIL() << (ended == child ? "the program stopped itself after the continue" : "the child did not end");
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
 TEST(Terminal, FatalSignalPutsTheTerminalBackAndKeepsItsCourse) {
   // In a child process: the screen presented, then a signal whose default
   // action ends the process. The reset bytes come out and the child ends by
