@@ -23,6 +23,18 @@
 #include "screen/scripted_keyboard.h"
 #include "numbers/fault.h"
 
+// The terminal tests are linked with read() wrapped (-Wl,--wrap=read): a
+// test can have a signal arrive just before the next read() starts, after
+// the backend last looked for signals, which no timing can reach reliably.
+namespace {
+std::atomic<int> signalBeforeNextRead{0};
+}  // namespace
+extern "C" ssize_t __real_read(int fd, void* buffer, std::size_t size);
+extern "C" ssize_t __wrap_read(int fd, void* buffer, std::size_t size) {
+  if (const int signalNumber = signalBeforeNextRead.exchange(0); signalNumber != 0) std::raise(signalNumber);
+  return __real_read(fd, buffer, size);
+}
+
 namespace zx {
 namespace {
 
@@ -364,6 +376,36 @@ TEST(Terminal, SignalEndsAWaitBlockedInTheRead) {
     later.join();
     EXPECT_FALSE(rescued) << "the signal " << signalNumber << " did not end the read";
   }
+}
+
+TEST(Terminal, ASignalJustBeforeTheKeyReadIsNotLost) {
+  // The signal comes once the backend has looked for signals and is about
+  // to block in its read: the read must return at once and the signal end
+  // the run. Should it block instead, the input is ended after a while so
+  // that the test fails instead of hanging.
+  FileTerminal t("xterm-256color", true);
+  Screen s = framedScreen();
+  t.type("a");
+  ASSERT_EQ(t.terminal->waitKey(s), "a");
+  std::atomic<bool> woken{false}, rescued{false};
+  std::thread later([&] {
+    for (int i = 0; i < 300 && !woken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!woken) {
+      rescued = true;
+      t.endInput();
+    }
+  });
+  signalBeforeNextRead = SIGTERM;
+  try {
+    t.terminal->waitKey(s);
+    ADD_FAILURE() << "a key instead of the end of the run";
+  } catch (const RunEnded& e) {
+    EXPECT_EQ(e.reason, RunEnded::Reason::Terminate);
+  }
+  woken = true;
+  later.join();
+  signalBeforeNextRead = 0;
+  EXPECT_FALSE(rescued) << "the signal that came just before the read was lost until more input came";
 }
 
 TEST(Terminal, ContinueAfterAStopDrawsEverythingAgain) {
