@@ -42,9 +42,20 @@ static_assert(std::numeric_limits<long double>::digits == 113, "a long double of
 TermReal termPower(TermReal b, double e) {
   if (e == std::trunc(e) && std::fabs(e) <= 2147483647.0) {
     auto n = static_cast<std::uint64_t>(std::fabs(e));
+    // The squares of b for the set bits of n, multiplied in from the
+    // lowest. No product with 1 and no square that no bit needs is made:
+    // each is a call on x86, and leaving them out changes no bit.
     TermReal result = 1;
-    for (TermReal square = b; n != 0; n >>= 1, square *= square) {
-      if ((n & 1) != 0) result *= square;
+    bool first = true;
+    TermReal square = b;
+    for (;;) {
+      if ((n & 1) != 0) {
+        result = first ? square : result * square;
+        first = false;
+      }
+      n >>= 1;
+      if (n == 0) break;
+      square *= square;
     }
     return e < 0 ? 1 / result : result;
   }
@@ -253,7 +264,10 @@ class Parser {
   // then the target spelling and the balance, term by term.
   void applyTerm(const UnitEntry& unit, TermReal prefixScale, double power) {
     double e = power * termSign_ * side_;
-    TermReal b = static_cast<TermReal>(unit.factor) / prefixScale;
+    // Most terms have no prefix: their factor is b as it stands, without a
+    // division by 1, which quadruple precision makes a call on x86.
+    TermReal b = static_cast<TermReal>(unit.factor);
+    if (prefixScale != 1) b /= prefixScale;
     // The common powers 1 and -1 need no power: one division or product.
     const TermReal quantity = static_cast<TermReal>(s_.quantity);
     TermReal q = 0;
