@@ -135,7 +135,9 @@ class Parser {
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
   Refused parseTerm(std::string_view typed) {
+    // The product of the term's prefixes; none: 1, and no arithmetic.
     TermReal prefixScale = 1;
+    bool prefixed = false;
     double power = 1;
     if (equalsIgnoringCase(typed, "PER")) {
       termSign_ = -1;
@@ -169,12 +171,13 @@ class Parser {
       word.unitSpelling.assign(word.term, length);
       showInterimTexts();
       word.term.erase(0, length);
-      prefixScale *= prefix->value;
+      prefixScale = prefixed ? prefixScale * prefix->value : static_cast<TermReal>(prefix->value);
+      prefixed = true;
       unit = resolve();
     }
 
     showResolvedTexts();
-    applyTerm(catalogue_.unit(*unit), prefixScale, power);
+    applyTerm(catalogue_.unit(*unit), prefixed ? &prefixScale : nullptr, power);
     return std::nullopt;
   }
 
@@ -262,12 +265,13 @@ class Parser {
 
   // The quantity divided by the prefixed unit's factor to the signed power,
   // then the target spelling and the balance, term by term.
-  void applyTerm(const UnitEntry& unit, TermReal prefixScale, double power) {
+  // Each operation of quadruple precision is a call on x86: those that
+  // cannot change a bit (a division by 1, a comparison the double already
+  // answers) are left out.
+  void applyTerm(const UnitEntry& unit, const TermReal* prefixScale, double power) {
     double e = power * termSign_ * side_;
-    // Most terms have no prefix: their factor is b as it stands, without a
-    // division by 1, which quadruple precision makes a call on x86.
     TermReal b = static_cast<TermReal>(unit.factor);
-    if (prefixScale != 1) b /= prefixScale;
+    if (prefixScale != nullptr) b /= *prefixScale;
     // The common powers 1 and -1 need no power: one division or product.
     const TermReal quantity = static_cast<TermReal>(s_.quantity);
     TermReal q = 0;
@@ -278,12 +282,18 @@ class Parser {
     } else {
       q = quantity / termPower(b, e);
     }
-    const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
-    if (!(q <= largest && q >= -largest)) throw Fault("overflow");
+    // Beyond the largest double is the overflow fault. The double q rounds
+    // to tells, but where it is the largest double or not finite: there the
+    // exact value is compared.
+    const double rounded = static_cast<double>(q);
+    if (!(std::fabs(rounded) < std::numeric_limits<double>::max())) {
+      const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
+      if (!(q <= largest && q >= -largest)) throw Fault("overflow");
+    }
     // A non-zero quantity must stay a normal double: below the smallest one
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).
-    s_.quantity = quantity != 0 ? checkedNonZero(static_cast<double>(q)) : checkedValue(static_cast<double>(q));
+    s_.quantity = s_.quantity != 0 ? checkedNonZero(rounded) : checkedValue(rounded);
     s_.target = applyTargetSpelling(std::move(s_.target), s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
