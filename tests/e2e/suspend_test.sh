@@ -99,16 +99,22 @@ cat >"$WORK/run.mk" <<EOF
 run:
 	@$BIN
 EOF
-through_a_parent() {
-  local name=$1 command=$2 try pid deadline typed
-  start_shell "$name"
-  send_text "$command"
+# A fresh interactive shell named $1 runs the command $2, which starts the
+# program; the rate dialog answered, the program's process id is in $pid.
+program_from_shell() {
+  start_shell "$1"
+  send_text "$2"
   send_keys Enter
   wait_for "$RATE_PROMPT"
   send_keys Enter
   wait_row 25 "$STATUS_BAR"
   pid=$(program_pid)
-  [ -n "$pid" ] || fail "$name: no program below the shell"
+  [ -n "$pid" ] || fail "$1: no program below the shell"
+}
+
+through_a_parent() {
+  local name=$1 command=$2 try deadline typed
+  program_from_shell "$name" "$command"
   typed=98
   send_text "$typed"
   for try in 1 2 3 4; do
@@ -205,14 +211,7 @@ leaves_nothing_behind message
 
 # Under a shell that ignores SIGTSTP (a job of a script, trap '' TSTP),
 # Ctrl-Z stops nothing: the program goes on reading keys on its screen.
-start_shell ignored
-send_text "trap '' TSTP; '$BIN'"
-send_keys Enter
-wait_for "$RATE_PROMPT"
-send_keys Enter
-wait_row 25 "$STATUS_BAR"
-pid=$(program_pid)
-[ -n "$pid" ] || fail "SIGTSTP ignored: no program below the shell"
+program_from_shell ignored "trap '' TSTP; '$BIN'"
 send_text '62 mi'
 wait_for '62 mi'
 send_keys C-z
