@@ -333,6 +333,31 @@ void significantDigits(double x, int digits, Decimal& d) {
   roundHalfUp(d, d.lead - digits + 1);
 }
 
+// The fraction of a plain form: the point and the digits below the units,
+// where there are any.
+void addFraction(TextBuilder& out, const Decimal& d) {
+  if (d.lastPower() < 0) {
+    out.add('.');
+    out.addDigits(d, -1, d.lastPower());
+  }
+}
+
+// The scientific form of d: its first digit, the point and the others where
+// there are more, then `exponent` (D or e), the exponent's sign and at
+// least two digits of it.
+void addScientific(TextBuilder& out, const Decimal& d, char exponent) {
+  out.add(d.digits[0]);
+  if (d.count > 1) {
+    out.add('.');
+    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(d.count - 1)));
+  }
+  out.add(exponent);
+  out.add(d.lead < 0 ? '-' : '+');
+  const int magnitude = std::abs(d.lead);
+  if (magnitude < 10) out.add('0');
+  out.addNumber(magnitude);
+}
+
 }  // namespace
 
 Text numberText(double x) {
@@ -349,21 +374,10 @@ Text numberText(double x) {
   const int p = d.lastPower();
   if (std::abs(p) <= 15 && n + p <= 15) {
     if (d.lead >= 0) out.addDigits(d, d.lead, 0);
-    if (p < 0) {
-      out.add('.');
-      out.addDigits(d, -1, p);
-    }
+    addFraction(out, d);
     return out.text();
   }
-  out.add(d.digits[0]);
-  if (n > 1) {
-    out.add('.');
-    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(n - 1)));
-  }
-  out.add(d.lead < 0 ? "D-" : "D+");
-  const int magnitude = std::abs(d.lead);
-  if (magnitude < 10) out.add('0');
-  out.addNumber(magnitude);
+  addScientific(out, d, 'D');
   return out.text();
 }
 
@@ -376,10 +390,7 @@ Text currencyText(double x) {
   TextBuilder out;
   out.add(x < 0 ? '-' : ' ');
   if (d.lead >= 0) out.addDigits(d, d.lead, 0);
-  if (d.lastPower() < 0) {
-    out.add('.');
-    out.addDigits(d, -1, d.lastPower());
-  }
+  addFraction(out, d);
   return out.text();
 }
 
@@ -544,7 +555,6 @@ Text shortestText(double x) {
   }
   TextBuilder out;
   if (x < 0) out.add('-');
-  const int n = d.count;
   if (d.lead >= -4 && d.lead < 16) {
     // Plain: the integer digits (0 for a value below 1), then the fraction.
     if (d.lead >= 0) {
@@ -552,21 +562,10 @@ Text shortestText(double x) {
     } else {
       out.add('0');
     }
-    if (d.lastPower() < 0) {
-      out.add('.');
-      out.addDigits(d, -1, d.lastPower());
-    }
+    addFraction(out, d);
     return out.text();
   }
-  out.add(d.digits[0]);
-  if (n > 1) {
-    out.add('.');
-    out.add(std::string_view(d.digits + 1, static_cast<std::size_t>(n - 1)));
-  }
-  out.add(d.lead < 0 ? "e-" : "e+");
-  const int magnitude = std::abs(d.lead);
-  if (magnitude < 10) out.add('0');
-  out.addNumber(magnitude);
+  addScientific(out, d, 'e');
   return out.text();
 }
 
