@@ -173,6 +173,20 @@ wait_gone() {
   done
 }
 
+# The state letter of process $1 (S asleep, T stopped, Z ended), or nothing
+# once it is gone.
+process_state() { awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null; }
+
+# Waits until process $1 runs the program and sleeps, waiting for input or
+# for its output to be taken; fails with $2 after the deadline.
+wait_program_asleep() {
+  local deadline=$((SECONDS + E2E_WAIT))
+  until [ "$(cat "/proc/$1/comm" 2>/dev/null)" = zephalux ] && [ "$(process_state "$1")" = S ]; do
+    [ $SECONDS -ge $deadline ] && fail "$2"
+    sleep 0.05
+  done
+}
+
 # The processor time (user + system, in clock ticks) the program has used.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$PID/stat"; }
 

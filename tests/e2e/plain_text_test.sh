@@ -115,7 +115,7 @@ for sig in INT TERM HUP QUIT; do
   # has read what was sent and waits for more.
   deadline=$((SECONDS + E2E_WAIT))
   until grep -q '^SigBlk:.*[1-9a-f]' "/proc/$pid/status" 2>/dev/null &&
-    [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = S ]; do
+    [ "$(process_state "$pid")" = S ]; do
     [ $SECONDS -ge $deadline ] && fail "SIG$sig: the program does not wait for input"
     sleep 0.05
   done
@@ -138,16 +138,11 @@ for sig in TERM INT HUP QUIT; do
   env --default-signal=INT,QUIT "$BIN" <"$WORK/many-lines" >"$WORK/fifo" &
   pid=$!
   # With its input a file, the program sleeps only once the output is full.
-  deadline=$((SECONDS + E2E_WAIT))
-  until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = zephalux ] &&
-    [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = S ]; do
-    [ $SECONDS -ge $deadline ] && fail "blocked output, SIG$sig: the program does not wait for its output"
-    sleep 0.05
-  done
+  wait_program_asleep "$pid" "blocked output, SIG$sig: the program does not wait for its output"
   started=$(now_ms)
   kill -"$sig" "$pid"
   deadline=$((SECONDS + 5))
-  while kill -0 "$pid" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+  while kill -0 "$pid" 2>/dev/null && [ "$(process_state "$pid")" != Z ]; do
     if [ $SECONDS -ge $deadline ]; then
       kill -KILL "$pid"
       fail "blocked output: SIG$sig does not end the run"
@@ -170,13 +165,8 @@ env --ignore-signal=INT,TERM,HUP,QUIT "$BIN" <"$WORK/fifo" >"$WORK/ignored.out" 
 pid=$!
 exec 3>"$WORK/fifo"
 printf '\n62 miles per hour\n' >&3
-deadline=$((SECONDS + E2E_WAIT))
 # Asleep once started, it has read what was sent and waits for more.
-until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = zephalux ] &&
-  [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = S ]; do
-  [ $SECONDS -ge $deadline ] && fail "ignored signals: the program does not wait for input"
-  sleep 0.05
-done
+wait_program_asleep "$pid" "ignored signals: the program does not wait for input"
 for sig in INT TERM HUP QUIT; do kill -"$sig" "$pid"; done
 printf 'km per hour\n' >&3
 exec 3>&-

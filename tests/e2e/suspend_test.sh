@@ -40,6 +40,17 @@ program_pid() {
   echo "$pid"
 }
 
+# The exit keys at CONVERT WHAT?: the closing screen, then the shell, which
+# reads the program's status as 0.
+exit_to_the_shell() {
+  send_text '/'
+  send_keys Enter
+  wait_for 'DISCLAIMER'
+  send_text 'echo "status $?"'
+  send_keys Enter
+  wait_for 'status 0'
+}
+
 start_shell first
 send_text "stty -a >'$WORK/stty.before'; '$BIN'"
 send_keys Enter
@@ -81,13 +92,8 @@ echo "ok resumed"
 send_text 'LES PER HOUR'
 send_keys Enter
 wait_for '62 Miles PER Hour'
-send_text '/'
-send_keys Enter
-wait_for 'DISCLAIMER'
 # fg's status is the program's.
-send_text 'echo "status $?"'
-send_keys Enter
-wait_for 'status 0'
+exit_to_the_shell
 echo "ok ended"
 
 # Ctrl-Z and fg with a parent between the shell and the program that stops
@@ -123,7 +129,7 @@ through_a_parent() {
     wait_for "$typed"
     send_keys C-z
     deadline=$((SECONDS + E2E_WAIT))
-    until [ "$(awk '{ print $3 }' "/proc/$pid/stat")" = T ] &&
+    until [ "$(process_state "$pid")" = T ] &&
       [ "$(zx_tmux display -p -t zx '#{alternate_on}')" = 0 ]; do
       [ $SECONDS -ge $deadline ] && fail "$name, try $try: the program did not stop with the terminal given back"
       sleep 0.05
@@ -137,12 +143,7 @@ through_a_parent() {
   send_text ' miles'
   send_keys Enter
   wait_for "$typed Miles"
-  send_text '/'
-  send_keys Enter
-  wait_for 'DISCLAIMER'
-  send_text 'echo "status $?"'
-  send_keys Enter
-  wait_for 'status 0'
+  exit_to_the_shell
   echo "ok Ctrl-Z and fg through $name"
 }
 through_a_parent make "make -s -f '$WORK/run.mk'"
@@ -218,7 +219,7 @@ send_keys C-z
 send_text 'les'
 send_keys Enter
 wait_for '62 Miles'
-[ "$(awk '{ print $3 }' "/proc/$pid/stat")" != T ] || fail "SIGTSTP ignored: the program stopped"
+[ "$(process_state "$pid")" != T ] || fail "SIGTSTP ignored: the program stopped"
 [ "$(zx_tmux display -p -t zx '#{alternate_on}')" = 1 ] || fail "SIGTSTP ignored: the terminal was given back"
 echo "ok Ctrl-Z with SIGTSTP ignored"
 echo "PASS suspend"
