@@ -7,12 +7,14 @@
 # and apt-get a stand-in that notes how it was called.
 set -u
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-SCRIPT=$ROOT/scripts/ensure-deps.sh
-# The scratch machine must be open to a user who is not root: it goes into
-# the build folder $1 (or /tmp), not a private temporary folder.
-SCRATCH=$(mktemp -d "${1:-/tmp}/zx-deps.XXXXXX")
+# The scratch machine, and the script it runs, must be open to a user who is
+# not root, wherever the tree lies (a clone in a private folder, say): both
+# go into /tmp itself, not into the tree nor a private temporary folder.
+SCRATCH=$(mktemp -d /tmp/zx-deps.XXXXXX)
 trap 'rm -rf "$SCRATCH"' EXIT
 chmod 755 "$SCRATCH"
+SCRIPT=$SCRATCH/ensure-deps.sh
+cp "$ROOT/scripts/ensure-deps.sh" "$SCRIPT"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Runs the script for the targets in $@ as a user who is not root, with the
