@@ -145,22 +145,26 @@ void Console::stepBack() {
   wrapped_ = false;
 }
 
+// Text that ends before column 80 of the cursor's row.
+inline void Console::putInRow(std::string_view text) {
+  Cursor& c = screen_.cursor;
+  const auto n = static_cast<int>(text.size());
+  fillCells(screen_.cells(c.row, c.column, n), text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
+  c.column += n;
+  wrapped_ = false;
+}
+
 void Console::putText(std::string_view text) {
   Cursor& c = screen_.cursor;
-  const Cell colours{0, screen_.fg, screen_.bg};
   // Whole runs of the text at a time: each fills the rest of a row at most.
   for (;;) {
     const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
     if (text.size() < room) {
-      // The rest ends before column 80, as most texts do.
-      if (text.empty()) return;
-      const auto n = static_cast<int>(text.size());
-      fillCells(screen_.cells(c.row, c.column, n), text.data(), text.size(), colours);
-      c.column += n;
-      wrapped_ = false;
+      if (!text.empty()) putInRow(text);
       return;
     }
-    fillCells(screen_.cells(c.row, c.column, static_cast<int>(room)), text.data(), room, colours);
+    fillCells(screen_.cells(c.row, c.column, static_cast<int>(room)), text.data(), room,
+              Cell{0, screen_.fg, screen_.bg});
     text.remove_prefix(room);
     newLine();
     wrapped_ = true;
@@ -169,10 +173,15 @@ void Console::putText(std::string_view text) {
 
 void Console::print(std::string_view text, Ending ending) {
   Cursor& c = screen_.cursor;
-  int room = kColumns - c.column + 1;
-  if (static_cast<int>(text.size()) > room && c.column != 1) newLine();
-  wrapped_ = false;
-  putText(text);
+  const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
+  if (text.size() < room) {
+    // Most texts end before column 80 of the row they begin on.
+    putInRow(text);
+  } else {
+    if (text.size() > room && c.column != 1) newLine();
+    wrapped_ = false;
+    putText(text);
+  }
   switch (ending) {
     case Ending::NewLine:
       if (!wrapped_) newLine();
@@ -181,8 +190,7 @@ void Console::print(std::string_view text, Ending ending) {
     case Ending::NextZone: {
       // Only the new-line ending adds nothing after a text that ended in
       // column 80: from column 1 of the next row this moves on to column 15.
-      int next = 1;
-      while (next <= c.column) next += 14;
+      const int next = 1 + 14 * ((c.column - 1) / 14 + 1);
       if (next > kColumns) {
         newLine();
       } else {
