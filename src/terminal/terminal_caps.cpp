@@ -198,6 +198,7 @@ void readMotions(TerminalCaps& caps) {
   caps.marginsOff = stringCap(exit_am_mode);
   caps.marginsOn = stringCap(enter_am_mode);
   caps.insertCharacter = stringCap(insert_character);
+  caps.deleteCharacter = stringCap(delete_character);
   caps.insertOn = stringCap(enter_insert_mode);
   caps.insertOff = stringCap(exit_insert_mode);
   if (caps.insertOn.empty() || caps.insertOff.empty()) {
@@ -215,6 +216,7 @@ void readMotions(TerminalCaps& caps) {
   caps.columnAddress = ParamString(stringCap(column_address), 1);
   caps.cursorRight = ParamString(stringCap(parm_right_cursor), 1);
   caps.insertChars = ParamString(stringCap(parm_ich), 1);
+  caps.deleteChars = ParamString(stringCap(parm_dch), 1);
 }
 
 }  // namespace

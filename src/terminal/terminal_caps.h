@@ -85,6 +85,7 @@ struct TerminalCaps {
   std::string scrollForward;                            // ind
   std::string marginsOff, marginsOn;                    // rmam, smam
   std::string insertCharacter;                          // ich1
+  std::string deleteCharacter;                          // dch1
   std::string insertOn, insertOff;                      // smir, rmir
   // The line-drawing set: switched on and off (smacs, rmacs; enacs makes it
   // available on terminals that need that first), and for each VT100
@@ -99,6 +100,7 @@ struct TerminalCaps {
   ParamString columnAddress;    // hpa
   ParamString cursorRight;      // cuf
   ParamString insertChars;      // ich
+  ParamString deleteChars;      // dch
 
   // No colours from now on: the terminal is drawn as one that has none.
   void dropColours() {
