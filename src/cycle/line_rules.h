@@ -118,13 +118,7 @@ const KeywordAction<Handler>* findKeyword(const std::array<KeywordAction<Handler
 // Removes every "_" from the second character on; one in the first position
 // stays.
 inline void removeUnderscores(Text& line) {
-  for (std::size_t i = 1; i < line.size();) {
-    if (line[i] == '_') {
-      line.erase(i, 1);
-    } else {
-      ++i;
-    }
-  }
+  for (std::size_t i = line.find('_', 1); i != Text::npos; i = line.find('_', i)) line.erase(i, 1);
 }
 
 // Offers an earlier text for reuse on the row above the cursor: twelve

@@ -56,9 +56,7 @@ class KeyDecoder {
   // typed characters without a key each.
   std::size_t takePrintable(std::string_view bytes, std::size_t most) {
     if (state_ != State::Ground) return 0;
-    std::size_t n = 0;
-    const std::size_t limit = std::min(bytes.size(), most);
-    while (n < limit && printable(bytes[n])) ++n;
+    const std::size_t n = printableRun(bytes.substr(0, std::min(bytes.size(), most)));
     if (n > 0) afterCr_ = false;
     return n;
   }
@@ -109,6 +107,8 @@ class KeyDecoder {
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Mouse, String, StringEscape, Utf8 };
 
   static bool printable(char byte) { return byte >= 0x20 && byte <= 0x7E; }
+  // How many of the bytes, from the first, are printable.
+  static std::size_t printableRun(std::string_view bytes);
 
   // One byte in the state the bytes before it left; a function for each
   // state but the mouse report's.

@@ -267,6 +267,7 @@ TEST(KeyDecoder, StringCutByTheWaitLeavesTheRestAsTyping) {
 TEST(KeyDecoder, TypedCharactersTakenStraightFromTheBytesAreTheKeysFeedingThemGives) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"62 MILES PER HOUR\r", "km per hour\r"},
+      {"a line typed of more than thirty-two characters\xC2\xB1 and a DEL\x7f\r"},
       {"ab\r", "\ncd\r\n\nx"},        // CR LF across reads, a second LF an Enter
       {"a\r\r\nb\n\rc\rd\r", "e\r"},  // line ends of every kind, a CR ending a read
       {"a\x1b[1;5Cb\x1bOPc\x1bx"},     // sequences between characters, Alt-x
