@@ -141,8 +141,8 @@ __m128i sixteenCharacters(const ScreenRow& row, std::size_t first) {
 // the blank, 0 and 255).
 unsigned shownBits(__m128i bytes) {
   // Bit 5 cleared, only the blank and 0 are 0.
-  const __m128i blankOrZero = _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xDF))),
-                                             _mm_setzero_si128());
+  const __m128i blankOrZero =
+      _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xDF))), _mm_setzero_si128());
   const __m128i blank = _mm_or_si128(blankOrZero, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
   return ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
 }
@@ -184,8 +184,8 @@ void PlainText::writeRow(const ScreenRow& row) {
       other = _mm_or_si128(other, notAscii(bytes));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), lastBytes);
-    const unsigned lastOther = static_cast<unsigned>(_mm_movemask_epi8(notAscii(lastBytes))) &
-                               ((1u << (end - last)) - 1);
+    const unsigned lastOther =
+        static_cast<unsigned>(_mm_movemask_epi8(notAscii(lastBytes))) & ((1u << (end - last)) - 1);
     plain = end;
     if (_mm_movemask_epi8(other) != 0 || lastOther != 0) {
       plain = 0;

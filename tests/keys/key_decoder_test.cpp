@@ -268,9 +268,9 @@ TEST(KeyDecoder, TypedCharactersTakenStraightFromTheBytesAreTheKeysFeedingThemGi
   const std::vector<std::vector<std::string_view>> cases = {
       {"62 MILES PER HOUR\r", "km per hour\r"},
       {"a line typed of more than thirty-two characters\xC2\xB1 and a DEL\x7f\r"},
-      {"ab\r", "\ncd\r\n\nx"},        // CR LF across reads, a second LF an Enter
-      {"a\r\r\nb\n\rc\rd\r", "e\r"},  // line ends of every kind, a CR ending a read
-      {"a\x1b[1;5Cb\x1bOPc\x1bx"},     // sequences between characters, Alt-x
+      {"ab\r", "\ncd\r\n\nx"},                      // CR LF across reads, a second LF an Enter
+      {"a\r\r\nb\n\rc\rd\r", "e\r"},                // line ends of every kind, a CR ending a read
+      {"a\x1b[1;5Cb\x1bOPc\x1bx"},                  // sequences between characters, Alt-x
       {"a\x1b", "[Ab", "\x1b]11;rgb:0/0/0\x07c"},  // a sequence split across reads, a terminal string
       {"\xC2\xB1x\xE2\x95", "\x94y\x7f\x08\x00z"},  // UTF-8, split too; Backspace, NUL
       {"\x1b[M !!t", "\x1b"},          // a mouse report, a lone ESC at the end

@@ -129,7 +129,7 @@ TEST(PlainText, ARowIsWrittenUpToItsLastCharacterThatShows) {
       {std::string(70, 'c') + "\xF1" + "d", std::string(70, 'c') + "±d"},  // beyond ASCII in the last columns only
       {"\xF1" + std::string(40, 'e'), "±" + std::string(40, 'e')},
       {std::string("f\0g\xFFh", 5), "f g\u00A0h"},  // 0 shows as a blank, 255 as the no-break space
-      {std::string("i\0\xFF \0\xFF", 6), "i"},       // none of them shows at the end
+      {std::string("i\0\xFF \0\xFF", 6), "i"},      // none of them shows at the end
   };
   for (const auto& c : cases) {
     PlainRun run;
