@@ -26,6 +26,7 @@ namespace {
 // as text.
 std::string stringCap(const char* s) {
   if (s == nullptr) return {};
+  if (std::strchr(s, '$') == nullptr) return s;
   std::string out;
   for (const char* p = s; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {

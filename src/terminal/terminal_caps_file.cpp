@@ -3,6 +3,7 @@
 #include "terminal/terminal_caps_file.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,11 +53,6 @@ class Reader {
   const std::string& bytes_;
   std::size_t at_ = 0;
 };
-
-bool isDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The whole of a file of at most kLargestEntry bytes; nothing when it
 // cannot be read.
@@ -111,7 +107,9 @@ std::vector<std::string> searchDirectories() {
 // the search here does.
 bool libraryReadsOtherwise(const std::string& type) {
   if (type.empty() || type.find('/') != std::string::npos || type == "." || type == "..") return true;
-  if (::getuid() != ::geteuid() || ::getgid() != ::getegid()) return true;  // it leaves the environment out then
+  // A program started set-user-ID or set-group-ID: the library leaves the
+  // environment out then.
+  if (::getauxval(AT_SECURE) != 0) return true;
   for (const char* variable : {"LINES", "COLUMNS", "TERMCAP"}) {
     if (std::getenv(variable) != nullptr) return true;
   }
@@ -203,7 +201,7 @@ std::optional<TerminfoEntry> TerminfoEntry::parse(std::string bytes) {
 std::optional<TerminfoEntry> TerminfoEntry::find(const std::string& type) {
   if (libraryReadsOtherwise(type)) return std::nullopt;
   for (const std::string& dir : searchDirectories()) {
-    if (!isDirectory(dir)) continue;
+    // Where the place is no directory, the file cannot be opened either.
     const std::optional<std::string> bytes = readFile(dir + "/" + type.front() + "/" + type);
     if (!bytes) continue;
     if (std::optional<TerminfoEntry> entry = parse(*bytes)) return entry;

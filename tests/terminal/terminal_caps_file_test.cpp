@@ -23,6 +23,12 @@
 #include <curses.h>
 #include <term.h>
 
+// In builds with LeakSanitizer: libtinfo keeps the list of the database's
+// places for the life of the process and, when the environment that names
+// them changes between two loads, drops the old list without freeing it;
+// that is the library's, not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libtinfo.so\n"; }
+
 namespace zx {
 namespace {
 
