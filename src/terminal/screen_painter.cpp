@@ -18,6 +18,17 @@ constexpr GlyphTable kUtf8 = [] {
   return table;
 }();
 
+constexpr std::array<std::uint32_t, 256> kUtf8Words = [] {
+  std::array<std::uint32_t, 256> words{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    const Utf8Bytes& u = kCp437Utf8[i];
+    words[i] = static_cast<std::uint32_t>(static_cast<unsigned char>(u.bytes[0])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(u.bytes[1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(u.bytes[2])) << 16 | std::uint32_t{u.size} << 24;
+  }
+  return words;
+}();
+
 // The line-drawing letters of the box and line characters 179 (│) to 218 (┌).
 constexpr std::string_view kLineLetters =
     "xuuukkuxkjjjk"     // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
@@ -56,6 +67,46 @@ bool sameLook(const Cell& a, const Cell& b) { return sameLook(word(a), word(b));
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// Two cells' words in one, for comparing cells a pair at a time.
+std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
+  std::uint64_t w;
+  std::memcpy(&w, row.data() + c, sizeof w);
+  return w;
+}
+
+// Whether two words look different, without branches (so that a count of
+// them over a row runs several cells at a time): sameLook negated.
+int looksDifferent(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t x = a ^ b;
+  const int bothBlank = ((a & 0xdfu) == 0) & ((b & 0xdfu) == 0);  // ' ' and 0 differ in bit 5 only
+  return ((x & kBlankLookBits) != 0) | (((x & kGlyphBits) != 0) & !bothBlank);
+}
+
+// Every cell of a row set to one cell, a word at a time.
+void fillRow(ScreenRow& row, const Cell& cell) {
+  const std::uint32_t w = word(cell);
+  for (Cell& c : row) std::memcpy(static_cast<void*>(&c), &w, sizeof w);
+}
+
+constexpr ScreenRow kUnknownRow = [] {
+  ScreenRow row{};
+  for (Cell& c : row) c = kUnknownCell;
+  return row;
+}();
+
+// n (0 to 999) in decimal at p, which moves past it.
+void putNumber(char*& p, int n) {
+  if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
+  if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
+  *p++ = static_cast<char>('0' + n % 10);
+}
+
+std::uint32_t glyphWord(const Glyph& g) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(g.bytes[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(g.bytes[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(g.bytes[2])) << 16 | std::uint32_t{g.size} << 24;
+}
+
 // ESC [ parameters m, the parameters digits and semicolons.
 bool plainSgr(std::string_view s) {
   if (s.size() < 4 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') return false;
@@ -92,7 +143,18 @@ std::string tooSmallMessage(int rows, int columns) {
 }
 
 ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
-    : caps_(caps), ansiCup_(caps.cursorAddress.isDecimal("\x1b[", ";", "H", 1)) {
+    : caps_(caps),
+      ansiCup_(caps.cursorAddress.isDecimal("\x1b[", ";", "H", 1)),
+      hpaForm_(plainCsi(caps.columnAddress, 'G', 1)),
+      cufForm_(plainCsi(caps.cursorRight, 'C', 0)),
+      echForm_(plainCsi(caps.eraseChars, 'X', 0)),
+      indnForm_(plainCsi(caps.scrollForwardBy, 'S', 0)) {
+  for (std::size_t i = 0; i < foregroundSgr_.size(); ++i) foregroundSgr_[i] = sgrParameters(caps_.foreground[i]);
+  for (std::size_t i = 0; i < backgroundSgr_.size(); ++i) backgroundSgr_[i] = sgrParameters(caps_.background[i]);
+  boldSgr_ = sgrParameters(caps_.bold);
+  blinkSgr_ = sgrParameters(caps_.blink);
+  reverseSgr_ = sgrParameters(caps_.reverse);
+  glyphWords_ = kUtf8Words;
   for (int fg = 0; fg < 32; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
       pens_[static_cast<std::size_t>(fg * 8 + bg)] =
@@ -126,8 +188,29 @@ void ScreenPainter::setSize(int rows, int columns) {
   forget();
 }
 
+ScreenPainter::PlainCsi ScreenPainter::plainCsi(const ParamString& s, char final, int offset) {
+  return s.isDecimal("\x1b[", "", std::string_view(&final, 1), offset) ? PlainCsi{final, offset} : PlainCsi{};
+}
+
+void ScreenPainter::appendParam(const ParamString& s, PlainCsi form, int n, std::string& out) {
+  if (form.final == 0) {
+    s.append(out, n);
+    return;
+  }
+  char bytes[8] = {'\x1b', '['};
+  char* p = bytes + 2;
+  putNumber(p, n + form.offset);
+  *p++ = form.final;
+  out.append(bytes, static_cast<std::size_t>(p - bytes));
+}
+
+std::string_view ScreenPainter::sgrParameters(std::string_view s) {
+  return plainSgr(s) ? s.substr(2, s.size() - 3) : std::string_view();
+}
+
 void ScreenPainter::useGlyphs(const GlyphTable& glyphs) {
   glyphs_ = glyphs;
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) glyphWords_[i] = glyphWord(glyphs_[i]);
   lineMode_ = std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.lineSet; });
   lineSet_ = -1;
 }
@@ -141,7 +224,7 @@ void ScreenPainter::useSet(const Cell& cell, std::string& out) {
 
 void ScreenPainter::forget() {
   lineSet_ = -1;
-  for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(kUnknownCell);
+  for (int r = 1; r <= kRows; ++r) shownRow(r) = kUnknownRow;
   forgotten_ = true;
   penKnown_ = false;
   cursorRow_ = cursorColumn_ = -1;
@@ -200,23 +283,39 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
     resetPen(out);
   }
-  std::array<std::string_view, 5> parts{};
-  std::size_t count = 0;
-  if (want.bold && !pen_.bold) parts[count++] = caps_.bold;
-  if (want.blink && !pen_.blink) parts[count++] = caps_.blink;
-  if (want.reverse && !pen_.reverse) parts[count++] = caps_.reverse;
-  if (want.fg >= 0 && want.fg != pen_.fg) parts[count++] = caps_.foreground[static_cast<std::size_t>(want.fg)];
-  if (want.bg >= 0 && want.bg != pen_.bg) parts[count++] = caps_.background[static_cast<std::size_t>(want.bg)];
+  // The strings to send, and their SGR parameters where they are plain.
+  std::array<std::string_view, 5> parts{}, parameters{};
+  std::size_t count = 0, size = 0;
+  const auto add = [&](std::string_view part, std::string_view sgr) {
+    parts[count] = part;
+    parameters[count++] = sgr;
+    size += sgr.size() + 1;
+  };
+  if (want.bold && !pen_.bold) add(caps_.bold, boldSgr_);
+  if (want.blink && !pen_.blink) add(caps_.blink, blinkSgr_);
+  if (want.reverse && !pen_.reverse) add(caps_.reverse, reverseSgr_);
+  if (want.fg >= 0 && want.fg != pen_.fg) {
+    const auto fg = static_cast<std::size_t>(want.fg);
+    add(caps_.foreground[fg], foregroundSgr_[fg]);
+  }
+  if (want.bg >= 0 && want.bg != pen_.bg) {
+    const auto bg = static_cast<std::size_t>(want.bg);
+    add(caps_.background[bg], backgroundSgr_[bg]);
+  }
   // Several plain SGR sequences ("\x1b[1m", "\x1b[93m") go out as one.
-  bool merge = count > 1;
-  for (std::size_t i = 0; i < count && merge; ++i) merge = plainSgr(parts[i]);
+  std::array<char, 64> merged;
+  bool merge = count > 1 && size + 2 <= merged.size();
+  for (std::size_t i = 0; i < count && merge; ++i) merge = !parameters[i].empty();
   if (merge) {
-    out += "\x1b[";
+    char* p = merged.data();
+    *p++ = '\x1b';
     for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) out += ';';
-      out += parts[i].substr(2, parts[i].size() - 3);
+      *p++ = i == 0 ? '[' : ';';
+      std::memcpy(p, parameters[i].data(), parameters[i].size());
+      p += parameters[i].size();
     }
-    out += 'm';
+    *p++ = 'm';
+    out.append(merged.data(), static_cast<std::size_t>(p - merged.data()));
   } else {
     for (std::size_t i = 0; i < count; ++i) out += parts[i];
   }
@@ -248,13 +347,20 @@ std::size_t ScreenPainter::cupLength(int r, int c) const {
 }
 
 void ScreenPainter::appendCup(int r, int c, std::string& out) const {
-  if (ansiCup_ && c == 0) {
-    out += "\x1b[";
-    if (r > 0) out += std::to_string(r + 1);
-    out += 'H';
-  } else {
+  if (!ansiCup_) {
     caps_.cursorAddress.append(out, r, c);
+    return;
   }
+  // ESC [ row ; column H, the column left out when it is the first.
+  char bytes[12] = {'\x1b', '['};
+  char* p = bytes + 2;
+  if (r > 0 || c > 0) putNumber(p, r + 1);
+  if (c > 0) {
+    *p++ = ';';
+    putNumber(p, c + 1);
+  }
+  *p++ = 'H';
+  out.append(bytes, static_cast<std::size_t>(p - bytes));
 }
 
 ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
@@ -339,8 +445,8 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
           out.append(u.bytes.data(), u.size);
         }
         break;
-      case Along::Right: caps_.cursorRight.append(out, c - from); break;
-      case Along::Column: caps_.columnAddress.append(out, c); break;
+      case Along::Right: appendParam(caps_.cursorRight, cufForm_, c - from, out); break;
+      case Along::Column: appendParam(caps_.columnAddress, hpaForm_, c, out); break;
     }
   }
   cursorRow_ = r;
@@ -410,13 +516,18 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   const int d = static_cast<int>(moved);
   // Rows that look right once scrolled, and as they are. A row the screen
   // has not marked since the terminal was made to show it is the row d
-  // below it then (the marks move with the rows).
+  // below it then (the marks move with the rows). Rows are told apart by a
+  // few of their cells first.
+  const auto same = [](const ScreenRow& a, const ScreenRow& b) {
+    return pairAt(a, 0) == pairAt(b, 0) && pairAt(a, 12) == pairAt(b, 12) && pairAt(a, 40) == pairAt(b, 40) &&
+           sameRow(a, b);
+  };
   const bool marksHold = &next == marked_;
   int still = 0, scrolled = 0;
   for (int r = 1; r + d <= kTextRows; ++r) {
-    scrolled += (marksHold && next.changes().row(r).empty()) || sameRow(next.row(r), shown_.row(r + d));
+    scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown_.row(r + d));
   }
-  for (int r = 1; r <= kTextRows && still < scrolled; ++r) still += sameRow(next.row(r), shown_.row(r));
+  for (int r = 1; r <= kTextRows && still < scrolled; ++r) still += same(next.row(r), shown_.row(r));
   if (scrolled <= still) return false;
 
   // The rows that come in are blank in the background in force.
@@ -437,7 +548,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   const std::size_t byLines = caps_.scrollForward.empty() ? static_cast<std::size_t>(-1)
                                                           : caps_.scrollForward.size() * static_cast<std::size_t>(d);
   if (caps_.scrollForwardBy.present() && caps_.scrollForwardBy.length(d) < byLines) {
-    caps_.scrollForwardBy.append(out, d);
+    appendParam(caps_.scrollForwardBy, indnForm_, d, out);
   } else {
     for (int k = 0; k < d; ++k) out += caps_.scrollForward;
   }
@@ -446,51 +557,57 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
 }
 
 bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out) {
-  if (caps_.clearScreen.empty()) return false;
+  if (caps_.clearScreen.empty() || (!forgotten_ && rowsChanged < kRows / 3)) return false;
   const Cell& end = next.row(kTextRows)[kColumns - 1];
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
-    if (rowsChanged < kRows / 3) return false;
     // Cells to write as things are (only changed cells can be), and after a
-    // clear; a cell's word first, its look only where the words differ.
-    int asThey = 0, afterClear = 0;
-    const std::uint32_t blankLook = word(blank) & kBlankLookBits;
-    for (int r = 1; r <= kRows; ++r) {
-      const ScreenRow& want = next.row(r);
-      const ScreenRow& have = shown_.row(r);
-      const ColumnSpan& span = look[static_cast<std::size_t>(r - 1)];
-      for (std::size_t c = span.first; c < span.end; ++c) asThey += !sameLook(want[c], have[c]);
-      for (std::size_t c = 0; c < kColumns; ++c) {
-        const std::uint32_t w = word(want[c]);
-        afterClear += !wordLooksBlank(w) || (w & kBlankLookBits) != blankLook;
-      }
+    // clear, which must be fewer by two rows' worth; the second count stops
+    // as soon as it is not.
+    int asThey = 0;
+    for (int r = 0; r < kRows; ++r) {
+      const ScreenRow& want = next.row(r + 1);
+      const ScreenRow& have = shown_.row(r + 1);
+      const ColumnSpan& span = look[static_cast<std::size_t>(r)];
+      for (std::size_t c = span.first; c < span.end; ++c) asThey += looksDifferent(word(want[c]), word(have[c]));
     }
-    if (afterClear + 2 * kColumns >= asThey) return false;
+    int afterClear = 2 * kColumns;
+    const std::uint32_t blankLook = word(blank) & kBlankLookBits;
+    for (int r = 1; r <= kRows && afterClear < asThey; ++r) {
+      int cells = 0;
+      for (const Cell& cell : next.row(r)) {
+        const std::uint32_t w = word(cell);
+        cells += ((w & 0xdfu) != 0) | ((w & kBlankLookBits) != blankLook);
+      }
+      afterClear += cells;
+    }
+    if (afterClear >= asThey) return false;
   }
   useEraserPen(blank, out);
   out += caps_.clearScreen;
-  for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(blank);
+  ScreenRow blankRow;
+  fillRow(blankRow, blank);
+  for (int r = 1; r <= kRows; ++r) shownRow(r) = blankRow;
   cursorRow_ = cursorColumn_ = 0;
   return true;
 }
 
-int ScreenPainter::blankTail(const ScreenRow& want) {
+int ScreenPainter::blankTail(const ScreenRow& want, int from) {
   // From the returned column on the row is blank in the last cell's
-  // background.
+  // background; a tail that begins before `from` is said to begin there.
   const Cell& last = want[kColumns - 1];
   int tail = kColumns;
   if (!looksBlank(last.ch)) return tail;
   // Cells equal to the last one two at a time, then one by one.
   const std::uint64_t pair = std::uint64_t{word(last)} << 32 | word(last);
-  const auto pairAt = [&](int c) {
-    std::uint64_t w;
-    std::memcpy(&w, want.data() + c, sizeof w);
-    return w;
-  };
-  while (tail >= 2 && pairAt(tail - 2) == pair) tail -= 2;
-  while (tail > 0 && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
-  while (tail > 0 && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
+  while (tail - 4 >= from && pairAt(want, static_cast<std::size_t>(tail - 4)) == pair &&
+         pairAt(want, static_cast<std::size_t>(tail - 2)) == pair) {
+    tail -= 4;
+  }
+  while (tail - 2 >= from && pairAt(want, static_cast<std::size_t>(tail - 2)) == pair) tail -= 2;
+  while (tail > from && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
+  while (tail > from && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
          (want[static_cast<std::size_t>(tail - 1)].bg & 7) == (last.bg & 7)) {
     --tail;
   }
@@ -500,7 +617,9 @@ int ScreenPainter::blankTail(const ScreenRow& want) {
 bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out) {
   const ScreenRow& have = shown_.row(r + 1);
   int differing = 0;
-  for (int k = c; k < end; ++k) differing += !sameLook(have[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)]);
+  for (int k = c; k < end; ++k) {
+    differing += looksDifferent(word(have[static_cast<std::size_t>(k)]), word(want[static_cast<std::size_t>(k)]));
+  }
   if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
   moveTo(r, c, &want, out);
   useEraserPen(want[kColumns - 1], out);
@@ -509,7 +628,7 @@ bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, std
 }
 
 int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string& out) {
-  ScreenRow& have = shown_.row(r + 1);
+  ScreenRow& have = shownRow(r + 1);
   const std::size_t cc = static_cast<std::size_t>(c);
   int n = 0, differing = 0;
   while (c + n < kColumns && looksBlank(want[cc + static_cast<std::size_t>(n)].ch) &&
@@ -521,7 +640,7 @@ int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string&
   if (static_cast<std::size_t>(differing) <= caps_.eraseChars.length(n) + 4) return 0;
   moveTo(r, c, &want, out);
   useEraserPen(want[cc], out);
-  caps_.eraseChars.append(out, n);
+  appendParam(caps_.eraseChars, echForm_, n, out);
   std::copy_n(want.begin() + c, n, have.begin() + c);
   return n;
 }
@@ -534,11 +653,12 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
   // once; what the loop needs of the painter is held in locals, which the
   // characters' stores cannot touch.
   if (cursorColumn_ != c || c >= runEnd) return c;
-  ScreenRow& have = shown_.row(r + 1);
-  std::array<char, 3 * kColumns + sizeof(Glyph)> run;  // room for a whole glyph past the last character
+  ScreenRow& have = shownRow(r + 1);
+  std::array<char, 3 * kColumns + sizeof(std::uint32_t)> run;  // room for a whole glyph word past the last character
   char* end = run.data();
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
+  const std::array<std::uint32_t, 256>& glyphs = glyphWords_;
   // Cells in the colours of the one just written fit the pen whatever they
   // hold where the pen is exactly theirs and one character set is in use.
   const Cell& written = want[static_cast<std::size_t>(c - 1)];
@@ -547,29 +667,32 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
   };
-  const auto put = [&](const Cell& cell) {
-    const Glyph& u = glyphs_[cell.ch];
-    std::memcpy(end, &u, sizeof u);  // the bytes and what follows them, which the next glyph overwrites
-    end += u.size;
+  const auto put = [&](std::uint32_t w) {
+    const std::uint32_t glyph = glyphs[w & kCharacterBits];
+    std::memcpy(end, &glyph, sizeof glyph);  // the bytes and the count after them, which the next glyph overwrites
+    end += glyph >> 24;
   };
   while (c < runEnd) {
-    const std::size_t k = static_cast<std::size_t>(c);
-    const Cell& cell = want[k];
-    // Most cells of a run: in the pen's colours, and a character other than
-    // the one shown (not blanks over blanks).
-    const std::uint32_t w = word(cell), h = word(have[k]);
-    if (w >> 8 == fitting && ((w ^ h) & kCharacterBits) != 0 && !(wordLooksBlank(w) && wordLooksBlank(h))) {
-      const Glyph& u = glyphs_[w & kCharacterBits];
-      std::memcpy(end, &u, 4);  // the bytes and the size after them, which the next glyph overwrites
-      end += u.size;
-      std::memcpy(static_cast<void*>(have.data() + k), &w, sizeof w);
-      ++c;
-      continue;
+    // Most cells of a run: in the pen's colours and looking different (the
+    // word differs in more than a background's bright bit, and the cells
+    // are not both blank), taken in a loop of their own.
+    const Cell* from = want.data() + c;
+    const Cell* const stop = want.data() + runEnd;
+    Cell* shown = have.data() + c;
+    for (; from < stop; ++from, ++shown) {
+      const std::uint32_t w = word(*from), h = word(*shown);
+      if (w >> 8 != fitting || ((w ^ h) & (kBlankLookBits | kGlyphBits)) == 0 || ((w | h) & 0xdfu) == 0) break;
+      put(w);
+      std::memcpy(static_cast<void*>(shown), &w, sizeof w);
     }
-    if (!fits(cell)) break;
-    if (word(have[k]) != word(cell) && !sameLook(have[k], cell)) {
-      put(cell);
-      have[k] = cell;
+    c = static_cast<int>(from - want.data());
+    if (c >= runEnd) break;
+    const std::size_t k = static_cast<std::size_t>(c);
+    const std::uint32_t w = word(want[k]);
+    if (looksDifferent(w, word(have[k])) != 0) {
+      if (!fits(want[k])) break;
+      put(w);
+      std::memcpy(static_cast<void*>(have.data() + k), &w, sizeof w);
       ++c;
       continue;
     }
@@ -578,14 +701,14 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
     for (; e < runEnd && bytes <= reprintLimit; ++e) {
       const Cell& same = want[static_cast<std::size_t>(e)];
       if (!sameLook(have[static_cast<std::size_t>(e)], same)) break;
-      bytes = fits(same) ? bytes + glyphs_[same.ch].size : reprintLimit + 1;
+      bytes = fits(same) ? bytes + (glyphs[same.ch] >> 24) : reprintLimit + 1;
     }
     // The cell after the stretch goes out as the run's own: one that looks
     // different, in the pen, and not blank (blanks may be erased).
     if (e >= runEnd || bytes > reprintLimit) break;
     const Cell& next = want[static_cast<std::size_t>(e)];
     if (looksBlank(next.ch) || !fits(next)) break;
-    for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
+    for (; c < e; ++c) put(word(want[static_cast<std::size_t>(c)]));
   }
   cursorColumn_ = c;
   out.append(run.data(), static_cast<std::size_t>(end - run.data()));
@@ -594,18 +717,37 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
 
 void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out) {
   // Only the cells of the span can look different; a blank tail of the row
-  // may be erased to its end, and a run stops short of it.
-  ScreenRow& have = shown_.row(r + 1);
-  const int tail = blankTail(want);
-  const bool canErase = looksBlank(want[kColumns - 1].ch) && erasable(want[kColumns - 1]);
+  // may be erased to its end, and a run stops short of it. Where the row's
+  // blank tail begins is found at the first cell that differs.
+  ScreenRow& have = shownRow(r + 1);
   const int end = span.end;
+  int tail = -1;
+  bool canErase = false;
+  int shownEnd = end;  // the cells up to here now show `want`
   for (int c = span.first; c < end;) {
+    // Equal cells four and two at a time.
+    while (c + 4 <= end && pairAt(have, static_cast<std::size_t>(c)) == pairAt(want, static_cast<std::size_t>(c)) &&
+           pairAt(have, static_cast<std::size_t>(c + 2)) == pairAt(want, static_cast<std::size_t>(c + 2))) {
+      c += 4;
+    }
     const std::size_t cc = static_cast<std::size_t>(c);
+    if (c + 1 < end && pairAt(have, cc) == pairAt(want, cc)) {
+      c += 2;
+      continue;
+    }
+    if (c >= end) break;
     if (sameLook(have[cc], want[cc])) {
       ++c;
       continue;
     }
-    if (canErase && c >= tail && !caps_.clearToEnd.empty() && eraseToEnd(r, c, end, want, out)) break;
+    if (tail < 0) {
+      tail = blankTail(want, c);
+      canErase = looksBlank(want[kColumns - 1].ch) && erasable(want[kColumns - 1]);
+    }
+    if (canErase && c >= tail && !caps_.clearToEnd.empty() && eraseToEnd(r, c, end, want, out)) {
+      shownEnd = kColumns;
+      break;
+    }
     if (looksBlank(want[cc].ch) && caps_.eraseChars.present() && erasable(want[cc])) {
       if (const int n = eraseBlanks(r, c, want, out); n > 0) {
         c += n;
@@ -620,7 +762,8 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, std:
     const int runEnd = std::min(canErase ? std::max(tail, c + 1) : kColumns, columns_ - 1);
     c = writeRun(r, c + 1, runEnd, want, out);
   }
-  have = want;
+  // The cells outside the span are the same already.
+  std::copy(want.begin() + span.first, want.begin() + shownEnd, have.begin() + span.first);
 }
 
 void ScreenPainter::placeCursor(const Screen& next, std::string& out) {

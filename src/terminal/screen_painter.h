@@ -29,6 +29,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "screen/screen.h"
 #include "terminal/terminal_caps.h"
@@ -108,6 +110,9 @@ class ScreenPainter {
   bool penFits(const Cell& cell) const { return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell)); }
   bool penFitsOther(const Cell& cell) const;
   void usePen(const Cell& cell, std::string& out);
+  // The parameters of an attribute or colour string that is a plain SGR
+  // sequence (the "93" of ESC [ 93 m), empty for any other string.
+  static std::string_view sgrParameters(std::string_view s);
   void resetPen(std::string& out);
   void useEraserPen(const Cell& blank, std::string& out);
   bool erasable(const Cell& blank) const;
@@ -117,7 +122,7 @@ class ScreenPainter {
   bool clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out);
   // Row r (from 0) made to show `want`; only the cells of `span` can differ.
   void paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out);
-  static int blankTail(const ScreenRow& want);
+  static int blankTail(const ScreenRow& want, int from);
   // An erase from column c to the end of the row where that is worth it
   // (the cells that differ lie before `end`); false when it is not.
   bool eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out);
@@ -127,6 +132,18 @@ class ScreenPainter {
   // The cells from column c on written in one run after the one before c;
   // the column where the run stopped.
   int writeRun(int r, int c, int runEnd, const ScreenRow& want, std::string& out);
+  // A one-parameter string of the plain form ESC [ number final (the
+  // number the parameter plus `offset`) is written here directly; `final`
+  // is 0 for a string of any other form.
+  struct PlainCsi {
+    char final = 0;
+    int offset = 0;
+  };
+  static PlainCsi plainCsi(const ParamString& s, char final, int offset);
+  static void appendParam(const ParamString& s, PlainCsi form, int n, std::string& out);
+  // Row r (from 1) of what the terminal shows, to change. (The painter's
+  // copy keeps no change marks of its own worth having.)
+  ScreenRow& shownRow(int r) { return const_cast<ScreenRow&>(std::as_const(shown_).row(r)); }
   std::size_t cupLength(int r, int c) const;
   std::size_t rightLength(int n) const { return rightLengths_[static_cast<std::size_t>(n)]; }    // cuf n, 0 < n <= 80
   std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
@@ -144,7 +161,12 @@ class ScreenPainter {
 
   const TerminalCaps& caps_;
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
+  PlainCsi hpaForm_, cufForm_, echForm_, indnForm_;
   std::array<Pen, 32 * 8> pens_{};
+  // sgrParameters of the attribute and colour strings.
+  std::array<std::string_view, 16> foregroundSgr_{};
+  std::array<std::string_view, 8> backgroundSgr_{};
+  std::string_view boldSgr_, blinkSgr_, reverseSgr_;
   std::array<std::uint8_t, kColumns + 1> rightLengths_{};  // the lengths of cuf and hpa across the grid
   std::array<std::uint8_t, kColumns + 1> columnLengths_{};
   std::size_t reprintLimit_ = 0;  // a stretch of this many bytes or fewer is always the cheapest move along a row
@@ -162,6 +184,8 @@ class ScreenPainter {
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
   GlyphTable glyphs_ = utf8Glyphs();
+  // Each glyph as a word: its bytes, and their count in the top byte.
+  std::array<std::uint32_t, 256> glyphWords_{};
   bool lineMode_ = false;  // some glyph is in the line-drawing set
   int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
