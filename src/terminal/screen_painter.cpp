@@ -192,16 +192,28 @@ ScreenPainter::PlainCsi ScreenPainter::plainCsi(const ParamString& s, char final
   return s.isDecimal("\x1b[", "", std::string_view(&final, 1), offset) ? PlainCsi{final, offset} : PlainCsi{};
 }
 
-void ScreenPainter::appendParam(const ParamString& s, PlainCsi form, int n, std::string& out) {
+void ScreenPainter::appendParam(const ParamString& s, PlainCsi form, int n, UpdateBytes& out) {
   if (form.final == 0) {
-    s.append(out, n);
+    putParameters(s, n, 0, out);
     return;
   }
-  char bytes[8] = {'\x1b', '['};
-  char* p = bytes + 2;
+  char* const start = out.room(8);
+  char* p = start;
+  *p++ = '\x1b';
+  *p++ = '[';
   putNumber(p, n + form.offset);
   *p++ = form.final;
-  out.append(bytes, static_cast<std::size_t>(p - bytes));
+  out.advance(p);
+}
+
+void ScreenPainter::putParameters(const ParamString& s, int a, int b, UpdateBytes& out) {
+  scratch_.clear();
+  s.append(scratch_, a, b);
+  out.put(scratch_);
+}
+
+void UpdateBytes::grow(std::size_t n) {
+  bytes_.resize(std::max({bytes_.size() * 2, used_ + n, std::size_t{4096}}));
 }
 
 std::string_view ScreenPainter::sgrParameters(std::string_view s) {
@@ -215,10 +227,10 @@ void ScreenPainter::useGlyphs(const GlyphTable& glyphs) {
   lineSet_ = -1;
 }
 
-void ScreenPainter::useSet(const Cell& cell, std::string& out) {
+void ScreenPainter::useSet(const Cell& cell, UpdateBytes& out) {
   if (setFits(cell)) return;
   const bool line = glyphs_[cell.ch].lineSet;
-  out += line ? caps_.lineSetOn : caps_.lineSetOff;
+  out.put(line ? caps_.lineSetOn : caps_.lineSetOff);
   lineSet_ = line ? 1 : 0;
 }
 
@@ -258,8 +270,8 @@ bool ScreenPainter::penFitsOther(const Cell& cell) const {
   return pen_ == want;
 }
 
-void ScreenPainter::resetPen(std::string& out) {
-  out += caps_.resetAttributes;
+void ScreenPainter::resetPen(UpdateBytes& out) {
+  out.put(caps_.resetAttributes);
   pen_ = Pen{};
   penKnown_ = true;
   fitting_ = -1;
@@ -268,7 +280,7 @@ void ScreenPainter::resetPen(std::string& out) {
   if (lineMode_) lineSet_ = caps_.resetAttributes.find(caps_.lineSetOff) != std::string::npos ? 0 : -1;
 }
 
-void ScreenPainter::usePen(const Cell& cell, std::string& out) {
+void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
   if (penFits(cell)) return;
   Pen want = penOf(cell);
   if (looksBlank(cell.ch) && penKnown_) {
@@ -315,15 +327,15 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
       p += parameters[i].size();
     }
     *p++ = 'm';
-    out.append(merged.data(), static_cast<std::size_t>(p - merged.data()));
+    out.put(std::string_view(merged.data(), static_cast<std::size_t>(p - merged.data())));
   } else {
-    for (std::size_t i = 0; i < count; ++i) out += parts[i];
+    for (std::size_t i = 0; i < count; ++i) out.put(parts[i]);
   }
   pen_ = want;
   fitting_ = pen_ == penOf(cell) ? penIndex(cell) : -1;
 }
 
-void ScreenPainter::useEraserPen(const Cell& blank, std::string& out) {
+void ScreenPainter::useEraserPen(const Cell& blank, UpdateBytes& out) {
   // When the pen must change for an erase anyway, it takes the blank's
   // foreground too: the text written next is most often in that colour.
   if (!penFits(blank)) usePen(Cell{'x', blank.fg, blank.bg}, out);
@@ -346,21 +358,22 @@ std::size_t ScreenPainter::cupLength(int r, int c) const {
   return caps_.cursorAddress.length(r, c);
 }
 
-void ScreenPainter::appendCup(int r, int c, std::string& out) const {
+void ScreenPainter::appendCup(int r, int c, UpdateBytes& out) {
   if (!ansiCup_) {
-    caps_.cursorAddress.append(out, r, c);
+    putParameters(caps_.cursorAddress, r, c, out);
     return;
   }
   // ESC [ row ; column H, the column left out when it is the first.
-  char bytes[12] = {'\x1b', '['};
-  char* p = bytes + 2;
+  char* p = out.room(12);
+  *p++ = '\x1b';
+  *p++ = '[';
   if (r > 0 || c > 0) putNumber(p, r + 1);
   if (c > 0) {
     *p++ = ';';
     putNumber(p, c + 1);
   }
   *p++ = 'H';
-  out.append(bytes, static_cast<std::size_t>(p - bytes));
+  out.advance(p);
 }
 
 ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
@@ -402,7 +415,7 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   return how;
 }
 
-void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string& out) {
+void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
   if (cursorRow_ == r && cursorColumn_ == c) return;
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
@@ -433,8 +446,8 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
   if (bestDown < 0) {
     appendCup(r, c, out);
   } else {
-    for (int k = 0; k < bestDown; ++k) out += caps_.cursorDown;
-    if (bestReturn) out += caps_.carriageReturn;
+    for (int k = 0; k < bestDown; ++k) out.put(caps_.cursorDown);
+    if (bestReturn) out.put(caps_.carriageReturn);
     const int from = bestReturn ? 0 : cursorColumn_;
     switch (bestAlong) {
       case Along::None:
@@ -442,7 +455,7 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
       case Along::Reprint:
         for (int k = from; k < c; ++k) {
           const Glyph& u = glyphs_[(*rowCells)[static_cast<std::size_t>(k)].ch];
-          out.append(u.bytes.data(), u.size);
+          out.put(std::string_view(u.bytes.data(), u.size));
         }
         break;
       case Along::Right: appendParam(caps_.cursorRight, cufForm_, c - from, out); break;
@@ -453,7 +466,7 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
   cursorColumn_ = c;
 }
 
-void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
+void ScreenPainter::putCell(int r, int c, const Cell& cell, UpdateBytes& out) {
   const bool lastCell = r == rows_ - 1 && c == columns_ - 1;
   if (lastCell && !safeLastCell_) {
     putLastCell(r, c, cell, out);
@@ -461,10 +474,9 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
   }
   usePen(cell, out);
   useSet(cell, out);
-  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out += caps_.marginsOff;
-  const Glyph& u = glyphs_[cell.ch];
-  out.append(u.bytes.data(), u.size);
-  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out += caps_.marginsOn;
+  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out.put(caps_.marginsOff);
+  out.putGlyph(glyphWords_[cell.ch]);
+  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out.put(caps_.marginsOn);
   if (c + 1 >= columns_) {
     cursorRow_ = cursorColumn_ = -1;  // at the margin: where the next move starts is not sure
   } else {
@@ -472,7 +484,7 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
   }
 }
 
-void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out) {
+void ScreenPainter::putLastCell(int r, int c, const Cell& cell, UpdateBytes& out) {
   // Writing the bottom-right cell would scroll the whole terminal. Where the
   // terminal can insert a character, the cell's character is written in the
   // column before, and what that column shows is inserted in front of it,
@@ -484,7 +496,7 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out
     usePen(shown, out);
     useSet(shown, out);
     const Glyph& u = glyphs_[shown.ch];
-    out.append(u.bytes.data(), u.size);
+    out.put(std::string_view(u.bytes.data(), u.size));
   };
   moveTo(r, c - 1, nullptr, out);
   put(cell);
@@ -492,22 +504,22 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out
   moveTo(r, c - 1, nullptr, out);
   if (insertOne) {
     if (!caps_.insertCharacter.empty()) {
-      out += caps_.insertCharacter;
+      out.put(caps_.insertCharacter);
     } else {
-      caps_.insertChars.append(out, 1);
+      putParameters(caps_.insertChars, 1, 0, out);
     }
     put(before);
   } else {
     usePen(before, out);
     useSet(before, out);
-    out += caps_.insertOn;
+    out.put(caps_.insertOn);
     put(before);
-    out += caps_.insertOff;
+    out.put(caps_.insertOff);
   }
   cursorColumn_ = c;
 }
 
-bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
+bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   const std::uint64_t moved = next.scrollCount() - shownScrolls_;
   if (forgotten_ || moved == 0 || moved >= static_cast<std::uint64_t>(kTextRows)) return false;
   if (!caps_.scrollRegion.present() || (caps_.scrollForward.empty() && !caps_.scrollForwardBy.present())) {
@@ -540,7 +552,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   }
   // The region stays set to rows 1 to 24 for the scrolls that follow.
   if (regionBottom_ != kTextRows - 1) {
-    caps_.scrollRegion.append(out, 0, kTextRows - 1);
+    putParameters(caps_.scrollRegion, 0, kTextRows - 1, out);
     regionBottom_ = kTextRows - 1;
     cursorRow_ = cursorColumn_ = -1;
   }
@@ -550,13 +562,13 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   if (caps_.scrollForwardBy.present() && caps_.scrollForwardBy.length(d) < byLines) {
     appendParam(caps_.scrollForwardBy, indnForm_, d, out);
   } else {
-    for (int k = 0; k < d; ++k) out += caps_.scrollForward;
+    for (int k = 0; k < d; ++k) out.put(caps_.scrollForward);
   }
   for (int k = 0; k < d; ++k) shown_.scrollTextArea(comesIn);
   return true;
 }
 
-bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out) {
+bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, UpdateBytes& out) {
   if (caps_.clearScreen.empty() || (!forgotten_ && rowsChanged < kRows / 3)) return false;
   const Cell& end = next.row(kTextRows)[kColumns - 1];
   const Cell blank{' ', end.fg, end.bg};
@@ -585,7 +597,7 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
     if (afterClear >= asThey) return false;
   }
   useEraserPen(blank, out);
-  out += caps_.clearScreen;
+  out.put(caps_.clearScreen);
   ScreenRow blankRow;
   fillRow(blankRow, blank);
   for (int r = 1; r <= kRows; ++r) shownRow(r) = blankRow;
@@ -614,7 +626,7 @@ int ScreenPainter::blankTail(const ScreenRow& want, int from) {
   return tail;
 }
 
-bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out) {
+bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out) {
   const ScreenRow& have = shown_.row(r + 1);
   int differing = 0;
   for (int k = c; k < end; ++k) {
@@ -623,11 +635,11 @@ bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, std
   if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
   moveTo(r, c, &want, out);
   useEraserPen(want[kColumns - 1], out);
-  out += caps_.clearToEnd;
+  out.put(caps_.clearToEnd);
   return true;
 }
 
-int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string& out) {
+int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, UpdateBytes& out) {
   ScreenRow& have = shownRow(r + 1);
   const std::size_t cc = static_cast<std::size_t>(c);
   int n = 0, differing = 0;
@@ -645,7 +657,7 @@ int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string&
   return n;
 }
 
-int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std::string& out) {
+int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, UpdateBytes& out) {
   // The run goes on while the pen fits the cells, up to runEnd. Cells that
   // already look right end it, unless they are a stretch short enough that
   // writing it again is the cheapest move to a cell after it, which the run
@@ -654,8 +666,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
   // characters' stores cannot touch.
   if (cursorColumn_ != c || c >= runEnd) return c;
   ScreenRow& have = shownRow(r + 1);
-  std::array<char, 3 * kColumns + sizeof(std::uint32_t)> run;  // room for a whole glyph word past the last character
-  char* end = run.data();
+  char* const start = out.room(3 * kColumns + sizeof(std::uint32_t));  // room for a whole glyph word past the last character
+  char* end = start;
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
   const std::array<std::uint32_t, 256>& glyphs = glyphWords_;
@@ -711,11 +723,11 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std
     for (; c < e; ++c) put(word(want[static_cast<std::size_t>(c)]));
   }
   cursorColumn_ = c;
-  out.append(run.data(), static_cast<std::size_t>(end - run.data()));
+  out.advance(end);
   return c;
 }
 
-void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out) {
+void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, UpdateBytes& out) {
   // Only the cells of the span can look different; a blank tail of the row
   // may be erased to its end, and a run stops short of it. Where the row's
   // blank tail begins is found at the first cell that differs.
@@ -766,11 +778,11 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, std:
   std::copy(want.begin() + span.first, want.begin() + shownEnd, have.begin() + span.first);
 }
 
-void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
+void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   const Cursor& cursor = next.cursor;
   if (!cursor.visible) {
     if (cursorLook_ != 0 && !caps_.hideCursor.empty()) {
-      out += caps_.hideCursor;
+      out.put(caps_.hideCursor);
       cursorLook_ = 0;
     }
     return;
@@ -783,12 +795,12 @@ void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
   const bool underline = cursor.startLine >= 5;
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
-      out += caps_.normalCursor;
+      out.put(caps_.normalCursor);
       cursorLook_ = 1;
     }
     const int shape = underline ? 4 : 2;  // steady underline or steady block
     if (cursorShape_ != shape) {
-      out += caps_.cursorShape[underline ? 1 : 0];
+      out.put(caps_.cursorShape[underline ? 1 : 0]);
       cursorShape_ = shape;
     }
   } else {
@@ -799,18 +811,24 @@ void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
       // The very visible cursor is often only a change of the visible one
       // (screen's cvvis does not undo civis): from a hidden or unknown
       // cursor the normal one comes first.
-      if (look == 2 && cursorLook_ != 1 && caps_.normalCursor != caps_.visibleCursor) out += caps_.normalCursor;
-      out += look == 2 ? caps_.visibleCursor : caps_.normalCursor;
+      if (look == 2 && cursorLook_ != 1 && caps_.normalCursor != caps_.visibleCursor) out.put(caps_.normalCursor);
+      out.put(look == 2 ? caps_.visibleCursor : caps_.normalCursor);
       cursorLook_ = look;
     }
   }
 }
 
 void ScreenPainter::paint(const Screen& next, std::string& out) {
+  bytes_.clear();
+  paintUpdate(next, bytes_);
+  out.append(bytes_.bytes());
+}
+
+void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   if (regionBottom_ < 0 && caps_.scrollRegion.present()) {
     // Where the terminal's scroll region ends is not known: the whole
     // screen, as the moves below expect.
-    caps_.scrollRegion.append(out, 0, rows_ - 1);
+    putParameters(caps_.scrollRegion, 0, rows_ - 1, out);
     regionBottom_ = rows_ - 1;
     cursorRow_ = cursorColumn_ = -1;
   }
@@ -859,15 +877,17 @@ void ScreenPainter::paint(const Screen& next, std::string& out) {
   marked_ = &next;
 }
 
-void ScreenPainter::paintTooSmall(std::string& out) {
+void ScreenPainter::paintTooSmall(std::string& into) {
+  UpdateBytes& out = bytes_;
+  out.clear();
   forget();
   resetPen(out);
   if (lineMode_ && lineSet_ != 0) {
-    out += caps_.lineSetOff;
+    out.put(caps_.lineSetOff);
     lineSet_ = 0;
   }
   if (!caps_.clearScreen.empty()) {
-    out += caps_.clearScreen;
+    out.put(caps_.clearScreen);
   }
   const std::string message = tooSmallMessage(rows_, columns_);
   int row = 0;
@@ -879,16 +899,17 @@ void ScreenPainter::paintTooSmall(std::string& out) {
       const std::size_t blank = message.rfind(' ', end);
       if (blank != std::string::npos && blank > start) end = blank;
     }
-    caps_.cursorAddress.append(out, row++, 0);
-    out.append(message, start, end - start);
+    putParameters(caps_.cursorAddress, row++, 0, out);
+    out.put(std::string_view(message).substr(start, end - start));
     start = end;
     while (start < message.size() && message[start] == ' ') ++start;
   }
   cursorRow_ = cursorColumn_ = -1;
   if (!caps_.hideCursor.empty()) {
-    out += caps_.hideCursor;
+    out.put(caps_.hideCursor);
     cursorLook_ = 0;
   }
+  into.append(out.bytes());
 }
 
 }  // namespace zx
