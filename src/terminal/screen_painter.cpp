@@ -78,8 +78,8 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 // them over a row runs several cells at a time): sameLook negated.
 int looksDifferent(std::uint32_t a, std::uint32_t b) {
   const std::uint32_t x = a ^ b;
-  const int bothBlank = ((a & 0xdfu) == 0) & ((b & 0xdfu) == 0);  // ' ' and 0 differ in bit 5 only
-  return ((x & kBlankLookBits) != 0) | (((x & kGlyphBits) != 0) & !bothBlank);
+  const int notBothBlank = ((a | b) & 0xdfu) != 0;  // ' ' and 0 differ in bit 5 only
+  return ((x & kBlankLookBits) != 0) | (((x & kGlyphBits) != 0) & notBothBlank);
 }
 
 // Every cell of a row set to one cell, a word at a time.
@@ -148,7 +148,10 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
       hpaForm_(plainCsi(caps.columnAddress, 'G', 1)),
       cufForm_(plainCsi(caps.cursorRight, 'C', 0)),
       echForm_(plainCsi(caps.eraseChars, 'X', 0)),
-      indnForm_(plainCsi(caps.scrollForwardBy, 'S', 0)) {
+      indnForm_(plainCsi(caps.scrollForwardBy, 'S', 0)),
+      ichForm_(plainCsi(caps.insertChars, '@', 0)),
+      dchForm_(plainCsi(caps.deleteChars, 'P', 0)),
+      shiftsCells_(caps.insertChars.present() && caps.deleteChars.present()) {
   for (std::size_t i = 0; i < foregroundSgr_.size(); ++i) foregroundSgr_[i] = sgrParameters(caps_.foreground[i]);
   for (std::size_t i = 0; i < backgroundSgr_.size(); ++i) backgroundSgr_[i] = sgrParameters(caps_.background[i]);
   boldSgr_ = sgrParameters(caps_.bold);
@@ -177,6 +180,13 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
   const std::size_t fewestAlong = std::min(fewestRight, fewestColumn);
   reprintLimit_ = std::min({cupLength(0, 0) - 1, fewestAlong,
                             caps_.carriageReturn.empty() ? kNone : caps_.carriageReturn.size() + fewestAlong});
+  // cud1 and cr to the start of the next row win over cup to any row's
+  // start, and cr over hpa to the first column.
+  std::size_t fewestCup = kNone;
+  for (int r = 0; r < kRows; ++r) fewestCup = std::min(fewestCup, cupLength(r, 0));
+  nextRowStart_ = !caps_.cursorDown.empty() && !caps_.carriageReturn.empty() &&
+                  caps_.cursorDown.size() + caps_.carriageReturn.size() <= fewestCup &&
+                  caps_.carriageReturn.size() <= columnLength(0);
   setSize(rows, columns);
 }
 
@@ -417,6 +427,15 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
 
 void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
   if (cursorRow_ == r && cursorColumn_ == c) return;
+  // A line feed on the bottom row of the scroll region would scroll it.
+  const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
+  if (c == 0 && r == cursorRow_ + 1 && cursorColumn_ >= 0 && nextRowStart_ && !downCrossesMargin) {
+    out.put(caps_.cursorDown);
+    if (cursorColumn_ != 0) out.put(caps_.carriageReturn);
+    cursorRow_ = r;
+    cursorColumn_ = 0;
+    return;
+  }
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
   // along the row.
@@ -424,8 +443,6 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes&
   int bestDown = -1;
   bool bestReturn = false;
   Along bestAlong = Along::None;
-  // A line feed on the bottom row of the scroll region would scroll it.
-  const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
   if (cursorRow_ >= 0 && cursorColumn_ >= 0 && r >= cursorRow_ && r - cursorRow_ <= 2 &&
       (r == cursorRow_ || (!caps_.cursorDown.empty() && !downCrossesMargin))) {
     const int down = r - cursorRow_;
@@ -539,7 +556,10 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   for (int r = 1; r + d <= kTextRows; ++r) {
     scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown_.row(r + d));
   }
-  for (int r = 1; r <= kTextRows && still < scrolled; ++r) still += same(next.row(r), shown_.row(r));
+  // (Counted only while the rows left could still make up the difference.)
+  for (int r = 1; r <= kTextRows && still < scrolled && still + kTextRows - r + 1 >= scrolled; ++r) {
+    still += same(next.row(r), shown_.row(r));
+  }
   if (scrolled <= still) return false;
 
   // The rows that come in are blank in the background in force.
@@ -574,27 +594,35 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
-    // Cells to write as things are (only changed cells can be), and after a
-    // clear, which must be fewer by two rows' worth; the second count stops
-    // as soon as it is not.
-    int asThey = 0;
-    for (int r = 0; r < kRows; ++r) {
-      const ScreenRow& want = next.row(r + 1);
-      const ScreenRow& have = shown_.row(r + 1);
-      const ColumnSpan& span = look[static_cast<std::size_t>(r)];
-      for (std::size_t c = span.first; c < span.end; ++c) asThey += looksDifferent(word(want[c]), word(have[c]));
-    }
+    // Cells to write after a clear, and as things are (only changed cells
+    // can differ), which must be more by two rows' worth; the second count
+    // stops as soon as they are. Whole rows are counted in loops of a fixed
+    // length, several cells at a time.
     int afterClear = 2 * kColumns;
     const std::uint32_t blankLook = word(blank) & kBlankLookBits;
-    for (int r = 1; r <= kRows && afterClear < asThey; ++r) {
+    for (int r = 1; r <= kRows; ++r) {
+      const ScreenRow& want = next.row(r);
       int cells = 0;
-      for (const Cell& cell : next.row(r)) {
-        const std::uint32_t w = word(cell);
+      for (std::size_t c = 0; c < kColumns; ++c) {
+        const std::uint32_t w = word(want[c]);
         cells += ((w & 0xdfu) != 0) | ((w & kBlankLookBits) != blankLook);
       }
       afterClear += cells;
     }
-    if (afterClear >= asThey) return false;
+    int asThey = 0;
+    for (int r = 0; r < kRows && asThey <= afterClear; ++r) {
+      const ScreenRow& want = next.row(r + 1);
+      const ScreenRow& have = shown_.row(r + 1);
+      const ColumnSpan& span = look[static_cast<std::size_t>(r)];
+      int cells = 0;
+      if (span.first == 0 && span.end == kColumns) {
+        for (std::size_t c = 0; c < kColumns; ++c) cells += looksDifferent(word(want[c]), word(have[c]));
+      } else {
+        for (std::size_t c = span.first; c < span.end; ++c) cells += looksDifferent(word(want[c]), word(have[c]));
+      }
+      asThey += cells;
+    }
+    if (asThey <= afterClear) return false;
   }
   useEraserPen(blank, out);
   out.put(caps_.clearScreen);
@@ -603,6 +631,122 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
   for (int r = 1; r <= kRows; ++r) shownRow(r) = blankRow;
   cursorRow_ = cursorColumn_ = 0;
   return true;
+}
+
+std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out) {
+  // A stretch worth moving is this long at least.
+  constexpr int kShortest = 8;
+  const ScreenRow& have = shown_.row(r + 1);
+  if (end - first < 2 * kShortest) return 0;
+  // Only cells the terminal shows can be moved: rows it shows blank where
+  // they begin to differ (new rows of text) are passed over at once.
+  const auto blank = [&](int c) { return looksBlank(have[static_cast<std::size_t>(c)].ch); };
+  if (blank(first) && blank(first + 1) && blank(first + kShortest)) return 0;
+  int last = end - 1;  // the last cell that differs
+  while (last - 2 > first && pairAt(want, static_cast<std::size_t>(last - 1)) == pairAt(have, static_cast<std::size_t>(last - 1))) {
+    last -= 2;
+  }
+  while (last > first && word(want[static_cast<std::size_t>(last)]) == word(have[static_cast<std::size_t>(last)])) {
+    --last;
+  }
+  if (last + 1 - first < 2 * kShortest) return 0;
+
+  // Where each pair of cells of the shown stretch first stands, by a hash
+  // of the pair. Then the stretches of `want` found elsewhere in it, left to
+  // right, none overlapping or crossing another: from pairs of `want`
+  // taken every few cells (a stretch long enough holds one), each grown
+  // both ways as far as the cells agree.
+  const auto slot = [](std::uint64_t pair) { return static_cast<std::size_t>((pair * 0x9e3779b97f4a7c15u) >> 58); };
+  std::array<std::int8_t, 64> where;
+  where.fill(-1);
+  for (int q = last - 1; q >= first; --q) where[slot(pairAt(have, static_cast<std::size_t>(q)))] = static_cast<std::int8_t>(q);
+  struct Stretch {
+    int want, have, size;
+  };
+  std::array<Stretch, kMostShifts> stretches;
+  std::size_t count = 0;
+  int saved = 0;  // cells moved that would have been written (a byte each at least)
+  const auto same = [&](int w, int h) {
+    return word(want[static_cast<std::size_t>(w)]) == word(have[static_cast<std::size_t>(h)]);
+  };
+  for (int p = first, wantFrom = first, haveFrom = first; p < last && count + 1 < kMostShifts; p += kShortest - 2) {
+    if (p < wantFrom) continue;
+    const std::uint64_t pair = pairAt(want, static_cast<std::size_t>(p));
+    int q = where[slot(pair)];
+    if (q < haveFrom || q == p || pairAt(have, static_cast<std::size_t>(q)) != pair) continue;
+    int w = p, size = 2;
+    while (w > wantFrom && q > haveFrom && same(w - 1, q - 1)) --w, --q, ++size;
+    while (w + size + 1 <= last && q + size + 1 <= last &&
+           pairAt(want, static_cast<std::size_t>(w + size)) == pairAt(have, static_cast<std::size_t>(q + size))) {
+      size += 2;
+    }
+    while (w + size <= last && q + size <= last && same(w + size, q + size)) ++size;
+    if (size < kShortest) continue;
+    stretches[count++] = {w, q, size};
+    saved += size;
+    wantFrom = w + size;
+    haveFrom = q + size;
+  }
+  if (count == 0) return 0;
+  // The cells after the last difference stay where they are.
+  stretches[count] = {last + 1, last + 1, 0};
+
+  // Between two stretches the row gets longer or shorter by the difference
+  // of their moves: characters inserted or deleted where the gap begins.
+  // A move and the sequence cost a few bytes each.
+  std::size_t n = 0;
+  int cost = 0;
+  for (std::size_t i = 0, wantEnd = static_cast<std::size_t>(first), haveEnd = wantEnd; i <= count; ++i) {
+    const Stretch& s = stretches[i];
+    const int more = (s.want - static_cast<int>(wantEnd)) - (s.have - static_cast<int>(haveEnd));
+    if (more != 0) {
+      shifts_[n++] = {static_cast<int>(wantEnd), static_cast<int>(haveEnd), more};
+      cost += 4 + static_cast<int>((more > 0 ? caps_.insertChars : caps_.deleteChars).length(std::abs(more)));
+    }
+    wantEnd = static_cast<std::size_t>(s.want + s.size);
+    haveEnd = static_cast<std::size_t>(s.have + s.size);
+  }
+  if (saved <= cost) return 0;
+  // Made from left to right as the row is painted, each where its gap
+  // begins in the row as it is to show, where no insertion pushes off the
+  // row a cell that stays: the deletions to its left have made the room.
+  int room = 0;
+  bool inTurn = true;
+  for (std::size_t i = 0; i < n && inTurn; ++i) {
+    room -= shifts_[i].n;
+    inTurn = room >= 0;
+  }
+  if (inTurn) return n;
+  // Else all before the row is painted, each where the row stands then:
+  // deletions from the right (so that those to the left stand where they
+  // stood), then insertions from the right, each where the deletions to
+  // its left have moved it.
+  for (std::size_t i = n; i-- > 0;) {
+    if (shifts_[i].n < 0) applyShift(r, shifts_[i].shownAt, shifts_[i].n, out);
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    if (shifts_[i].n < 0) continue;
+    int at = shifts_[i].shownAt;
+    for (std::size_t k = 0; k < i; ++k) at += std::min(shifts_[k].n, 0);
+    applyShift(r, at, shifts_[i].n, out);
+  }
+  return 0;
+}
+
+void ScreenPainter::applyShift(int r, int at, int n, UpdateBytes& out) {
+  // The cells that come in are not known.
+  ScreenRow& have = shownRow(r + 1);
+  moveTo(r, at, nullptr, out);
+  const auto a = have.begin() + at;
+  if (n < 0) {
+    appendParam(caps_.deleteChars, dchForm_, -n, out);
+    std::copy(a - n, have.end(), a);
+    std::fill(have.end() + n, have.end(), kUnknownCell);
+  } else {
+    appendParam(caps_.insertChars, ichForm_, n, out);
+    std::copy_backward(a, have.end() - n, have.end());
+    std::fill(a, a + n, kUnknownCell);
+  }
 }
 
 int ScreenPainter::blankTail(const ScreenRow& want, int from) {
@@ -661,21 +805,23 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // The run goes on while the pen fits the cells, up to runEnd. Cells that
   // already look right end it, unless they are a stretch short enough that
   // writing it again is the cheapest move to a cell after it, which the run
-  // then writes as well. Its characters are gathered here and appended at
-  // once; what the loop needs of the painter is held in locals, which the
-  // characters' stores cannot touch.
+  // then writes as well. Its characters go straight into the update; what
+  // the loop needs of the painter is held in locals, which the characters'
+  // stores cannot touch. The painter's copy of the row is brought up to
+  // date by paintRow once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
-  ScreenRow& have = shownRow(r + 1);
-  char* const start = out.room(3 * kColumns + sizeof(std::uint32_t));  // room for a whole glyph word past the last character
-  char* end = start;
+  const ScreenRow& have = shown_.row(r + 1);
+  constexpr std::size_t kRoom = 3 * kColumns + sizeof(std::uint32_t);  // a whole glyph word past the last character
+  char* end = out.room(kRoom);
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
   const std::array<std::uint32_t, 256>& glyphs = glyphWords_;
   // Cells in the colours of the one just written fit the pen whatever they
   // hold where the pen is exactly theirs and one character set is in use.
-  const Cell& written = want[static_cast<std::size_t>(c - 1)];
-  const std::uint32_t fitting =
-      !lineMode && penKnown_ && penIndex(written) == fitting_ ? word(written) >> 8 : ~std::uint32_t{0};
+  const auto fittingFor = [&](const Cell& cell) {
+    return !lineMode && penKnown_ && penIndex(cell) == fitting_ ? word(cell) >> 8 : ~std::uint32_t{0};
+  };
+  std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
   };
@@ -690,36 +836,49 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     // are not both blank), taken in a loop of their own.
     const Cell* from = want.data() + c;
     const Cell* const stop = want.data() + runEnd;
-    Cell* shown = have.data() + c;
+    const Cell* shown = have.data() + c;
     for (; from < stop; ++from, ++shown) {
       const std::uint32_t w = word(*from), h = word(*shown);
       if (w >> 8 != fitting || ((w ^ h) & (kBlankLookBits | kGlyphBits)) == 0 || ((w | h) & 0xdfu) == 0) break;
       put(w);
-      std::memcpy(static_cast<void*>(shown), &w, sizeof w);
     }
     c = static_cast<int>(from - want.data());
     if (c >= runEnd) break;
     const std::size_t k = static_cast<std::size_t>(c);
     const std::uint32_t w = word(want[k]);
     if (looksDifferent(w, word(have[k])) != 0) {
-      if (!fits(want[k])) break;
+      if (!fits(want[k])) {
+        // A character in other colours: the pen changed here, where the
+        // cursor stands, as it would be for a run of its own (blanks are
+        // left to paintRow, which may erase them).
+        if (lineMode || (w & 0xdfu) == 0) break;
+        out.advance(end);
+        usePen(want[k], out);
+        end = out.room(kRoom);
+        fitting = fittingFor(want[k]);
+      }
       put(w);
-      std::memcpy(static_cast<void*>(have.data() + k), &w, sizeof w);
       ++c;
       continue;
     }
+    // A stretch that already looks right, and its bytes.
     std::size_t bytes = 0;
     int e = c;
-    for (; e < runEnd && bytes <= reprintLimit; ++e) {
-      const Cell& same = want[static_cast<std::size_t>(e)];
-      if (!sameLook(have[static_cast<std::size_t>(e)], same)) break;
-      bytes = fits(same) ? bytes + (glyphs[same.ch] >> 24) : reprintLimit + 1;
+    for (; e < runEnd; ++e) {
+      const std::uint32_t same = word(want[static_cast<std::size_t>(e)]);
+      if (looksDifferent(same, word(have[static_cast<std::size_t>(e)])) != 0) break;
+      if (same >> 8 != fitting && !fits(want[static_cast<std::size_t>(e)])) {
+        bytes = reprintLimit + 1;
+        break;
+      }
+      bytes += glyphs[same & kCharacterBits] >> 24;
+      if (bytes > reprintLimit) break;
     }
     // The cell after the stretch goes out as the run's own: one that looks
     // different, in the pen, and not blank (blanks may be erased).
     if (e >= runEnd || bytes > reprintLimit) break;
-    const Cell& next = want[static_cast<std::size_t>(e)];
-    if (looksBlank(next.ch) || !fits(next)) break;
+    const std::uint32_t next = word(want[static_cast<std::size_t>(e)]);
+    if ((next & 0xdfu) == 0 || (next >> 8 != fitting && !fits(want[static_cast<std::size_t>(e)]))) break;
     for (; c < e; ++c) put(word(want[static_cast<std::size_t>(c)]));
   }
   cursorColumn_ = c;
@@ -730,48 +889,73 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
 void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, UpdateBytes& out) {
   // Only the cells of the span can look different; a blank tail of the row
   // may be erased to its end, and a run stops short of it. Where the row's
-  // blank tail begins is found at the first cell that differs.
+  // blank tail begins is found at the first cell that differs, and so are
+  // the stretches of it to move along the row, each moved when the painting
+  // reaches it.
   ScreenRow& have = shownRow(r + 1);
   const int end = span.end;
   int tail = -1;
   bool canErase = false;
-  int shownEnd = end;  // the cells up to here now show `want`
+  bool planned = false;
+  std::size_t shifts = 0, nextShift = 0;
+  int shiftAt = kColumns;  // where the next move along the row is made
+  int shownEnd = end;      // the cells up to here now show `want`
   for (int c = span.first; c < end;) {
+    if (c >= shiftAt) {
+      applyShift(r, shiftAt, shifts_[nextShift].n, out);
+      shiftAt = ++nextShift < shifts ? shifts_[nextShift].at : kColumns;
+      continue;
+    }
     // Equal cells four and two at a time.
-    while (c + 4 <= end && pairAt(have, static_cast<std::size_t>(c)) == pairAt(want, static_cast<std::size_t>(c)) &&
+    const int limit = std::min(end, shiftAt);
+    while (c + 4 <= limit && pairAt(have, static_cast<std::size_t>(c)) == pairAt(want, static_cast<std::size_t>(c)) &&
            pairAt(have, static_cast<std::size_t>(c + 2)) == pairAt(want, static_cast<std::size_t>(c + 2))) {
       c += 4;
     }
     const std::size_t cc = static_cast<std::size_t>(c);
-    if (c + 1 < end && pairAt(have, cc) == pairAt(want, cc)) {
+    if (c + 1 < limit && pairAt(have, cc) == pairAt(want, cc)) {
       c += 2;
       continue;
     }
-    if (c >= end) break;
+    if (c >= limit) continue;
     if (sameLook(have[cc], want[cc])) {
       ++c;
       continue;
     }
+    if (!planned && shiftsCells_) {
+      planned = true;
+      shifts = planShifts(r, want, c, end, out);
+      if (shifts > 0) {
+        shiftAt = shifts_[0].at;
+        continue;
+      }
+    }
     if (tail < 0) {
-      tail = blankTail(want, c);
+      // (A tail can only matter where it begins within the span.)
+      tail = looksBlank(want[static_cast<std::size_t>(end - 1)].ch) ? blankTail(want, c) : kColumns;
       canErase = looksBlank(want[kColumns - 1].ch) && erasable(want[kColumns - 1]);
     }
     if (canErase && c >= tail && !caps_.clearToEnd.empty() && eraseToEnd(r, c, end, want, out)) {
       shownEnd = kColumns;
       break;
     }
-    if (looksBlank(want[cc].ch) && caps_.eraseChars.present() && erasable(want[cc])) {
+    if (looksBlank(want[cc].ch) && caps_.eraseChars.present() && erasable(want[cc]) && shiftAt == kColumns) {
       if (const int n = eraseBlanks(r, c, want, out); n > 0) {
         c += n;
         continue;
       }
     }
     // (The bottom-right cell of a terminal whose last column wraps at once
-    // is reached a way of its own.)
-    if (safeLastCell_ || r != rows_ - 1 || c != columns_ - 1) moveTo(r, c, &want, out);
+    // is reached a way of its own, which needs what the column before it
+    // shows.)
+    if (safeLastCell_ || r != rows_ - 1 || c != columns_ - 1) {
+      moveTo(r, c, &want, out);
+    } else if (c > 0) {
+      have[cc - 1] = want[cc - 1];
+    }
     putCell(r, c, want[cc], out);
-    have[cc] = want[cc];
-    const int runEnd = std::min(canErase ? std::max(tail, c + 1) : kColumns, columns_ - 1);
+    // (No cell after the span differs, so no run goes past it.)
+    const int runEnd = std::min({canErase ? std::max(tail, c + 1) : kColumns, columns_ - 1, shiftAt, end});
     c = writeRun(r, c + 1, runEnd, want, out);
   }
   // The cells outside the span are the same already.
@@ -832,6 +1016,29 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     regionBottom_ = rows_ - 1;
     cursorRow_ = cursorColumn_ = -1;
   }
+  const std::uint32_t marked = next.changes().rows();
+  if (!forgotten_ && &next == marked_ && next.scrollCount() == shownScrolls_ && (marked & (marked - 1)) == 0) {
+    // The update of a typed key: one row marked at most, nothing scrolled,
+    // nothing to decide about a clear.
+    if (marked != 0) {
+      const int r = std::countr_zero(marked);
+      const ColumnSpan span = next.changes().row(r + 1);
+      const Cell& cell = next.row(r + 1)[span.first];
+      Cell& shown = shownRow(r + 1)[span.first];
+      if (span.end == span.first + 1 && cursorRow_ == r && cursorColumn_ == span.first && !looksBlank(cell.ch) &&
+          !sameLook(cell, shown) && penFits(cell) && setFits(cell) && span.end < columns_) {
+        // A character typed where the cursor stands, in the pen: the
+        // character alone, as paintRow would send it.
+        out.putGlyph(glyphWords_[cell.ch]);
+        shown = cell;
+        cursorColumn_ = span.end;
+      } else if (!span.empty()) {
+        paintRow(r, next.row(r + 1), span, out);
+      }
+    }
+    finishUpdate(next, out);
+    return;
+  }
   const bool scrolled = scrollFirst(next, out);
   // The cells to look at: those the screen marked since this painter last
   // made the terminal show it; everything for another screen or a terminal
@@ -870,6 +1077,10 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   };
   paintIfChanged(kRows - 1);
   for (int r = 0; r < kRows - 1; ++r) paintIfChanged(r);
+  finishUpdate(next, out);
+}
+
+void ScreenPainter::finishUpdate(const Screen& next, UpdateBytes& out) {
   placeCursor(next, out);
   shownScrolls_ = next.scrollCount();
   forgotten_ = false;

@@ -7,6 +7,10 @@
 //   screen's scroll count moved) and the scroll saves rows, they are scrolled
 //   in the terminal too (ind or indn at the bottom of a scroll region of
 //   rows 1 to 24, set with csr once and left set);
+// - stretches of a row that the model moved along it (the status bar's
+//   middle, moved by the prompt's hints before it) are moved in the
+//   terminal too, with dch and ich, where that is shorter than writing
+//   them again;
 // - then every cell that still looks different is written, in runs: the
 //   cheapest cursor move (cup, cr, hpa, cuf, cud1, or the unchanged cells in
 //   between written again), attributes changed only where they change, a
@@ -183,6 +187,22 @@ class ScreenPainter {
   // Row r (from 0) made to show `want`; only the cells of `span` can differ.
   void paintRow(int r, const ScreenRow& want, ColumnSpan span, UpdateBytes& out);
   static int blankTail(const ScreenRow& want, int from);
+  // Row r's cells from `first` (the first that looks different) to before
+  // `end`: stretches of them that the screen has moved along the row are
+  // moved in the terminal too, with dch and ich, where that is shorter than
+  // writing them again. The moves are planned in shifts_; the count of
+  // those to make as the row is painted, 0 when there are none or they are
+  // made already.
+  std::size_t planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out);
+  // n characters inserted (n > 0) or deleted (n < 0) at column `at` of row r.
+  void applyShift(int r, int at, int n, UpdateBytes& out);
+  struct Shift {
+    int at = 0;       // the column where it is made, in the row as it is to show
+    int shownAt = 0;  // the same in the row as the terminal shows it now
+    int n = 0;        // > 0 inserts, < 0 deletes
+  };
+  static constexpr std::size_t kMostShifts = 8;
+  std::array<Shift, kMostShifts> shifts_{};
   // An erase from column c to the end of the row where that is worth it
   // (the cells that differ lie before `end`); false when it is not.
   bool eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out);
@@ -219,13 +239,16 @@ class ScreenPainter {
   void useSet(const Cell& cell, UpdateBytes& out);
   void placeCursor(const Screen& next, UpdateBytes& out);
   void paintUpdate(const Screen& next, UpdateBytes& out);
+  // The cursor placed, and the terminal noted as showing `next`.
+  void finishUpdate(const Screen& next, UpdateBytes& out);
   // A parameter string filled in by ParamString, through a string of the
   // painter's.
   void putParameters(const ParamString& s, int a, int b, UpdateBytes& out);
 
   const TerminalCaps& caps_;
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
-  PlainCsi hpaForm_, cufForm_, echForm_, indnForm_;
+  PlainCsi hpaForm_, cufForm_, echForm_, indnForm_, ichForm_, dchForm_;
+  bool shiftsCells_ = false;  // the terminal can delete and insert characters (dch, ich)
   std::array<Pen, 32 * 8> pens_{};
   // sgrParameters of the attribute and colour strings.
   std::array<std::string_view, 16> foregroundSgr_{};
@@ -234,6 +257,7 @@ class ScreenPainter {
   std::array<std::uint8_t, kColumns + 1> rightLengths_{};  // the lengths of cuf and hpa across the grid
   std::array<std::uint8_t, kColumns + 1> columnLengths_{};
   std::size_t reprintLimit_ = 0;  // a stretch of this many bytes or fewer is always the cheapest move along a row
+  bool nextRowStart_ = false;     // cud1 and cr are the cheapest move to the start of the next row
   int rows_ = kRows, columns_ = kColumns;
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
