@@ -651,6 +651,58 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   }
   if (last + 1 - first < 2 * kShortest) return 0;
 
+  // The same change as one that had moves planned lately (the status bar
+  // switching between the two prompts' hints) takes its plan again: the stretch's bounds and
+  // a few pairs of cells of both rows make the key. (A plan taken for
+  // another change with the same key would only cost bytes: the painting
+  // after it makes every cell right.)
+  std::uint64_t key = (std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
+  for (int k = 0; k < 8; ++k) {
+    const auto c = static_cast<std::size_t>(first + (last - 1 - first) * k / 7);
+    key = (key ^ pairAt(have, c)) * 0x9e3779b97f4a7c15u;
+    key = (key ^ pairAt(want, c)) * 0xc2b2ae3d27d4eb4fu;
+  }
+  std::size_t n = 0;
+  if (const auto known = std::find_if(plans_.begin(), plans_.end(), [&](const Plan& p) { return p.key == key; });
+      known != plans_.end()) {
+    n = known->count;
+    std::copy_n(known->shifts.begin(), n, shifts_.begin());
+  } else {
+    n = findShifts(want, have, first, last);
+    if (n == 0) return 0;
+    Plan& plan = plans_[nextPlan_++ % plans_.size()];
+    plan.key = key;
+    plan.count = n;
+    std::copy_n(shifts_.begin(), n, plan.shifts.begin());
+  }
+  // Made from left to right as the row is painted, each where its gap
+  // begins in the row as it is to show, where no insertion pushes off the
+  // row a cell that stays: the deletions to its left have made the room.
+  int room = 0;
+  bool inTurn = true;
+  for (std::size_t i = 0; i < n && inTurn; ++i) {
+    room -= shifts_[i].n;
+    inTurn = room >= 0;
+  }
+  if (inTurn) return n;
+  // Else all before the row is painted, each where the row stands then:
+  // deletions from the right (so that those to the left stand where they
+  // stood), then insertions from the right, each where the deletions to
+  // its left have moved it.
+  for (std::size_t i = n; i-- > 0;) {
+    if (shifts_[i].n < 0) applyShift(r, shifts_[i].shownAt, shifts_[i].n, out);
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    if (shifts_[i].n < 0) continue;
+    int at = shifts_[i].shownAt;
+    for (std::size_t k = 0; k < i; ++k) at += std::min(shifts_[k].n, 0);
+    applyShift(r, at, shifts_[i].n, out);
+  }
+  return 0;
+}
+
+std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last) {
+  constexpr int kShortest = 8;
   // Where each pair of cells of the shown stretch first stands, by a hash
   // of the pair. Then the stretches of `want` found elsewhere in it, left to
   // right, none overlapping or crossing another: from pairs of `want`
@@ -701,36 +753,14 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
     const int more = (s.want - static_cast<int>(wantEnd)) - (s.have - static_cast<int>(haveEnd));
     if (more != 0) {
       shifts_[n++] = {static_cast<int>(wantEnd), static_cast<int>(haveEnd), more};
-      cost += 4 + static_cast<int>((more > 0 ? caps_.insertChars : caps_.deleteChars).length(std::abs(more)));
+      const PlainCsi form = more > 0 ? ichForm_ : dchForm_;
+      cost += 4 + static_cast<int>(form.final != 0 ? (std::abs(more) >= 10 ? 5 : 4)
+                                                   : (more > 0 ? caps_.insertChars : caps_.deleteChars).length(std::abs(more)));
     }
     wantEnd = static_cast<std::size_t>(s.want + s.size);
     haveEnd = static_cast<std::size_t>(s.have + s.size);
   }
-  if (saved <= cost) return 0;
-  // Made from left to right as the row is painted, each where its gap
-  // begins in the row as it is to show, where no insertion pushes off the
-  // row a cell that stays: the deletions to its left have made the room.
-  int room = 0;
-  bool inTurn = true;
-  for (std::size_t i = 0; i < n && inTurn; ++i) {
-    room -= shifts_[i].n;
-    inTurn = room >= 0;
-  }
-  if (inTurn) return n;
-  // Else all before the row is painted, each where the row stands then:
-  // deletions from the right (so that those to the left stand where they
-  // stood), then insertions from the right, each where the deletions to
-  // its left have moved it.
-  for (std::size_t i = n; i-- > 0;) {
-    if (shifts_[i].n < 0) applyShift(r, shifts_[i].shownAt, shifts_[i].n, out);
-  }
-  for (std::size_t i = n; i-- > 0;) {
-    if (shifts_[i].n < 0) continue;
-    int at = shifts_[i].shownAt;
-    for (std::size_t k = 0; k < i; ++k) at += std::min(shifts_[k].n, 0);
-    applyShift(r, at, shifts_[i].n, out);
-  }
-  return 0;
+  return saved > cost ? n : 0;
 }
 
 void ScreenPainter::applyShift(int r, int at, int n, UpdateBytes& out) {

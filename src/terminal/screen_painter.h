@@ -194,6 +194,9 @@ class ScreenPainter {
   // those to make as the row is painted, 0 when there are none or they are
   // made already.
   std::size_t planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out);
+  // The moves worth making for the cells from `first` to `last` that
+  // differ, in shifts_; their count.
+  std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last);
   // n characters inserted (n > 0) or deleted (n < 0) at column `at` of row r.
   void applyShift(int r, int at, int n, UpdateBytes& out);
   struct Shift {
@@ -203,6 +206,13 @@ class ScreenPainter {
   };
   static constexpr std::size_t kMostShifts = 8;
   std::array<Shift, kMostShifts> shifts_{};
+  struct Plan {  // the moves planned for a change of a row, by the change's key
+    std::uint64_t key = 0;
+    std::size_t count = 0;
+    std::array<Shift, kMostShifts> shifts{};
+  };
+  std::array<Plan, 2> plans_{};
+  std::size_t nextPlan_ = 0;
   // An erase from column c to the end of the row where that is worth it
   // (the cells that differ lie before `end`); false when it is not.
   bool eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out);
