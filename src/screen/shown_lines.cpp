@@ -45,7 +45,16 @@ void printLines(Console& console, const ShownLines& lines) {
   const int before = console.screen().fg;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines.foreground(i) != console.screen().fg) console.setColour(lines.foreground(i));
+    // A line that fits into the rest of the row, ending on a piece that is
+    // not empty, prints as one text: none of its pieces would start a row,
+    // and only its last piece can end in column 80.
     const std::size_t last = lines.pieceCount(i) - 1;
+    const std::string_view whole = lines.text(i);
+    const auto room = static_cast<std::size_t>(kColumns - console.cursorColumn() + 1);
+    if (whole.size() <= room && !lines.piece(i, last).empty()) {
+      console.print(whole);
+      continue;
+    }
     for (std::size_t k = 0; k < last; ++k) console.write(lines.piece(i, k));
     console.print(lines.piece(i, last));
   }
