@@ -11,8 +11,21 @@ void ShownLines::reserve(std::size_t characters, std::size_t pieces) {
   lines_.reserve(pieces);
 }
 
+void ShownLines::clear() {
+  text_.clear();
+  pieceEnds_.clear();
+  lines_.clear();
+  foreground_ = kYellow;
+}
+
 ShownLines& ShownLines::piece(std::string_view text) {
   text_.append(text);
+  pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+  return *this;
+}
+
+ShownLines& ShownLines::piece(std::initializer_list<std::string_view> texts) {
+  for (const std::string_view text : texts) text_.append(text);
   pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
   return *this;
 }
