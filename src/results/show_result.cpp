@@ -14,13 +14,9 @@ namespace {
 
 // Appends s without its blanks.
 void appendWithoutBlanks(Text& out, std::string_view s) {
-  std::size_t n = out.size();
-  out.resize(n + s.size());
   for (const char c : s) {
-    out[n] = c;
-    if (c != ' ') ++n;
+    if (c != ' ') out += c;
   }
-  out.resize(n);
 }
 
 // The result as one number: the whole part, then the fraction (with a point

@@ -18,21 +18,9 @@ void ShownLines::clear() {
   foreground_ = kYellow;
 }
 
-ShownLines& ShownLines::piece(std::string_view text) {
-  text_.append(text);
-  pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
-  return *this;
-}
-
 ShownLines& ShownLines::piece(std::initializer_list<std::string_view> texts) {
   for (const std::string_view text : texts) text_.append(text);
   pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
-  return *this;
-}
-
-ShownLines& ShownLines::endLine(std::string_view lastPiece) {
-  piece(lastPiece);
-  lines_.push_back(Line{static_cast<std::uint32_t>(pieceEnds_.size()), foreground_});
   return *this;
 }
 
