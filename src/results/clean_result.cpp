@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -44,9 +43,10 @@ void groupFraction(Text& fraction, std::string_view exponent) {
   std::array<char, kShown + 7 + 1> grouped;
   const std::size_t shown = std::min(fraction.size(), kShown);
   std::size_t n = 0;
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (i >= kHead && (i - kHead) % 3 == 0) grouped[n++] = ' ';
-    grouped[n++] = fraction[i];
+  for (std::size_t i = 0; i < shown && i < kHead; ++i) grouped[n++] = fraction[i];
+  for (std::size_t at = kHead; at < shown; at += 3) {
+    grouped[n++] = ' ';
+    for (std::size_t i = at; i < shown && i < at + 3; ++i) grouped[n++] = fraction[i];
   }
   while (n > 0 && grouped[n - 1] == ' ') --n;
   grouped[n++] = ' ';
@@ -156,8 +156,8 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
     r.fractionText.assign(text.substr(split));
 
     const std::size_t n = text.size();
-    const bool exponentForm = n > 4 && (std::toupper(static_cast<unsigned char>(text[n - 4])) == 'D' ||
-                                        std::toupper(static_cast<unsigned char>(text[n - 5])) == 'D');
+    const auto isD = [](char c) { return c == 'D' || c == 'd'; };
+    const bool exponentForm = n > 4 && (isD(text[n - 4]) || isD(text[n - 5]));
     if (exponentForm) {
       const std::size_t k = firstWhere(r.fractionText, isExponentLetter);
       if (k != r.fractionText.size()) {

@@ -31,7 +31,7 @@ ShownLines& ShownLines::colour(int foreground) {
 
 std::string_view ShownLines::text(std::size_t i) const {
   const std::size_t start = pieceStart(firstPiece(i));
-  return std::string_view(text_).substr(start, pieceEnds_[lines_[i].piecesEnd - 1] - start);
+  return std::string_view(text_.data() + start, pieceEnds_[lines_[i].piecesEnd - 1] - start);
 }
 
 std::size_t ShownLines::pieceCount(std::size_t i) const { return lines_[i].piecesEnd - firstPiece(i); }
@@ -39,7 +39,7 @@ std::size_t ShownLines::pieceCount(std::size_t i) const { return lines_[i].piece
 std::string_view ShownLines::piece(std::size_t i, std::size_t k) const {
   const std::size_t p = firstPiece(i) + k;
   const std::size_t start = pieceStart(p);
-  return std::string_view(text_).substr(start, pieceEnds_[p] - start);
+  return std::string_view(text_.data() + start, pieceEnds_[p] - start);
 }
 
 void printLines(Console& console, const ShownLines& lines) {
