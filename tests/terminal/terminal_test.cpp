@@ -324,20 +324,35 @@ TEST(Terminal, ASignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
+// A pseudo-terminal: the side the test types into and reads the modes of
+// through `master`, and the terminal the backend is given as `tty`.
+struct PseudoTerminal {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  std::FILE* tty = nullptr;
+  PseudoTerminal() {
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    tty = std::fopen(::ptsname(master), "r+");
+    EXPECT_NE(tty, nullptr);
+  }
+  ~PseudoTerminal() {
+    if (tty != nullptr) std::fclose(tty);
+    ::close(master);
+  }
+};
+
 TEST(Terminal, ARunEndedByASignalLeavesNoTypeaheadForTheShell) {
   // In a pseudo-terminal: keys come that the program does not read before a
   // signal ends the run (as when the output is frozen with Ctrl-S).
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  std::FILE* tty = std::fopen(::ptsname(master), "r+");
-  ASSERT_NE(tty, nullptr);
+  PseudoTerminal pty;
+  ASSERT_FALSE(HasFailure());
+  std::FILE* tty = pty.tty;
   {
     Terminal terminal(test::fixedTerminalSetup(tty, tty, "xterm-256color", true));
     terminal.present(framedScreen());
     const std::string typed = "echo typed\n";
-    ASSERT_EQ(::write(master, typed.data(), typed.size()), ssize_t(typed.size()));
+    ASSERT_EQ(::write(pty.master, typed.data(), typed.size()), ssize_t(typed.size()));
     std::raise(SIGTERM);
     Screen s;
     EXPECT_THROW(terminal.waitKey(s), RunEnded);
@@ -346,17 +361,12 @@ TEST(Terminal, ARunEndedByASignalLeavesNoTypeaheadForTheShell) {
   int waiting = -1;
   ASSERT_EQ(::ioctl(fileno(tty), FIONREAD, &waiting), 0);
   EXPECT_EQ(waiting, 0) << "keys typed for the program are left for the shell";
-  std::fclose(tty);
-  ::close(master);
 }
 
 TEST(Terminal, ASignalDuringTheWaitForOutputStillSetsTheModes) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  std::FILE* tty = std::fopen(::ptsname(master), "r+");
-  ASSERT_NE(tty, nullptr);
+  PseudoTerminal pty;
+  ASSERT_FALSE(HasFailure());
+  std::FILE* tty = pty.tty;
   termios shells{};
   ASSERT_EQ(::tcgetattr(fileno(tty), &shells), 0);
   ASSERT_NE(shells.c_lflag & ICANON, 0u);
@@ -378,8 +388,6 @@ TEST(Terminal, ASignalDuringTheWaitForOutputStillSetsTheModes) {
   EXPECT_EQ(after.c_iflag, shells.c_iflag);
   EXPECT_EQ(after.c_oflag, shells.c_oflag);
   EXPECT_EQ(0, std::memcmp(after.c_cc, shells.c_cc, sizeof after.c_cc)) << "the shell's keys back";
-  std::fclose(tty);
-  ::close(master);
 }
 
 TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
