@@ -2,6 +2,7 @@
 // screen, the message of a small terminal, keys from a pipe, signals, and the
 // closing screen written for the normal screen.
 #include "terminal/terminal.h"
+#include "terminal/screen_painter.h"
 #include "terminal/terminal_support.h"
 
 #include <fcntl.h>
@@ -171,6 +172,32 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
     t.terminal->present(s);
     EXPECT_EQ(t.sent(), c.sent) << c.text;
   }
+}
+
+// The painter's buffer for an update: pieces of every size, single bytes,
+// glyph words and bytes written into its room come out in their order, as
+// it grows past its first size.
+TEST(UpdateBytes, PiecesComeOutInTheirOrderWhateverTheirSize) {
+  UpdateBytes bytes;
+  std::string expected;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string piece(n, static_cast<char>('a' + n % 26));
+    bytes.put(piece);
+    expected += piece;
+  }
+  bytes.put('!');
+  bytes.putGlyph(0x038094e2u);  // ─ in UTF-8, three bytes
+  char* room = bytes.room(5);
+  std::memcpy(room, "xyzzy", 5);
+  bytes.advance(room + 5);
+  expected += "!─xyzzy";
+  for (int i = 0; i < 1000; ++i) {
+    bytes.put("0123456789");
+    expected += "0123456789";
+  }
+  EXPECT_EQ(bytes.bytes(), expected);
+  bytes.clear();
+  EXPECT_EQ(bytes.bytes(), "");
 }
 
 TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
