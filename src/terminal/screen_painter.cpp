@@ -160,19 +160,31 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
   blinkSgr_ = sgrParameters(caps_.blink);
   reverseSgr_ = sgrParameters(caps_.reverse);
   glyphWords_ = kUtf8Words;
-  for (int fg = 0; fg < 32; ++fg) {
-    for (int bg = 0; bg < 8; ++bg) {
-      pens_[static_cast<std::size_t>(fg * 8 + bg)] =
-          penFor(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+  // A pen's foreground, bold and blink come from the cell's foreground, its
+  // background and reverse from the cell's background.
+  std::array<Pen, 32> fromForeground;
+  std::array<Pen, 8> fromBackground;
+  for (int fg = 0; fg < 32; ++fg) fromForeground[static_cast<std::size_t>(fg)] = penFor(Cell{'x', std::uint8_t(fg), 0});
+  for (int bg = 0; bg < 8; ++bg) fromBackground[static_cast<std::size_t>(bg)] = penFor(Cell{'x', 0, std::uint8_t(bg)});
+  for (std::size_t fg = 0; fg < 32; ++fg) {
+    for (std::size_t bg = 0; bg < 8; ++bg) {
+      Pen& pen = pens_[fg * 8 + bg];
+      pen = fromForeground[fg];
+      pen.bg = fromBackground[bg].bg;
+      pen.reverse = fromBackground[bg].reverse;
     }
   }
+  // The lengths of ESC [ n final and its kind are counted here.
+  const auto length = [](const ParamString& s, PlainCsi form, int n) -> std::size_t {
+    if (!s.present()) return kNone;
+    if (form.final == 0) return std::min(s.length(n), kNone);
+    const int shown = n + form.offset;
+    return shown >= 100 ? 6 : shown >= 10 ? 5 : 4;
+  };
   std::size_t fewestRight = kNone, fewestColumn = kNone;
   for (int n = 0; n <= kColumns; ++n) {
-    const auto clamp = [](std::size_t length) { return static_cast<std::uint8_t>(std::min(length, kNone)); };
-    rightLengths_[static_cast<std::size_t>(n)] =
-        caps_.cursorRight.present() ? clamp(caps_.cursorRight.length(n)) : kNone;
-    columnLengths_[static_cast<std::size_t>(n)] =
-        caps_.columnAddress.present() ? clamp(caps_.columnAddress.length(n)) : kNone;
+    rightLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(length(caps_.cursorRight, cufForm_, n));
+    columnLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(length(caps_.columnAddress, hpaForm_, n));
     if (n > 0) fewestRight = std::min<std::size_t>(fewestRight, rightLengths_[static_cast<std::size_t>(n)]);
     if (n < kColumns) fewestColumn = std::min<std::size_t>(fewestColumn, columnLengths_[static_cast<std::size_t>(n)]);
   }
@@ -248,7 +260,10 @@ void ScreenPainter::useSet(const Cell& cell, UpdateBytes& out) {
 
 void ScreenPainter::forget() {
   lineSet_ = -1;
-  for (int r = 1; r <= kRows; ++r) shownRow(r) = kUnknownRow;
+  // (Forgotten already, the copy holds unknown cells only.)
+  if (!forgotten_) {
+    for (int r = 1; r <= kRows; ++r) shownRow(r) = kUnknownRow;
+  }
   forgotten_ = true;
   penKnown_ = false;
   cursorRow_ = cursorColumn_ = -1;
