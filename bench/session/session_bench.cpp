@@ -211,6 +211,16 @@ class Session {
     std::sscanf(readFile("/proc/" + std::to_string(pid_) + "/schedstat").c_str(), "%lld", &ns);
     return ns;
   }
+  // Page faults the program has taken that needed no reading from disk.
+  long long minorFaults() const {
+    // /proc/PID/stat: the tenth field, after the command's name in brackets.
+    const std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
+    long long faults = -1;
+    if (std::size_t at = stat.rfind(')'); at != std::string::npos) {
+      std::sscanf(stat.c_str() + at + 1, " %*c %*d %*d %*d %*d %*d %*u %lld", &faults);
+    }
+    return faults;
+  }
   // The program's peak resident memory in KiB.
   long long peakResidentKiB() const {
     std::string status = readFile("/proc/" + std::to_string(pid_) + "/status");
@@ -407,32 +417,58 @@ std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::strin
 // The program's own work for single screens, in a session of its own:
 // instructions to the rate dialog drawn; per help page (Enter walking the
 // ring); for the first fault trap of the run and for the second (the line
-// sent and the trap's message drawn), in instructions and CPU.
+// sent and the trap's message drawn), in instructions and CPU. The traps'
+// CPU is the median over several sessions: one sample of a fraction of a
+// millisecond moves with every wake of a shared machine.
+constexpr int kFaultSessions = 7;
+
 struct ScreenFigures {
   long long startInstructions = -1;
   double instructionsPerHelpPage = -1;
   long long firstFaultInstructions = -1, secondFaultInstructions = -1;
+  long long firstFaultPageFaults = -1, secondFaultPageFaults = -1;
   double firstFaultCpuUs = 0, secondFaultCpuUs = 0;
 };
 
+// The line that overflows sent, the trap's message drawn, and the key it
+// waits for sent: the trap's instructions and CPU.
+void faultTrap(Session& s, long long& instructions, double& cpuUs, long long* pageFaults = nullptr) {
+  const long long i0 = s.instructions(), c0 = s.cpuNs(), p0 = s.minorFaults();
+  s.send("1D400 m\r");
+  s.settle();
+  instructions = i0 < 0 ? -1 : s.instructions() - i0;
+  if (pageFaults != nullptr) *pageFaults = s.minorFaults() - p0;
+  cpuUs = static_cast<double>(s.cpuNs() - c0) / 1e3;
+  s.send("x");
+  s.settle();
+}
+
 ScreenFigures measureScreens(const std::string& program) {
   ScreenFigures f;
+  std::vector<double> firstCpu, secondCpu;
+  for (int session = 1; session < kFaultSessions; ++session) {
+    Session t({program});
+    t.settle();
+    t.send("\r");
+    t.settle();
+    long long instructions = 0;
+    faultTrap(t, instructions, firstCpu.emplace_back());
+    faultTrap(t, instructions, secondCpu.emplace_back());
+    t.takeOutput();
+  }
   Session s({program});
   s.settle();
   f.startInstructions = s.instructions();
   s.send("\r");
   s.settle();
-  const auto fault = [&](long long& instructions, double& cpuUs) {
-    const long long i0 = s.instructions(), c0 = s.cpuNs();
-    s.send("1D400 m\r");
-    s.settle();
-    instructions = i0 < 0 ? -1 : s.instructions() - i0;
-    cpuUs = static_cast<double>(s.cpuNs() - c0) / 1e3;
-    s.send("x");  // the key the trap waits for
-    s.settle();
+  faultTrap(s, f.firstFaultInstructions, firstCpu.emplace_back(), &f.firstFaultPageFaults);
+  faultTrap(s, f.secondFaultInstructions, secondCpu.emplace_back(), &f.secondFaultPageFaults);
+  const auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
   };
-  fault(f.firstFaultInstructions, f.firstFaultCpuUs);
-  fault(f.secondFaultInstructions, f.secondFaultCpuUs);
+  f.firstFaultCpuUs = median(firstCpu);
+  f.secondFaultCpuUs = median(secondCpu);
   constexpr int kRoundsOfTheRing = 4, kPages = 15;
   long long helpInstructions = 0;
   for (int round = 0; round < kRoundsOfTheRing; ++round) {
@@ -696,11 +732,14 @@ int main(int argc, char** argv) {
               ourStart - promptStart, "<= +0.10 ms");
   std::printf("  %-58s %18s\n", "  (instructions to the rate dialog)", counted(static_cast<double>(screens.startInstructions)));
   std::printf("  %-58s %15.3f ms   %s\n", "first fault trap, CPU", screens.firstFaultCpuUs / 1e3, "<= 0.1 ms");
-  std::printf("  %-58s %8.3f / %.3f ms\n", "  (CPU of the first / the second fault trap)", screens.firstFaultCpuUs / 1e3,
-              screens.secondFaultCpuUs / 1e3);
+  std::printf("  %-58s %8.3f / %.3f ms\n", "  (CPU of the first / the second fault trap, medians)",
+              screens.firstFaultCpuUs / 1e3, screens.secondFaultCpuUs / 1e3);
+  std::printf("  %-58s %15.3f ms\n", "  (the floor of the one wake a trap takes: CPU per key)", keyFloor / 1e3);
   std::printf("  %-58s %8s / %s\n", "  (instructions of the first / the second fault trap)",
               counted(static_cast<double>(screens.firstFaultInstructions)),
               counted(static_cast<double>(screens.secondFaultInstructions)));
+  std::printf("  %-58s %8lld / %lld\n", "  (page faults of the first / the second fault trap)", screens.firstFaultPageFaults,
+              screens.secondFaultPageFaults);
   std::printf("  %-58s %16.1f B   %s\n", "bytes per lock-step conversion", ours.bytesPerConversion, "<= 400 B");
   std::printf("  %-58s %16.1f B   %s\n", "bytes per typed key", ours.bytesPerKey, "<= 15 B");
   std::printf("  %-58s %14.2f MiB   %s\n", "peak memory", ours.peakResidentMiB, "<= 1.5 MiB");
