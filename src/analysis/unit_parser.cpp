@@ -62,6 +62,45 @@ TermReal termPower(TermReal b, double e) {
   return static_cast<TermReal>(std::pow(static_cast<long double>(b), static_cast<long double>(e)));
 }
 
+// quantity / (factor / prefixScale)^e worked out in quadruple precision and
+// rounded once to a double, or the overflow fault where it is beyond the
+// largest double.
+// Each operation of quadruple precision is a call on x86: those that cannot
+// change a bit are left out. An unprefixed factor to the power 1 or -1 is
+// one division or product of two doubles, which the double arithmetic
+// itself rounds to the same bits: a product of two doubles is exact in
+// quadruple precision, and a quotient rounded to 113 bits and then to 53
+// rounds as it would at once, 113 being at least twice 53 and 2. Only a
+// result that is no normal double below the largest (the overflow, 0, and
+// those below the smallest normal) is worked out the wide way.
+double termValue(double quantity, double factor, const TermReal* prefixScale, double e) {
+  if (prefixScale == nullptr && (e == 1 || e == -1)) {
+    const double r = e == 1 ? quantity / factor : quantity * factor;
+    if (std::isnormal(r) && std::fabs(r) < std::numeric_limits<double>::max()) return r;
+  }
+  TermReal b = static_cast<TermReal>(factor);
+  if (prefixScale != nullptr) b /= *prefixScale;
+  // The common powers 1 and -1 need no power: one division or product.
+  const TermReal wide = static_cast<TermReal>(quantity);
+  TermReal q = 0;
+  if (e == 1) {
+    q = wide / b;
+  } else if (e == -1) {
+    q = wide * b;
+  } else {
+    q = wide / termPower(b, e);
+  }
+  // Beyond the largest double is the overflow fault. The double q rounds to
+  // tells, but where it is the largest double or not finite: there the
+  // exact value is compared.
+  const double rounded = static_cast<double>(q);
+  if (!(std::fabs(rounded) < std::numeric_limits<double>::max())) {
+    const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
+    if (!(q <= largest && q >= -largest)) throw Fault("overflow");
+  }
+  return rounded;
+}
+
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
 // The texts are written into the strings that keep them, which reuse their
@@ -100,26 +139,16 @@ struct TermPieces {
 
 class Parser {
  public:
-  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, SideParse start, std::string_view numberPartText,
-         ParseSide side)
+  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state, ParseSide side)
       : catalogue_(catalogue),
         questions_(questions),
-        s_(std::move(start)),
-        numberPartText_(numberPartText),
+        s_(state),
+        numberPartText_(state.numberPartText),
         side_(static_cast<int>(side)) {}
 
-  // The side parsed from its start: what the terms found, and where they
-  // stopped when they did.
-  SideParse run(std::string_view text) {
-    try {
-      s_.refusal = terms(text);
-    } catch (const Fault& fault) {
-      s_.fault = fault;
-    }
-    return std::move(s_);
-  }
-
- private:
+  // The terms of `text` in turn, each changing the state; where they
+  // stopped when they did (a fault is thrown with the values of the terms
+  // before it kept).
   Refused terms(std::string_view text) {
     for (;;) {
       std::size_t begin = text.find_first_not_of(' ');
@@ -131,6 +160,8 @@ class Parser {
       if (Refused refusal = parseTerm(term)) return refusal;
     }
   }
+
+ private:
 
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
@@ -185,7 +216,7 @@ class Parser {
   std::optional<int> resolve() {
     UnitWord& word = p_.word;
     resolveUnitWord(catalogue_, questions_, numberValue(), word);
-    s_.target.irregularSpelling = s_.target.irregularSpelling || word.irregularSpelling;
+    s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
     s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
     return word.unit;
   }
@@ -219,11 +250,11 @@ class Parser {
 
   // The text the side shows: on the WHAT side the unit text echoed (and
   // with it the WHAT line), on the TO side the target text.
-  Text& shownText() { return side_ > 0 ? s_.unitText : s_.target.text; }
+  Text& shownText() { return side_ > 0 ? s_.sourceUnitText : s_.toUnitText; }
 
   // On the WHAT side the line as shown is the number part and the unit text.
   void showWhatLine() {
-    if (side_ > 0) s_.whatLine.assign(numberPartText_).append(s_.unitText);
+    if (side_ > 0) s_.previousInput.assign(numberPartText_).append(s_.sourceUnitText);
   }
 
   // The texts shown while a prefix has been taken off and the rest of the
@@ -265,46 +296,23 @@ class Parser {
 
   // The quantity divided by the prefixed unit's factor to the signed power,
   // then the target spelling and the balance, term by term.
-  // Each operation of quadruple precision is a call on x86: those that
-  // cannot change a bit (a division by 1, a comparison the double already
-  // answers) are left out.
   void applyTerm(const UnitEntry& unit, const TermReal* prefixScale, double power) {
-    double e = power * termSign_ * side_;
-    TermReal b = static_cast<TermReal>(unit.factor);
-    if (prefixScale != nullptr) b /= *prefixScale;
-    // The common powers 1 and -1 need no power: one division or product.
-    const TermReal quantity = static_cast<TermReal>(s_.quantity);
-    TermReal q = 0;
-    if (e == 1) {
-      q = quantity / b;
-    } else if (e == -1) {
-      q = quantity * b;
-    } else {
-      q = quantity / termPower(b, e);
-    }
-    // Beyond the largest double is the overflow fault. The double q rounds
-    // to tells, but where it is the largest double or not finite: there the
-    // exact value is compared.
-    const double rounded = static_cast<double>(q);
-    if (!(std::fabs(rounded) < std::numeric_limits<double>::max())) {
-      const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
-      if (!(q <= largest && q >= -largest)) throw Fault("overflow");
-    }
+    const double rounded = termValue(s_.quantity, unit.factor, prefixScale, power * termSign_ * side_);
     // A non-zero quantity must stay a normal double: below the smallest one
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).
     s_.quantity = s_.quantity != 0 ? checkedNonZero(rounded) : checkedValue(rounded);
-    s_.target = applyTargetSpelling(std::move(s_.target), s_.quantity);
+    applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
-      double sum = s_.balance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
-      s_.balance[j] = toInt16(sum);
+      double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
+      s_.dimensionBalance[j] = toInt16(sum);
     }
   }
 
   const UnitCatalogue& catalogue_;
   UnitQuestions& questions_;
-  SideParse s_;  // the values as the terms have made them so far
+  ConversionState& s_;  // the values as the terms have made them so far
   std::string_view numberPartText_;
   int side_;
   int termSign_ = 1;
@@ -315,33 +323,9 @@ class Parser {
 
 }  // namespace
 
-SideParse parseUnitSpecification(const UnitCatalogue& catalogue, UnitQuestions& questions, SideParse start,
-                                 std::string_view numberPartText, std::string_view text, ParseSide side) {
-  return Parser(catalogue, questions, std::move(start), numberPartText, side).run(text);
-}
-
 Refused parseInto(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state,
                   std::string_view text, ParseSide side) {
-  // The texts move into the parse and back, keeping their room.
-  SideParse start{state.quantity,
-                  state.dimensionBalance,
-                  std::move(state.previousInput),
-                  std::move(state.sourceUnitText),
-                  {std::move(state.toUnitText), std::move(state.pendingToSuffix), state.irregularSpelling},
-                  false,
-                  std::nullopt,
-                  std::nullopt};
-  SideParse found = parseUnitSpecification(catalogue, questions, std::move(start), state.numberPartText, text, side);
-  state.quantity = found.quantity;
-  state.dimensionBalance = found.balance;
-  state.previousInput = std::move(found.whatLine);
-  state.sourceUnitText = std::move(found.unitText);
-  state.toUnitText = std::move(found.target.text);
-  state.pendingToSuffix = std::move(found.target.pendingSuffix);
-  state.irregularSpelling = found.target.irregularSpelling;
-  state.currencyFlag = state.currencyFlag || found.currencyFlag;
-  if (found.fault) throw *found.fault;
-  return std::move(found.refusal);
+  return Parser(catalogue, questions, state, side).terms(text);
 }
 
 }  // namespace zx

@@ -230,7 +230,7 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   }
 }
 
-TargetText applyTargetSpelling(TargetText target, double q) {
+void applyTargetSpelling(TargetText target, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!target.irregularSpelling) {
@@ -244,13 +244,12 @@ TargetText applyTargetSpelling(TargetText target, double q) {
   } else if (!(q > 1) || target.irregularSpelling) {
     target.pendingSuffix.clear();
   }
-  if (target.text.size() > kLongestRespelledTarget) return target;
+  if (target.text.size() > kLongestRespelledTarget) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;
     target.pendingSuffix.clear();
     target.irregularSpelling = true;
-    return std::move(target);
   };
   if (q > 1) {
     for (const TargetSpelling& row : kPluralTargets) {
@@ -260,16 +259,15 @@ TargetText applyTargetSpelling(TargetText target, double q) {
     }
     if ((equalsIgnoringCase(target.text, "IN") && target.pendingSuffix == "s") ||
         equalsIgnoringCase(target.text, "INS")) {
-      return respell("Inches");
+      respell("Inches");
     }
-    return target;
+    return;
   }
   for (const TargetSpelling& row : kSingularTargets) {
     for (std::string_view text : row.texts) {
       if (!text.empty() && equalsIgnoringCase(target.text, text)) return respell(row.newText);
     }
   }
-  return target;
 }
 
 }  // namespace zx

@@ -29,16 +29,16 @@ struct UnitWord {
 // The flags of the result are those this word raises.
 void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word);
 
-// A target text as it is made to agree with the value, term by term: the
-// text, the plural ending its first word is still to take, and whether its
-// spelling already carries its number.
+// A target text as it is made to agree with the value, term by term, where
+// the conversion keeps it: the text, the plural ending its first word is
+// still to take, and whether its spelling already carries its number.
 struct TargetText {
-  Text text;
-  Text pendingSuffix;
-  bool irregularSpelling = false;
+  Text& text;
+  Text& pendingSuffix;
+  bool& irregularSpelling;
 };
 
-// The target made to agree with the current quantity.
-[[nodiscard]] TargetText applyTargetSpelling(TargetText target, double quantity);
+// The target made to agree with the current quantity, in place.
+void applyTargetSpelling(TargetText target, double quantity);
 
 }  // namespace zx
