@@ -148,8 +148,21 @@ class Parser {
 
   // The terms of `text` in turn, each changing the state; where they
   // stopped when they did (a fault is thrown with the values of the terms
-  // before it kept).
+  // before it kept). The WHAT line follows the unit text as it stands at
+  // the end, however the terms ended.
   Refused terms(std::string_view text) {
+    try {
+      Refused refusal = eachTerm(text);
+      showWhatLine();
+      return refusal;
+    } catch (...) {
+      showWhatLine();
+      throw;
+    }
+  }
+
+ private:
+  Refused eachTerm(std::string_view text) {
     for (;;) {
       std::size_t begin = text.find_first_not_of(' ');
       if (begin == std::string_view::npos) return std::nullopt;
@@ -160,8 +173,6 @@ class Parser {
       if (Refused refusal = parseTerm(term)) return refusal;
     }
   }
-
- private:
 
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
@@ -252,9 +263,21 @@ class Parser {
   // with it the WHAT line), on the TO side the target text.
   Text& shownText() { return side_ > 0 ? s_.sourceUnitText : s_.toUnitText; }
 
-  // On the WHAT side the line as shown is the number part and the unit text.
+  // On the WHAT side the line as shown is the number part and the unit
+  // text, once a term has shown anything.
   void showWhatLine() {
-    if (side_ > 0) s_.previousInput.assign(numberPartText_).append(s_.sourceUnitText);
+    if (side_ > 0 && shownAny_) s_.previousInput.assign(numberPartText_).append(s_.sourceUnitText);
+  }
+
+  // The pieces of the term as shown after the blank that starts it: its
+  // prefix and unit spellings, the plural ending of the side (a numerator
+  // term's only) and the power, each where it has one.
+  void appendTermPieces(Text& list) const {
+    const Text& suffix = side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix;
+    for (const Text* piece : {&p_.prefixSpelling, &p_.word.unitSpelling, termSign_ > 0 ? &suffix : nullptr,
+                              &p_.powerText}) {
+      if (piece != nullptr && !piece->empty()) list.append(*piece);
+    }
   }
 
   // The texts shown while a prefix has been taken off and the rest of the
@@ -264,12 +287,11 @@ class Parser {
     if (termSign_ > 0) {
       shown = texts_.numerator;
       SideTexts::startTerm(shown);
-      shown.append(p_.prefixSpelling).append(p_.word.unitSpelling);
-      shown.append(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix).append(p_.powerText);
+      appendTermPieces(shown);
     } else {
       texts_.writeWithDenominator(shown, &p_.prefixSpelling);
     }
-    showWhatLine();
+    shownAny_ = true;
   }
 
   // The texts of a resolved term; denominator terms carry no plural ending.
@@ -278,16 +300,15 @@ class Parser {
     if (termSign_ > 0) {
       Text& list = texts_.numerator;
       SideTexts::startTerm(list);
-      list.append(p_.prefixSpelling).append(p_.word.unitSpelling);
-      list.append(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix).append(p_.powerText);
+      appendTermPieces(list);
       shown = list;
     } else {
       Text& list = texts_.denominator;
       SideTexts::startTerm(list);
-      list.append(p_.prefixSpelling).append(p_.word.unitSpelling).append(p_.powerText);
+      appendTermPieces(list);
       texts_.writeWithDenominator(shown, nullptr);
     }
-    showWhatLine();
+    shownAny_ = true;
     p_.prefixSpelling.clear();
     p_.word.unitSpelling.clear();
     p_.powerText.clear();
@@ -319,6 +340,7 @@ class Parser {
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
   std::optional<double> numberValue_;
+  bool shownAny_ = false;  // a term has shown its texts
 };
 
 }  // namespace
