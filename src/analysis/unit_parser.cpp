@@ -273,10 +273,10 @@ class Parser {
   // prefix and unit spellings, the plural ending of the side (a numerator
   // term's only) and the power, each where it has one.
   void appendTermPieces(Text& list) const {
-    const Text& suffix = side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix;
-    for (const Text* piece : {&p_.prefixSpelling, &p_.word.unitSpelling, termSign_ > 0 ? &suffix : nullptr,
-                              &p_.powerText}) {
-      if (piece != nullptr && !piece->empty()) list.append(*piece);
+    const std::string_view suffix = termSign_ < 0 ? std::string_view() : side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix;
+    for (const std::string_view piece : {std::string_view(p_.prefixSpelling), std::string_view(p_.word.unitSpelling), suffix,
+                                         std::string_view(p_.powerText)}) {
+      if (!piece.empty()) list.append(piece);
     }
   }
 
@@ -312,7 +312,7 @@ class Parser {
     p_.prefixSpelling.clear();
     p_.word.unitSpelling.clear();
     p_.powerText.clear();
-    p_.word.typedSuffix.clear();
+    p_.word.typedSuffix = {};
   }
 
   // The quantity divided by the prefixed unit's factor to the signed power,

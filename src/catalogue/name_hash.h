@@ -9,13 +9,12 @@
 
 namespace zx {
 
-// FNV-1a over the upper-cased bytes of `name`.
+// FNV-1a over the bytes of `name` without their bit 0x20, the bit in which
+// the two cases of a letter differ: names equal ignoring case hash alike,
+// and the few other bytes it folds together only share their slots' ways.
 constexpr std::uint32_t caselessHash(std::string_view name) {
   std::uint32_t hash = 2166136261u;
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
+  for (char c : name) hash = (hash ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
   return hash;
 }
 

@@ -106,17 +106,20 @@ constexpr std::size_t kLongestRespelledTarget =
     std::max({longestTargetText(kPluralTargets), longestTargetText(kSingularTargets), std::string_view("INS").size(),
               std::string_view("CENTURY").size()});
 
-// Sets a suffix field to the plural "s".
-void setPlural(Text& suffix) { suffix.assign(1, 's'); }
+// The plural endings a word takes or shows.
+constexpr std::string_view kPlural = "s";
+constexpr std::string_view kNoEnding;
 
 // Takes the plural ending off the term.
 void takeOffEnding(UnitWord& s) {
   Text& term = s.term;
+  // Every ending taken off ends in "s", or is a closing ".".
+  if (term.empty() || (upperCasedChar(term.back()) != 'S' && term.back() != '.')) return;
   if (endsWithIgnoringCase(term, "CHES")) {
-    setPlural(s.whatSuffix);
+    s.whatSuffix = kPlural;
     term.resize(term.size() - 2);
   } else if (endsWithIgnoringCase(term, "IES")) {
-    s.whatSuffix.clear();
+    s.whatSuffix = kNoEnding;
     term.replace(term.size() - 3, 3, "y");
   } else {
     if (!term.empty() && term.back() == '.') term.pop_back();
@@ -125,7 +128,7 @@ void takeOffEnding(UnitWord& s) {
       term.resize(term.size() - 2);
     } else if (endsWithIgnoringCase(term, "S") && !endsWithIgnoringCase(term, "SS") &&
                !endsWithIgnoringCase(term, "US")) {
-      setPlural(s.typedSuffix);
+      s.typedSuffix = kPlural;
       term.pop_back();
     }
   }
@@ -143,7 +146,7 @@ void applyIrregularSpellings(double q, UnitWord& s) {
                        (row.when == When::QuantityAboveOne && q > 1);
     if (!holds) continue;
     if (!row.newSpelling.empty()) s.unitSpelling = row.newSpelling;
-    s.typedSuffix.clear();
+    s.typedSuffix = kNoEnding;
     s.irregularSpelling = true;
   }
 }
@@ -152,12 +155,12 @@ void applyIrregularSpellings(double q, UnitWord& s) {
 void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
   s.unitSpelling = unit.name;
   if (!(q > 1)) {
-    s.whatSuffix.clear();
-    s.typedSuffix.clear();
+    s.whatSuffix = kNoEnding;
+    s.typedSuffix = kNoEnding;
   }
   if (s.whatSuffix == "s") {
-    setPlural(s.typedSuffix);
-    s.whatSuffix.clear();
+    s.typedSuffix = kPlural;
+    s.whatSuffix = kNoEnding;
   }
   applyIrregularSpellings(q, s);
   if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
@@ -191,7 +194,7 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, U
   s.term = unit.name;
   s.unitSpelling = unit.name;
   const bool endsInS = endsWithIgnoringCase(unit.name, "s");
-  const Text suffix = (q > 1 && !endsInS) ? "s" : "";
+  const std::string_view suffix = (q > 1 && !endsInS) ? kPlural : kNoEnding;
   s.whatSuffix = suffix;
   s.typedSuffix = suffix;
   if (endsInS || alias.irregularSpelling) s.irregularSpelling = true;
@@ -207,10 +210,10 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   word.unit.reset();
   word.unitSpelling.clear();
   if (q > 1) {
-    setPlural(word.whatSuffix);
+    word.whatSuffix = kPlural;
   } else {
-    word.whatSuffix.clear();
-    word.typedSuffix.clear();
+    word.whatSuffix = kNoEnding;
+    word.typedSuffix = kNoEnding;
   }
   takeOffEnding(word);
   const AliasResolution alias = resolveAlias(word.term, questions);
@@ -234,7 +237,7 @@ void applyTargetSpelling(TargetText target, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!target.irregularSpelling) {
-      setPlural(target.pendingSuffix);
+      target.pendingSuffix = kPlural;
       if (equalsIgnoringCase(target.text, "CENTURY")) {
         target.text = "Centuries";
         target.pendingSuffix.clear();

@@ -15,8 +15,10 @@ struct UnitWord {
   std::optional<int> unit;         // the catalogue index; nothing when no unit is found
   Text term;                       // the word as rewritten; after a miss the prefix search goes on with it
   Text unitSpelling;               // the unit's spelling as shown
-  Text whatSuffix;                 // the plural ending shown on the WHAT line
-  Text typedSuffix;                // the plural ending shown on the TO line
+  // The plural endings shown on the WHAT line and on the TO line: each
+  // one of the fixed endings "", "s" and "es".
+  std::string_view whatSuffix;
+  std::string_view typedSuffix;
   bool irregularSpelling = false;  // raised: the shown spelling already carries its number
   bool currencyFlag = false;       // raised: a money spelling was resolved
 };
