@@ -273,11 +273,13 @@ class Parser {
   // prefix and unit spellings, the plural ending of the side (a numerator
   // term's only) and the power, each where it has one.
   void appendTermPieces(Text& list) const {
-    const std::string_view suffix = termSign_ < 0 ? std::string_view() : side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix;
-    for (const std::string_view piece : {std::string_view(p_.prefixSpelling), std::string_view(p_.word.unitSpelling), suffix,
-                                         std::string_view(p_.powerText)}) {
+    const auto add = [&list](std::string_view piece) {
       if (!piece.empty()) list.append(piece);
-    }
+    };
+    add(p_.prefixSpelling);
+    add(p_.word.unitSpelling);
+    if (termSign_ > 0) add(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix);
+    add(p_.powerText);
   }
 
   // The texts shown while a prefix has been taken off and the rest of the
