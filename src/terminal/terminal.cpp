@@ -146,6 +146,17 @@ class TtouHeld {
   sigset_t previous_{};
 };
 
+// The terminal's modes set, after the output sent so far has gone out when
+// `when` is TCSADRAIN. A signal that comes during that wait ends it before
+// the modes are set (the program's handlers do not restart calls): they are
+// then set at once, so that a resize or a stop at the wrong moment never
+// leaves the terminal in the other modes.
+void setModes(int fd, int when, const termios& modes) {
+  if (::tcsetattr(fd, when, &modes) == 0 || errno != EINTR) return;
+  while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+  }
+}
+
 // The terminal or pipe behind `fd` opened again, without blocking: a
 // description of the backend's own, whose status flags it may change
 // without touching the one the shell shares. -1 when it cannot be.
@@ -295,7 +306,7 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
         ours.c_cc[VSUSP] = _POSIX_VDISABLE;
       }
       modes->fd = modesFd;
-      ::tcsetattr(modesFd, TCSADRAIN, &ours);
+      setModes(modesFd, TCSADRAIN, ours);
       modes_ = std::move(modes);
     }
   }
@@ -406,7 +417,7 @@ void Terminal::giveBack() {
   }
   // Waiting for the output to drain could wait for ever on a terminal that
   // does not read.
-  if (modes_ != nullptr) ::tcsetattr(modes_->fd, ending ? TCSANOW : TCSADRAIN, &modes_->found);
+  if (modes_ != nullptr) setModes(modes_->fd, ending ? TCSANOW : TCSADRAIN, modes_->found);
   // Keys typed meanwhile (while the output was frozen, say) were meant for
   // the program: the shell is not to run them as a command.
   if (ending && modes_ != nullptr) ::tcflush(modes_->fd, TCIFLUSH);
@@ -649,7 +660,7 @@ void Terminal::resume() {
   // alternate screen entered again, everything drawn at the size read now.
   if (modes_ != nullptr) {
     const TtouHeld held;
-    ::tcsetattr(modes_->fd, TCSADRAIN, &modes_->ours);
+    setModes(modes_->fd, TCSADRAIN, modes_->ours);
   }
   entered_ = false;
   painter_.forget();

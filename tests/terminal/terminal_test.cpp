@@ -10,12 +10,14 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,20 @@
 namespace {
 std::atomic<int> signalBeforeNextRead{0};
 }  // namespace
+// tcsetattr() is wrapped too (-Wl,--wrap=tcsetattr): a test can have the
+// wait for the output to drain cut short by a signal, as a resize or a stop
+// at that moment does.
+namespace {
+std::atomic<bool> interruptNextDrain{false};
+}  // namespace
+extern "C" int __real_tcsetattr(int fd, int when, const termios* modes);
+extern "C" int __wrap_tcsetattr(int fd, int when, const termios* modes) {
+  if (when == TCSADRAIN && interruptNextDrain.exchange(false)) {
+    errno = EINTR;
+    return -1;
+  }
+  return __real_tcsetattr(fd, when, modes);
+}
 extern "C" ssize_t __real_read(int fd, void* buffer, std::size_t size);
 extern "C" ssize_t __wrap_read(int fd, void* buffer, std::size_t size) {
   if (const int signalNumber = signalBeforeNextRead.exchange(0); signalNumber != 0) std::raise(signalNumber);
@@ -330,6 +346,38 @@ TEST(Terminal, ARunEndedByASignalLeavesNoTypeaheadForTheShell) {
   int waiting = -1;
   ASSERT_EQ(::ioctl(fileno(tty), FIONREAD, &waiting), 0);
   EXPECT_EQ(waiting, 0) << "keys typed for the program are left for the shell";
+  std::fclose(tty);
+  ::close(master);
+}
+
+TEST(Terminal, ASignalDuringTheWaitForOutputStillSetsTheModes) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  std::FILE* tty = std::fopen(::ptsname(master), "r+");
+  ASSERT_NE(tty, nullptr);
+  termios shells{};
+  ASSERT_EQ(::tcgetattr(fileno(tty), &shells), 0);
+  ASSERT_NE(shells.c_lflag & ICANON, 0u);
+  {
+    interruptNextDrain = true;
+    Terminal terminal(test::fixedTerminalSetup(tty, tty, "xterm-256color", true));
+    EXPECT_FALSE(interruptNextDrain) << "the modes are taken after a drain";
+    termios taken{};
+    ASSERT_EQ(::tcgetattr(fileno(tty), &taken), 0);
+    EXPECT_EQ(taken.c_lflag & (ICANON | ECHO), 0u) << "keys read one at a time, unechoed";
+    terminal.present(framedScreen());
+    interruptNextDrain = true;
+    terminal.close();
+    EXPECT_FALSE(interruptNextDrain) << "the modes are given back after a drain";
+  }
+  termios after{};
+  ASSERT_EQ(::tcgetattr(fileno(tty), &after), 0);
+  EXPECT_EQ(after.c_lflag, shells.c_lflag);
+  EXPECT_EQ(after.c_iflag, shells.c_iflag);
+  EXPECT_EQ(after.c_oflag, shells.c_oflag);
+  EXPECT_EQ(0, std::memcmp(after.c_cc, shells.c_cc, sizeof after.c_cc)) << "the shell's keys back";
   std::fclose(tty);
   ::close(master);
 }
