@@ -36,7 +36,7 @@ void BM_ResolveUnitWord(benchmark::State& state) {
   for (auto _ : state) {
     for (std::string_view word : kWords) {
       resolved.term = word;
-      resolved.typedSuffix.clear();
+      resolved.typedSuffix = {};
       resolveUnitWord(catalogue, questions, 5, resolved);
       if (resolved.unit) ++found;
     }
