@@ -392,8 +392,16 @@ constexpr NameSlots<512> kAliasSlots = [] {
   return slots;
 }();
 
-const Alias* findAlias(std::string_view word) {
-  const int at = kAliasSlots.find(word, [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
+// The caseless hashes of the units the aliases name.
+constexpr auto kAliasUnitHashes = [] {
+  std::array<std::uint32_t, std::size(kAliases)> hashes{};
+  for (std::size_t i = 0; i < hashes.size(); ++i) hashes[i] = caselessHash(kAliases[i].unitName);
+  return hashes;
+}();
+
+// The alias whose key is the word of caseless hash `hash`, or nullptr.
+const Alias* findAlias(std::string_view word, std::uint32_t hash) {
+  const int at = kAliasSlots.find(hash, [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
   return at < 0 ? nullptr : &kAliases[at];
 }
 
@@ -408,7 +416,7 @@ constexpr auto kAliasKeys = [] {
 std::span<const std::string_view> aliasKeys() { return kAliasKeys; }
 
 std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
-  const Alias* alias = findAlias(word);
+  const Alias* alias = findAlias(word, caselessHash(word));
   if (alias == nullptr) return std::nullopt;
   return AliasTarget{alias->unitName, (alias->flags & kIrregular) != 0, (alias->flags & kMoney) != 0};
 }
@@ -417,12 +425,17 @@ AliasResolution resolveAlias(Text& word, UnitQuestions& questions) {
   AliasResolution r;
   if (const UnitQuestion* question = questionFor(word)) {
     word = question->unitFor(questions.answer(*question));
+    r.hash = caselessHash(word);
     return r;
   }
   replaceNationalWord(word);
   applyRewritingRules(word, r.irregularSpelling);
-  if (const Alias* alias = findAlias(word)) {
-    if ((alias->flags & kKeepWord) == 0) word = alias->unitName;
+  r.hash = caselessHash(word);
+  if (const Alias* alias = findAlias(word, r.hash)) {
+    if ((alias->flags & kKeepWord) == 0) {
+      word = alias->unitName;
+      r.hash = kAliasUnitHashes[static_cast<std::size_t>(alias - kAliases)];
+    }
     if ((alias->flags & kIrregular) != 0) r.irregularSpelling = true;
     if ((alias->flags & kMoney) != 0) r.currencyFlag = true;
   }

@@ -38,11 +38,11 @@ struct NameSlots {
     slots[at] = index;
   }
   // The index of the first name put in for which `matches(index)` holds,
-  // among those whose slots lie on the way from the hash of `name`; -1 if
-  // none.
+  // among those whose slots lie on the way from `hash`, the caseless hash of
+  // the name looked for; -1 if none.
   template <class Matches>
-  constexpr int find(std::string_view name, Matches matches) const {
-    for (std::size_t at = caselessHash(name) & kMask; slots[at] >= 0; at = (at + 1) & kMask) {
+  constexpr int find(std::uint32_t hash, Matches matches) const {
+    for (std::size_t at = hash & kMask; slots[at] >= 0; at = (at + 1) & kMask) {
       if (matches(slots[at])) return slots[at];
     }
     return -1;

@@ -42,9 +42,11 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
 }};
 
 // What a spelling needs for a row of kIrregularSpellings to name it: a
-// length that a row names whole, or the ending of an ending-only row.
+// length and a first letter that a row names whole, or the ending of an
+// ending-only row.
 struct IrregularReach {
   std::uint64_t wholeLengths = 0;  // bit n: a row names a whole spelling of n characters
+  std::uint32_t wholeFirsts = 0;   // bit n: a row names a whole spelling beginning with letter n (A is 0)
   std::array<std::string_view, kIrregularSpellings.size()> endings{};
   std::size_t endingCount = 0;
 };
@@ -55,7 +57,9 @@ constexpr IrregularReach kIrregularReach = [] {
       reach.endings[reach.endingCount++] = row.spelling;
     } else {
       if (row.spelling.size() >= 64) throw "a whole spelling too long for the length bits";
+      if (row.spelling[0] < 'A' || row.spelling[0] > 'Z') throw "a whole spelling that begins with no capital letter";
       reach.wholeLengths |= std::uint64_t{1} << row.spelling.size();
+      reach.wholeFirsts |= std::uint32_t{1} << (row.spelling[0] - 'A');
     }
   }
   return reach;
@@ -65,7 +69,10 @@ constexpr IrregularReach kIrregularReach = [] {
 // rows change a spelling only where one names it, so one that none may name
 // goes through them unchanged.
 bool mayBeIrregular(std::string_view spelling) {
-  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) return true;
+  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) {
+    const unsigned letter = static_cast<unsigned char>(upperCasedChar(spelling[0])) - unsigned{'A'};
+    if (letter < 26 && ((kIrregularReach.wholeFirsts >> letter) & 1) != 0) return true;
+  }
   for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
     if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
   }
@@ -220,7 +227,7 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   word.irregularSpelling = alias.irregularSpelling;
   word.currencyFlag = alias.currencyFlag;
 
-  if ((word.unit = catalogue.findUnit(word.term))) {
+  if ((word.unit = catalogue.findUnit(word.term, alias.hash))) {
     spellFoundUnit(catalogue.unit(*word.unit), q, word);
     return;
   }
