@@ -141,7 +141,8 @@ bool showUnitPages(Console& c, const UnitCatalogue& catalogue, const PageEnd& pa
     }
     std::string_view name = displayedName(unit.name);
     if (name.empty()) continue;
-    printListEntry(c, name, Text(" ") + name[0], name.substr(1));
+    const char head[] = {' ', name[0]};
+    printListEntry(c, name, std::string_view(head, sizeof head), name.substr(1));
   }
   c.print("");
   c.print("");

@@ -18,11 +18,45 @@ namespace {
 
 static_assert(sizeof(Cell) == 4);
 
+#if defined(__SSE2__)
+// Cells from four, eight or sixteen characters: each byte widened to a
+// word and or'ed into the colours' word.
+inline void fillFour(Cell* cells, const char* text, __m128i words) {
+  std::int32_t four = 0;
+  std::memcpy(&four, text, sizeof four);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
+}
+
+inline void fillEight(Cell* cells, const char* text, __m128i words) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)), zero);
+  __m128i* out = reinterpret_cast<__m128i*>(cells);
+  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
+  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
+}
+
+inline void fillSixteen(Cell* cells, const char* text, __m128i words) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+  const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+  __m128i* out = reinterpret_cast<__m128i*>(cells);
+  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
+  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
+  _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), words));
+  _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), words));
+}
+#endif
+
 // Writes n characters of `text` into cells in the colours of `colours` (a
 // cell whose character is 0). Cells are four bytes, the character first, so
 // on a little-endian machine a cell is its colours' word with the character
-// or'ed into its lowest byte: sixteen, then eight at a time where the
-// processor has SSE2, the rest one by one.
+// or'ed into its lowest byte. Where the processor has SSE2 the cells go in
+// blocks of sixteen, eight or four, the last block ending with the text
+// (it may write again cells the block before it wrote, with the same
+// values); only a text of fewer than four characters goes one by one.
 void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
   if constexpr (std::endian::native != std::endian::little) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -31,29 +65,24 @@ void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
     }
   } else {
     const std::uint32_t attributes = cellWord(colours);
-    std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i words = _mm_set1_epi32(static_cast<int>(attributes));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-      const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-      __m128i* out = reinterpret_cast<__m128i*>(cells + i);
-      _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
-      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
-      _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), words));
-      _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), words));
-    }
-    if (i + 8 <= n) {
-      const __m128i low = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i)), zero);
-      __m128i* out = reinterpret_cast<__m128i*>(cells + i);
-      _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
-      _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
-      i += 8;
+    if (n >= 4) {
+      const __m128i words = _mm_set1_epi32(static_cast<int>(attributes));
+      if (n >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) fillSixteen(cells + i, text + i, words);
+        if (i < n) fillSixteen(cells + n - 16, text + n - 16, words);
+      } else if (n >= 8) {
+        fillEight(cells, text, words);
+        fillEight(cells + n - 8, text + n - 8, words);
+      } else {
+        fillFour(cells, text, words);
+        fillFour(cells + n - 4, text + n - 4, words);
+      }
+      return;
     }
 #endif
-    for (; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       const std::uint32_t word = attributes | static_cast<unsigned char>(text[i]);
       std::memcpy(static_cast<void*>(cells + i), &word, sizeof word);
     }
@@ -74,27 +103,7 @@ void Console::clearRows(int lastRow) {
   wrapped_ = false;
 }
 
-void Console::locate(std::optional<int> row, std::optional<int> column, std::optional<bool> cursorVisible,
-                     std::optional<int> startLine, std::optional<int> stopLine) {
-  if (row && (*row < 1 || *row > kRows)) throw Fault("row off the grid");
-  if (column && (*column < 1 || *column > kColumns)) throw Fault("column off the grid");
-  if (startLine && (*startLine < 0 || *startLine > 31)) throw Fault("scan line out of range");
-  if (stopLine && (*stopLine < 0 || *stopLine > 31)) throw Fault("scan line out of range");
-  Cursor& c = screen_.cursor;
-  if (row) c.row = *row;
-  if (column) c.column = *column;
-  if (cursorVisible) c.visible = *cursorVisible;
-  if (startLine) c.startLine = *startLine;
-  if (stopLine) c.stopLine = *stopLine;
-  wrapped_ = false;
-}
-
-void Console::setColour(int foreground, std::optional<int> background) {
-  if (foreground < 0 || foreground > 31) throw Fault("colour out of range");
-  if (background && (*background < 0 || *background > 15)) throw Fault("colour out of range");
-  screen_.fg = static_cast<std::uint8_t>(foreground);
-  if (background) screen_.bg = static_cast<std::uint8_t>(*background);
-}
+void Console::refuse(const char* what) { throw Fault(what); }
 
 void Console::scrollTextArea() {
   backend_.scrolling(screen_);
@@ -136,29 +145,43 @@ void Console::stepBack() {
   wrapped_ = false;
 }
 
+// Text that ends before column 80 of the cursor's row.
+inline void Console::putInRow(std::string_view text) {
+  Cursor& c = screen_.cursor;
+  const auto n = static_cast<int>(text.size());
+  fillCells(screen_.cells(c.row, c.column, n), text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
+  c.column += n;
+  wrapped_ = false;
+}
+
 void Console::putText(std::string_view text) {
   Cursor& c = screen_.cursor;
   // Whole runs of the text at a time: each fills the rest of a row at most.
-  while (!text.empty()) {
-    const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
-    fillCells(screen_.cells(c.row, c.column, static_cast<int>(n)), text.data(), n, Cell{0, screen_.fg, screen_.bg});
-    text.remove_prefix(n);
-    if (c.column + static_cast<int>(n) > kColumns) {
-      newLine();
-      wrapped_ = true;
-    } else {
-      c.column += static_cast<int>(n);
-      wrapped_ = false;
+  for (;;) {
+    const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
+    if (text.size() < room) {
+      if (!text.empty()) putInRow(text);
+      return;
     }
+    fillCells(screen_.cells(c.row, c.column, static_cast<int>(room)), text.data(), room,
+              Cell{0, screen_.fg, screen_.bg});
+    text.remove_prefix(room);
+    newLine();
+    wrapped_ = true;
   }
 }
 
 void Console::print(std::string_view text, Ending ending) {
   Cursor& c = screen_.cursor;
-  int room = kColumns - c.column + 1;
-  if (static_cast<int>(text.size()) > room && c.column != 1) newLine();
-  wrapped_ = false;
-  putText(text);
+  const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
+  if (text.size() < room) {
+    // Most texts end before column 80 of the row they begin on.
+    putInRow(text);
+  } else {
+    if (text.size() > room && c.column != 1) newLine();
+    wrapped_ = false;
+    putText(text);
+  }
   switch (ending) {
     case Ending::NewLine:
       if (!wrapped_) newLine();
@@ -167,8 +190,7 @@ void Console::print(std::string_view text, Ending ending) {
     case Ending::NextZone: {
       // Only the new-line ending adds nothing after a text that ended in
       // column 80: from column 1 of the next row this moves on to column 15.
-      int next = 1;
-      while (next <= c.column) next += 14;
+      const int next = 1 + 14 * ((c.column - 1) / 14 + 1);
       if (next > kColumns) {
         newLine();
       } else {

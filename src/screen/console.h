@@ -7,6 +7,7 @@
 // A row, column, colour or scan line out of range raises a Fault.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -39,12 +40,31 @@ class Console {
   // Every argument left out keeps its value.
   void locate(std::optional<int> row = std::nullopt, std::optional<int> column = std::nullopt,
               std::optional<bool> cursorVisible = std::nullopt, std::optional<int> startLine = std::nullopt,
-              std::optional<int> stopLine = std::nullopt);
+              std::optional<int> stopLine = std::nullopt) {
+    if (row && (*row < 1 || *row > kRows)) refuse("row off the grid");
+    if (column && (*column < 1 || *column > kColumns)) refuse("column off the grid");
+    if ((startLine && (*startLine < 0 || *startLine > 31)) || (stopLine && (*stopLine < 0 || *stopLine > 31))) {
+      refuse("scan line out of range");
+    }
+    Cursor& c = screen_.cursor;
+    if (row) c.row = *row;
+    if (column) c.column = *column;
+    if (cursorVisible) c.visible = *cursorVisible;
+    if (startLine) c.startLine = *startLine;
+    if (stopLine) c.stopLine = *stopLine;
+    wrapped_ = false;
+  }
   // Positions the cursor and shows it in the given shape.
   void locate(std::optional<int> row, std::optional<int> column, bool cursorVisible, CursorShape shape) {
     locate(row, column, cursorVisible, shape.startLine, shape.stopLine);
   }
-  void setColour(int foreground, std::optional<int> background = std::nullopt);
+  void setColour(int foreground, std::optional<int> background = std::nullopt) {
+    if (foreground < 0 || foreground > 31 || (background && (*background < 0 || *background > 15))) {
+      refuse("colour out of range");
+    }
+    screen_.fg = static_cast<std::uint8_t>(foreground);
+    if (background) screen_.bg = static_cast<std::uint8_t>(*background);
+  }
   void setColours(ColourPair colours) { setColour(colours.foreground, colours.background); }
 
   int cursorRow() const { return screen_.cursor.row; }
@@ -99,10 +119,13 @@ class Console {
   }
 
  private:
+  // The Fault of an argument out of range, with `what` as its message.
+  [[noreturn]] static void refuse(const char* what);
   void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
   // putChar for each character of the text, a row's part of it at once.
   void putText(std::string_view text);
+  void putInRow(std::string_view text);  // putText of a text that ends before column 80
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed
   void scrollTextArea();

@@ -6,8 +6,8 @@
 // the console needs to know nothing of the catalogue.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -23,12 +23,17 @@ class LineHistory {
   static constexpr std::size_t kMaxLines = 100;
 
   void add(std::string_view line);
-  std::size_t size() const { return lines_.size(); }
+  std::size_t size() const { return size_; }
   // The line `back` entries before the newest (0 the newest).
-  const Text& line(std::size_t back) const { return lines_[lines_.size() - 1 - back]; }
+  const Text& line(std::size_t back) const { return lines_[(newest_ + kMaxLines - back) % kMaxLines]; }
 
  private:
-  std::deque<Text> lines_;
+  // A ring: the newest line at newest_, the older ones before it. A line
+  // added when the ring is full takes the place and the room of the oldest,
+  // so a long run of lines allocates no more once the ring has come round.
+  std::array<Text, kMaxLines> lines_;
+  std::size_t newest_ = kMaxLines - 1;
+  std::size_t size_ = 0;
 };
 
 // The words Tab completes to.

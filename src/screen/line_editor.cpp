@@ -23,9 +23,10 @@ std::size_t commonLength(std::string_view a, std::string_view b) {
 }  // namespace
 
 void LineHistory::add(std::string_view line) {
-  if (line.empty() || (!lines_.empty() && lines_.back() == line)) return;
-  if (lines_.size() == kMaxLines) lines_.pop_front();
-  lines_.emplace_back(line);
+  if (line.empty() || (size_ > 0 && lines_[newest_] == line)) return;
+  newest_ = newest_ + 1 == kMaxLines ? 0 : newest_ + 1;
+  lines_[newest_].assign(line);
+  if (size_ < kMaxLines) ++size_;
 }
 
 // The text lies in cells from (startRow_, startColumn_) on, character i at

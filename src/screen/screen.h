@@ -97,7 +97,10 @@ class ChangeMarks {
   }
   // Rows 2 to 24 moved up by one; row 24 is new.
   void scrolled() {
-    for (std::size_t r = 0; r + 1 < kTextRows; ++r) spans_[r] = spans_[r + 1];
+    // Through a copy, which the compiler makes a few whole-register moves.
+    std::array<ColumnSpan, kTextRows - 1> moved;
+    std::memcpy(moved.data(), spans_.data() + 1, sizeof moved);
+    std::memcpy(spans_.data(), moved.data(), sizeof moved);
     spans_[kTextRows - 1] = ColumnSpan{};
     marked_ = (marked_ & ~kTextRowBits) | ((marked_ & kTextRowBits) >> 1) | (std::uint32_t{1} << (kTextRows - 1));
   }
@@ -141,7 +144,7 @@ struct Screen {
   // Moves rows 2 to 24 up by one and fills row 24 with `blank`; row 25
   // stays. The rows of the text area form a ring, so this moves no cells.
   void scrollTextArea(const Cell& blank) {
-    top_ = (top_ + 1) % kTextRows;
+    top_ = top_ + 1 == kTextRows ? 0 : top_ + 1;
     marks_.scrolled();
     rows_[physical(kTextRows)].fill(blank);
     ++scrolls_;

@@ -68,6 +68,53 @@ TEST(ConsolePrint, WrappingAndTheNewLineRule) {
   EXPECT_EQ(longText.console.cursorRow(), 3);
 }
 
+// Texts of every length up to two rows, from columns at and around the ends
+// of a row: each character lands in its cell in the colours in force (a text
+// longer than the rest of the row starting on the next one), the cells
+// around the text keep theirs, the cursor stands after the text, and the
+// change marks cover exactly the cells written.
+TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
+  for (const int column : {1, 2, 5, 13, 40, 65, 77, 80}) {
+    for (int length = 1; length <= 2 * kColumns - column + 1; ++length) {
+      TestConsole t;
+      t.console.locate(3, column);
+      t.console.setColour(kBrightWhite, 4);
+      Text text;
+      for (int i = 0; i < length; ++i) text += static_cast<char>('!' + (i * 7 + column) % 90);
+      t.screen.clearChanges();
+      t.console.write(text);
+      const std::string where = "column " + std::to_string(column) + ", length " + std::to_string(length);
+      const bool nextRow = column > 1 && length > kColumns - column + 1;
+      const int row = nextRow ? 4 : 3;
+      const int first = nextRow ? 1 : column;
+      const Screen& screen = t.screen;  // read without marking
+      for (int i = 0; i < length; ++i) {
+        const int cell = first - 1 + i;
+        const Cell& c = screen.cell(row + cell / kColumns, cell % kColumns + 1);
+        ASSERT_EQ(c, (Cell{static_cast<unsigned char>(text[static_cast<std::size_t>(i)]), kBrightWhite, 4})) << where;
+      }
+      const int end = first - 1 + length;  // one past the last cell, counted on from the first row
+      if (first > 1) {
+        EXPECT_EQ(screen.cell(row, first - 1), Cell{}) << where;
+      }
+      if (end % kColumns != 0) {
+        EXPECT_EQ(screen.cell(row + end / kColumns, end % kColumns + 1), Cell{}) << where;
+      }
+      EXPECT_EQ(t.console.cursorRow(), row + end / kColumns) << where;
+      EXPECT_EQ(t.console.cursorColumn(), end % kColumns + 1) << where;
+      const ChangeMarks& marks = screen.changes();
+      const std::uint32_t rows = (end > kColumns ? 3u : 1u) << (row - 1);
+      ASSERT_EQ(marks.rows(), rows) << where;
+      EXPECT_EQ(marks.row(row).first, first - 1) << where;
+      EXPECT_EQ(marks.row(row).end, std::min(end, kColumns)) << where;
+      if (end > kColumns) {
+        EXPECT_EQ(marks.row(row + 1).first, 0) << where;
+        EXPECT_EQ(marks.row(row + 1).end, end - kColumns) << where;
+      }
+    }
+  }
+}
+
 TEST(ConsolePrint, ScrollingKeepsRow25) {
   TestConsole t;
   t.console.locate(25, 1);

@@ -155,6 +155,11 @@ TEST(LineEditor, EnteredLinesGoIntoTheHistory) {
   ASSERT_EQ(full.size(), LineHistory::kMaxLines);
   EXPECT_EQ(full.line(0), "149");
   EXPECT_EQ(full.line(LineHistory::kMaxLines - 1), "50");
+  full.add("149");  // the newest again, after the oldest lines made room: kept once
+  full.add("a line longer than the room of a short text");
+  EXPECT_EQ(full.line(0), "a line longer than the room of a short text");
+  EXPECT_EQ(full.line(1), "149");
+  EXPECT_EQ(full.line(LineHistory::kMaxLines - 1), "51");
 }
 
 TEST(LineEditor, AFieldIsEditedLikeALine) {
