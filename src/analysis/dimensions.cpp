@@ -25,7 +25,7 @@ void agreeFirstWord(TargetText target, double quantity) {
   // A target text without a numerator starts with the word PER, which never
   // takes a plural ending; nothing else in the text is the first word.
   if (startsWithIgnoringCase(text, "PER ") || equalsIgnoringCase(text, "PER")) {
-    target.pendingSuffix.clear();
+    target.pendingSuffix = {};
     return;
   }
   for (std::size_t i = 2; i <= text.size(); ++i) {  // i: index of the position examined
@@ -44,7 +44,7 @@ void agreeFirstWord(TargetText target, double quantity) {
       applies = false;
     }
     if (applies) {
-      target.pendingSuffix.clear();
+      target.pendingSuffix = {};
       return;
     }
   }

@@ -247,18 +247,18 @@ void applyTargetSpelling(TargetText target, double q) {
       target.pendingSuffix = kPlural;
       if (equalsIgnoringCase(target.text, "CENTURY")) {
         target.text = "Centuries";
-        target.pendingSuffix.clear();
+        target.pendingSuffix = {};
         target.irregularSpelling = true;
       }
     }
   } else if (!(q > 1) || target.irregularSpelling) {
-    target.pendingSuffix.clear();
+    target.pendingSuffix = {};
   }
   if (target.text.size() > kLongestRespelledTarget) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;
-    target.pendingSuffix.clear();
+    target.pendingSuffix = {};
     target.irregularSpelling = true;
   };
   if (q > 1) {

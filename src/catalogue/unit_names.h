@@ -33,10 +33,11 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
 
 // A target text as it is made to agree with the value, term by term, where
 // the conversion keeps it: the text, the plural ending its first word is
-// still to take, and whether its spelling already carries its number.
+// still to take (one of the fixed endings "" and "s"), and whether its
+// spelling already carries its number.
 struct TargetText {
   Text& text;
-  Text& pendingSuffix;
+  std::string_view& pendingSuffix;
   bool& irregularSpelling;
 };
 

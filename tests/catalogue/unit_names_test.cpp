@@ -203,7 +203,7 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
   };
   for (const TargetCase& k : cases) {
     Text text = k.text;
-    Text pendingSuffix = k.pendingBefore;
+    std::string_view pendingSuffix = k.pendingBefore;
     bool irregularSpelling = k.irregularBefore;
     applyTargetSpelling({text, pendingSuffix, irregularSpelling}, k.quantity);
     SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.quantity));
