@@ -10,11 +10,9 @@
 // display texts of both sides are assembled.
 #include "analysis/unit_parser.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 
+#include "analysis/term_value.h"
 #include "catalogue/unit_names.h"
 #include "numbers/fault.h"
 #include "numbers/number_text.h"
@@ -22,84 +20,6 @@
 namespace zx {
 
 namespace {
-
-// A term is worked out in IEEE quadruple precision (113-bit significands)
-// on every machine, so a conversion gives the same double everywhere: the
-// long double of AArch64 and WebAssembly is that format, and on x86, whose
-// long double has 64-bit significands, the compiler's __float128 is (its
-// arithmetic comes with the compiler's runtime library).
-#if defined(__x86_64__) || defined(__i386__)
-using TermReal = __float128;
-#else
-using TermReal = long double;
-static_assert(std::numeric_limits<long double>::digits == 113, "a long double of quadruple precision");
-#endif
-
-// b to the power e. A whole power is made by squaring, in quadruple
-// precision on every machine. A power with a fraction (m^0.5) is the one
-// value that comes from the C library's powl: of the same precision except
-// on x86, where it has 64 significant bits before it is widened.
-TermReal termPower(TermReal b, double e) {
-  if (e == std::trunc(e) && std::fabs(e) <= 2147483647.0) {
-    auto n = static_cast<std::uint64_t>(std::fabs(e));
-    // The squares of b for the set bits of n, multiplied in from the
-    // lowest. No product with 1 and no square that no bit needs is made:
-    // each is a call on x86, and leaving them out changes no bit.
-    TermReal result = 1;
-    bool first = true;
-    TermReal square = b;
-    for (;;) {
-      if ((n & 1) != 0) {
-        result = first ? square : result * square;
-        first = false;
-      }
-      n >>= 1;
-      if (n == 0) break;
-      square *= square;
-    }
-    return e < 0 ? 1 / result : result;
-  }
-  return static_cast<TermReal>(std::pow(static_cast<long double>(b), static_cast<long double>(e)));
-}
-
-// quantity / (factor / prefixScale)^e worked out in quadruple precision and
-// rounded once to a double, or the overflow fault where it is beyond the
-// largest double.
-// Each operation of quadruple precision is a call on x86: those that cannot
-// change a bit are left out. An unprefixed factor to the power 1 or -1 is
-// one division or product of two doubles, which the double arithmetic
-// itself rounds to the same bits: a product of two doubles is exact in
-// quadruple precision, and a quotient rounded to 113 bits and then to 53
-// rounds as it would at once, 113 being at least twice 53 and 2. Only a
-// result that is no normal double below the largest (the overflow, 0, and
-// those below the smallest normal) is worked out the wide way.
-double termValue(double quantity, double factor, const TermReal* prefixScale, double e) {
-  if (prefixScale == nullptr && (e == 1 || e == -1)) {
-    const double r = e == 1 ? quantity / factor : quantity * factor;
-    if (std::isnormal(r) && std::fabs(r) < std::numeric_limits<double>::max()) return r;
-  }
-  TermReal b = static_cast<TermReal>(factor);
-  if (prefixScale != nullptr) b /= *prefixScale;
-  // The common powers 1 and -1 need no power: one division or product.
-  const TermReal wide = static_cast<TermReal>(quantity);
-  TermReal q = 0;
-  if (e == 1) {
-    q = wide / b;
-  } else if (e == -1) {
-    q = wide * b;
-  } else {
-    q = wide / termPower(b, e);
-  }
-  // Beyond the largest double is the overflow fault. The double q rounds to
-  // tells, but where it is the largest double or not finite: there the
-  // exact value is compared.
-  const double rounded = static_cast<double>(q);
-  if (!(std::fabs(rounded) < std::numeric_limits<double>::max())) {
-    const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
-    if (!(q <= largest && q >= -largest)) throw Fault("overflow");
-  }
-  return rounded;
-}
 
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
@@ -177,9 +97,7 @@ class Parser {
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
   Refused parseTerm(std::string_view typed) {
-    // The product of the term's prefixes; none: 1, and no arithmetic.
-    TermReal prefixScale = 1;
-    bool prefixed = false;
+    TermPrefixes prefixes;
     double power = 1;
     if (equalsIgnoringCase(typed, "PER")) {
       termSign_ = -1;
@@ -213,13 +131,12 @@ class Parser {
       word.unitSpelling.assign(word.term, length);
       showInterimTexts();
       word.term.erase(0, length);
-      prefixScale = prefixed ? prefixScale * prefix->value : static_cast<TermReal>(prefix->value);
-      prefixed = true;
+      prefixes.take(prefix->value);
       unit = resolve();
     }
 
     showResolvedTexts();
-    applyTerm(catalogue_.unit(*unit), prefixed ? &prefixScale : nullptr, power);
+    applyTerm(catalogue_.unit(*unit), prefixes, power);
     return std::nullopt;
   }
 
@@ -319,8 +236,8 @@ class Parser {
 
   // The quantity divided by the prefixed unit's factor to the signed power,
   // then the target spelling and the balance, term by term.
-  void applyTerm(const UnitEntry& unit, const TermReal* prefixScale, double power) {
-    const double rounded = termValue(s_.quantity, unit.factor, prefixScale, power * termSign_ * side_);
+  void applyTerm(const UnitEntry& unit, const TermPrefixes& prefixes, double power) {
+    const double rounded = termValue(s_.quantity, unit.factor, prefixes, power * termSign_ * side_);
     // A non-zero quantity must stay a normal double: below the smallest one
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).
