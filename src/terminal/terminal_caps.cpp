@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/terminal_caps_format.h"
 #include "text/escaped.h"
 
 // libtinfo last: term.h defines a macro for every capability name (lines,
@@ -18,11 +19,13 @@ namespace zx {
 
 namespace {
 
-// A string capability without its padding ("$<5>", "$<2*/>"): delays meant
-// for the hardware terminals of old, which only tputs would turn into
-// waits, and which any other writer would show as text.
-std::string stringCap(const char* name) {
-  const char* s = tigetstr(name);
+// A string capability of the current terminal (a variable of term.h, which
+// reads the description's own table without looking the name up, or what
+// tigetstr gives for a name of terminfo's extensions) without its padding
+// ("$<5>", "$<2*/>"): delays meant for the hardware terminals of old, which
+// only tputs would turn into waits, and which any other writer would show
+// as text.
+std::string stringCap(const char* s) {
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
   std::string out;
   for (const char* p = s; *p != '\0'; ++p) {
@@ -37,11 +40,6 @@ std::string stringCap(const char* name) {
     out += *p;
   }
   return out;
-}
-
-std::string tiparmOf(const std::string& raw, int a, int b) {
-  const char* s = tiparm(raw.c_str(), a, b);
-  return s == nullptr ? std::string() : std::string(s);
 }
 
 void appendNumber(std::string& out, int n) {
@@ -65,47 +63,71 @@ void readLineDrawing(TerminalCaps& caps, std::string_view pairs) {
   }
 }
 
+// The literal text of a terminfo string from `at` up to its next operation
+// (%% is a literal %); `at` is left on that operation's %.
+std::string literalText(std::string_view s, std::size_t& at) {
+  std::string text;
+  while (at < s.size()) {
+    if (s[at] == '%') {
+      if (at + 1 >= s.size() || s[at + 1] != '%') break;
+      ++at;
+    }
+    text += s[at++];
+  }
+  return text;
+}
+
+bool skipOperations(std::string_view s, std::size_t& at, std::string_view operations) {
+  if (s.substr(at, operations.size()) != operations) return false;
+  at += operations.size();
+  return true;
+}
+
+// The parameters filled in by terminfo's interpreter, for the forms the
+// formatter does not take.
+std::string tiparmOf(const std::string& raw, int a, int b) {
+  const char* s = tiparm(raw.c_str(), a, b);
+  return s == nullptr ? std::string() : std::string(s);
+}
+
+// `raw` filled in with the parameters.
+void appendFilled(const std::string& raw, int a, int b, std::string& out) {
+  if (!formatCapability(raw, a, b, out)) out += tiparmOf(raw, a, b);
+}
+
 }  // namespace
 
 ParamString::ParamString(std::string raw, int parameters) : raw_(std::move(raw)), parameters_(parameters) {
-  if (raw_.empty()) return;
-  // Sample parameters whose decimal forms cannot be mistaken for the rest of
-  // the string; the decimal form is taken only when it reproduces tiparm's
-  // output for several other values too.
-  constexpr int kA = 371, kB = 593;
-  const std::string sample = tiparmOf(raw_, kA, kB);
-  for (int offset : {1, 0}) {
-    std::string a = std::to_string(kA + offset), b = std::to_string(kB + offset);
-    std::size_t at = sample.find(a);
-    if (at == std::string::npos) continue;
-    prefix_ = sample.substr(0, at);
-    std::size_t rest = at + a.size();
-    if (parameters_ == 2) {
-      std::size_t bAt = sample.find(b, rest);
-      if (bAt == std::string::npos) continue;
-      middle_ = sample.substr(rest, bAt - rest);
-      rest = bAt + b.size();
-    } else {
-      middle_.clear();
-    }
-    suffix_ = sample.substr(rest);
-    offset_ = offset;
-    decimal_ = true;
-    bool agrees = true;
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 9}, std::pair{9, 1}, std::pair{23, 79}, std::pair{99, 100}}) {
-      std::string mine;
-      append(mine, x, y);
-      if (mine != tiparmOf(raw_, x, y)) agrees = false;
-    }
-    if (agrees) return;
-    decimal_ = false;
+  // The decimal forms, read from the string itself: text, with %i (both
+  // parameters counted from 1, however often it is said) in it or not,
+  // %p1%d, text, and with two parameters %p2%d and text.
+  const std::string_view s = raw_;
+  std::size_t at = 0;
+  std::string prefix = literalText(s, at);
+  int offset = 0;
+  while (skipOperations(s, at, "%i")) {
+    offset = 1;
+    prefix += literalText(s, at);
   }
+  if (!skipOperations(s, at, "%p1%d")) return;
+  std::string middle;
+  if (parameters_ == 2) {
+    middle = literalText(s, at);
+    if (!skipOperations(s, at, "%p2%d")) return;
+  }
+  std::string suffix = literalText(s, at);
+  if (at != s.size()) return;
+  prefix_ = std::move(prefix);
+  middle_ = std::move(middle);
+  suffix_ = std::move(suffix);
+  offset_ = offset;
+  decimal_ = true;
 }
 
 void ParamString::append(std::string& out, int a, int b) const {
   if (raw_.empty()) return;
   if (!decimal_) {
-    out += tiparmOf(raw_, a, b);
+    appendFilled(raw_, a, b, out);
     return;
   }
   out += prefix_;
@@ -119,7 +141,11 @@ void ParamString::append(std::string& out, int a, int b) const {
 
 std::size_t ParamString::length(int a, int b) const {
   if (raw_.empty()) return 0;
-  if (!decimal_) return tiparmOf(raw_, a, b).size();
+  if (!decimal_) {
+    std::string filled;
+    appendFilled(raw_, a, b, filled);
+    return filled.size();
+  }
   std::size_t n = prefix_.size() + digitCount(a + offset_) + suffix_.size();
   if (parameters_ == 2) n += middle_.size() + digitCount(b + offset_);
   return n;
@@ -131,29 +157,32 @@ namespace {
 // foregrounds where the terminal has 16, else the 8 dark ones (bold makes
 // the bright ones), and the 8 backgrounds.
 void readAttributes(TerminalCaps& caps) {
-  const int colours = tigetnum("colors");
-  const std::string setaf = stringCap("setaf"), setab = stringCap("setab");
+  // term.h's table holds numbers up to 32,767 (a terminal of 16 million
+  // colours says 32,767 there): 8 and 16 are all that is asked of it.
+  const int colours = max_colors;
+  const std::string setaf = stringCap(set_a_foreground), setab = stringCap(set_a_background);
   caps.colours = colours >= 8 && !setaf.empty() && !setab.empty() ? colours : 0;
-  caps.resetAttributes = stringCap("sgr0");
-  caps.bold = stringCap("bold");
-  caps.blink = stringCap("blink");
-  caps.reverse = stringCap("rev");
+  caps.resetAttributes = stringCap(exit_attribute_mode);
+  caps.bold = stringCap(enter_bold_mode);
+  caps.blink = stringCap(enter_blink_mode);
+  caps.reverse = stringCap(enter_reverse_mode);
   if (caps.colours > 0) {
     int shown = caps.colours >= 16 ? 16 : 8;
-    for (int i = 0; i < shown; ++i) caps.foreground[static_cast<std::size_t>(i)] = tiparmOf(setaf, i, 0);
-    for (int i = 0; i < 8; ++i) caps.background[static_cast<std::size_t>(i)] = tiparmOf(setab, i, 0);
+    for (int i = 0; i < shown; ++i) appendFilled(setaf, i, 0, caps.foreground[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 8; ++i) appendFilled(setab, i, 0, caps.background[static_cast<std::size_t>(i)]);
   }
 }
 
 // The cursor's visibility and, where it can be set and reset, its shape.
 void readCursorLooks(TerminalCaps& caps) {
-  caps.hideCursor = stringCap("civis");
-  caps.normalCursor = stringCap("cnorm");
-  caps.visibleCursor = stringCap("cvvis");
-  std::string setShape = stringCap("Ss");
-  caps.resetShape = stringCap("Se");
+  caps.hideCursor = stringCap(cursor_invisible);
+  caps.normalCursor = stringCap(cursor_normal);
+  caps.visibleCursor = stringCap(cursor_visible);
+  std::string setShape = stringCap(tigetstr("Ss"));
+  caps.resetShape = stringCap(tigetstr("Se"));
   if (!setShape.empty() && !caps.resetShape.empty()) {
-    caps.cursorShape = {tiparmOf(setShape, 2, 0), tiparmOf(setShape, 4, 0)};
+    appendFilled(setShape, 2, 0, caps.cursorShape[0]);
+    appendFilled(setShape, 4, 0, caps.cursorShape[1]);
   } else {
     caps.resetShape.clear();
   }
@@ -161,31 +190,31 @@ void readCursorLooks(TerminalCaps& caps) {
 
 // Clearing, moving, scrolling, inserting, and the line-drawing set.
 void readMotions(TerminalCaps& caps) {
-  caps.clearScreen = stringCap("clear");
-  caps.clearToEnd = stringCap("el");
-  caps.carriageReturn = stringCap("cr");
-  caps.cursorDown = stringCap("cud1");
-  caps.scrollForward = stringCap("ind");
-  caps.marginsOff = stringCap("rmam");
-  caps.marginsOn = stringCap("smam");
-  caps.insertCharacter = stringCap("ich1");
-  caps.insertOn = stringCap("smir");
-  caps.insertOff = stringCap("rmir");
+  caps.clearScreen = stringCap(clear_screen);
+  caps.clearToEnd = stringCap(clr_eol);
+  caps.carriageReturn = stringCap(carriage_return);
+  caps.cursorDown = stringCap(cursor_down);
+  caps.scrollForward = stringCap(scroll_forward);
+  caps.marginsOff = stringCap(exit_am_mode);
+  caps.marginsOn = stringCap(enter_am_mode);
+  caps.insertCharacter = stringCap(insert_character);
+  caps.insertOn = stringCap(enter_insert_mode);
+  caps.insertOff = stringCap(exit_insert_mode);
   if (caps.insertOn.empty() || caps.insertOff.empty()) {
     caps.insertOn.clear();  // insert mode only where it can be left again
     caps.insertOff.clear();
   }
-  caps.lineSetOn = stringCap("smacs");
-  caps.lineSetOff = stringCap("rmacs");
-  caps.lineSetEnable = stringCap("enacs");
-  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) readLineDrawing(caps, stringCap("acsc"));
-  caps.cursorAddress = ParamString(stringCap("cup"), 2);
-  caps.scrollRegion = ParamString(stringCap("csr"), 2);
-  caps.scrollForwardBy = ParamString(stringCap("indn"), 1);
-  caps.eraseChars = ParamString(stringCap("ech"), 1);
-  caps.columnAddress = ParamString(stringCap("hpa"), 1);
-  caps.cursorRight = ParamString(stringCap("cuf"), 1);
-  caps.insertChars = ParamString(stringCap("ich"), 1);
+  caps.lineSetOn = stringCap(enter_alt_charset_mode);
+  caps.lineSetOff = stringCap(exit_alt_charset_mode);
+  caps.lineSetEnable = stringCap(ena_acs);
+  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) readLineDrawing(caps, stringCap(acs_chars));
+  caps.cursorAddress = ParamString(stringCap(cursor_address), 2);
+  caps.scrollRegion = ParamString(stringCap(change_scroll_region), 2);
+  caps.scrollForwardBy = ParamString(stringCap(parm_index), 1);
+  caps.eraseChars = ParamString(stringCap(erase_chars), 1);
+  caps.columnAddress = ParamString(stringCap(column_address), 1);
+  caps.cursorRight = ParamString(stringCap(parm_right_cursor), 1);
+  caps.insertChars = ParamString(stringCap(parm_ich), 1);
 }
 
 }  // namespace
@@ -202,13 +231,13 @@ TerminalCaps TerminalCaps::load(const char* type) {
     throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
   }
   TerminalCaps caps;
-  caps.backColourErase = tigetflag("bce") > 0;
-  caps.autoMargins = tigetflag("am") > 0;
-  caps.newlineGlitch = tigetflag("xenl") > 0;
-  caps.sizeRows = std::max(0, tigetnum("lines"));
-  caps.sizeColumns = std::max(0, tigetnum("cols"));
-  caps.enterScreen = stringCap("smcup");
-  caps.leaveScreen = stringCap("rmcup");
+  caps.backColourErase = back_color_erase > 0;
+  caps.autoMargins = auto_right_margin > 0;
+  caps.newlineGlitch = eat_newline_glitch > 0;
+  caps.sizeRows = std::max(0, static_cast<int>(lines));
+  caps.sizeColumns = std::max(0, static_cast<int>(columns));
+  caps.enterScreen = stringCap(enter_ca_mode);
+  caps.leaveScreen = stringCap(exit_ca_mode);
   readAttributes(caps);
   readCursorLooks(caps);
   readMotions(caps);

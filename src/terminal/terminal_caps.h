@@ -4,8 +4,10 @@
 // The strings are copied out when the description is loaded, so nothing here
 // depends on libtinfo's current terminal afterwards. A string the terminal
 // lacks is empty. Strings with parameters are `ParamString`s: the common
-// decimal forms ("\x1b[%i%p1%d;%p2%dH") are recognised when loaded and filled
-// in without the terminfo interpreter; any other form goes through tiparm.
+// decimal forms ("\x1b[%i%p1%d;%p2%dH") are recognised from the string when
+// loaded and filled in directly; the other forms go through the program's
+// own formatter (terminal_caps_format.h), and what it does not take through
+// tiparm.
 #pragma once
 
 #include <array>
