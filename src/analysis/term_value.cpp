@@ -21,6 +21,7 @@
 //   worked out wide.
 #include "analysis/term_value.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -148,14 +149,15 @@ std::optional<double> nearestQuotient(DoublePair n, DoublePair d) {
   if (!std::isnormal(s)) return std::nullopt;
   // The neighbour of s on the side of t, and the half-way point between
   // them: the estimate must stand clear of it by more than its own error and
-  // that of the quadruple result.
-  // With t = 0 it is the nearer of the two, towards 0.
-  const double toward = t > 0 ? std::numeric_limits<double>::infinity()
-                        : t < 0 ? -std::numeric_limits<double>::infinity()
-                                : 0.0;
-  const double neighbour = std::nextafter(s, toward);
-  const double halfGap = std::fabs(neighbour - s) * 0.5;
-  if (!(std::fabs(t) < halfGap - std::fabs(s) * 0x1p-90)) return std::nullopt;
+  // that of the quadruple result. With t = 0 it is the nearer of the two,
+  // the one towards 0. On the magnitudes, the neighbours are the doubles
+  // whose bits are one more and one less.
+  const double size = std::fabs(s);
+  const bool outwards = (t > 0) == (s > 0) && t != 0;
+  const auto bits = std::bit_cast<std::uint64_t>(size);
+  const double neighbour = std::bit_cast<double>(outwards ? bits + 1 : bits - 1);
+  const double halfGap = std::fabs(neighbour - size) * 0.5;
+  if (!(std::fabs(t) < halfGap - size * 0x1p-90)) return std::nullopt;
   return s;
 }
 

@@ -115,7 +115,7 @@ class Parser {
     }
 
     UnitWord& word = p_.word;
-    word.term.assign(term);
+    copyText(word.term, term);
     std::optional<int> unit = resolve();
     while (!unit) {
       const PrefixEntry* prefix = matchingPrefix(word.term);
@@ -237,7 +237,9 @@ class Parser {
   // The quantity divided by the prefixed unit's factor to the signed power,
   // then the target spelling and the balance, term by term.
   void applyTerm(const UnitEntry& unit, const TermPrefixes& prefixes, double power) {
-    const double rounded = termValue(s_.quantity, unit.factor, prefixes, power * termSign_ * side_);
+    // The power with the signs of PER and of the side (exact: they are 1 or -1).
+    const double e = power * termSign_ * side_;
+    const double rounded = termValue(s_.quantity, unit.factor, prefixes, e);
     // A non-zero quantity must stay a normal double: below the smallest one
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).
@@ -245,7 +247,7 @@ class Parser {
     applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
-      double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
+      double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * e;
       s_.dimensionBalance[j] = toInt16(sum);
     }
   }
