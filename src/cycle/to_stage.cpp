@@ -83,15 +83,15 @@ Step refuseSign(Session& s) {
 using ToHandler = Step (*)(Session&);
 
 // The keywords of the TO line, tested in this order.
-constexpr std::array<KeywordAction<ToHandler>, 7> kToKeywords = {{
+constexpr auto kToKeywords = keywordTable(std::array<KeywordAction<ToHandler>, 7>{{
     {&kDigitFirst, refuseNumericPrefix},
     {&kRateKeyword, remindRate},
     {&kBriefKeyword, setBrief},
     {&kVerboseKeyword, setVerbose},
     {&kClearKeyword, clearScreen},
-    {nullptr, showHelpPages},
+    {&kHelpPageKeyword, showHelpPages},
     {&kSignFirst, refuseSign},
-}};
+}});
 
 // An empty line or "=": the previous target, shown over the three rows
 // above the cursor.

@@ -162,16 +162,16 @@ constexpr Keyword kAnswerKeys{Keyword::Compare::UpperCased, {"X", "R", "A", "ANS
 static_assert(kAnswerKeys.formsFitTheComparison());
 
 // The keywords of the WHAT line, tested in this order.
-constexpr std::array<KeywordAction<WhatHandler>, 8> kWhatKeywords = {{
+constexpr auto kWhatKeywords = keywordTable(std::array<KeywordAction<WhatHandler>, 8>{{
     {&kRecallLineKey, recallPreviousLine},
     {&kVerboseKeyword, setVerbose},
     {&kBriefKeyword, setBrief},
     {&kAnswerKeys, recallAnswer},
     {&kClearKeyword, clearScreen},
     {&kRateKeyword, remindRate},
-    {nullptr, showHelpPages},
+    {&kHelpPageKeyword, showHelpPages},
     {&kExitCharacter, exitRun},
-}};
+}});
 
 // An empty line or "=": an earlier text in place of the line.
 void reuseEarlierText(Session& s) {

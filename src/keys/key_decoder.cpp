@@ -5,7 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/cp437.h"
 
@@ -141,6 +146,24 @@ unsigned char keypadKey(int code, char& character) {
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kCapsLock = 64;
 
 }  // namespace
+
+std::size_t KeyDecoder::printableRun(std::string_view bytes) {
+  std::size_t n = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time while sixteen are left (a line of typing comes as a
+  // run of them).
+  for (; n + 16 <= bytes.size(); n += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + n));
+    // Compared as signed bytes, those from 128 on are below the blank.
+    const __m128i other = _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(b, _mm_set1_epi8(0x7E)));
+    if (const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(other)); bits != 0) {
+      return n + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+  }
+#endif
+  while (n < bytes.size() && printable(bytes[n])) ++n;
+  return n;
+}
 
 void KeyDecoder::feed(std::string_view read, std::vector<Key>& keys) {
   for (char ch : read) step(static_cast<unsigned char>(ch), keys);

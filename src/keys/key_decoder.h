@@ -56,11 +56,21 @@ class KeyDecoder {
   // typed characters without a key each.
   std::size_t takePrintable(std::string_view bytes, std::size_t most) {
     if (state_ != State::Ground) return 0;
-    std::size_t n = 0;
-    const std::size_t limit = std::min(bytes.size(), most);
-    while (n < limit && printable(bytes[n])) ++n;
+    const std::size_t n = printableRun(bytes.substr(0, std::min(bytes.size(), most)));
     if (n > 0) afterCr_ = false;
     return n;
+  }
+  // The line end that `bytes` begins with where it is one Enter, the key
+  // that ends a typed line: how many bytes it takes (an LF, a CR, or a CR
+  // and the LF after it); 0 for anything else, and while a sequence is
+  // unfinished, for an LF that belongs to the CR before it and for a CR that
+  // ends `bytes` (its LF may still come). The decoder is then past them as
+  // if it had been fed them, and the caller takes them as Enter.
+  std::size_t takeEnter(std::string_view bytes) {
+    if (state_ != State::Ground || afterCr_ || bytes.empty()) return 0;
+    if (bytes[0] == '\n') return 1;
+    if (bytes[0] != '\r' || bytes.size() < 2) return 0;
+    return bytes[1] == '\n' ? 2 : 1;
   }
   // As feed(), but it stops once a key is complete and the next byte is one
   // that takePrintable() takes: how many bytes it took (all of them, the
@@ -97,6 +107,8 @@ class KeyDecoder {
   enum class State { Ground, Escape, Csi, Ss3, LinuxFunction, Mouse, String, StringEscape, Utf8 };
 
   static bool printable(char byte) { return byte >= 0x20 && byte <= 0x7E; }
+  // How many of the bytes, from the first, are printable.
+  static std::size_t printableRun(std::string_view bytes);
 
   // One byte in the state the bytes before it left; a function for each
   // state but the mouse report's.

@@ -123,78 +123,91 @@ PlainText::~PlainText() {
 
 namespace {
 
-// The characters of a row, one byte each (a cell holds its character in
-// its first byte).
-void rowCharacters(const ScreenRow& row, unsigned char* chars) {
 #if defined(__SSE2__)
-  if constexpr (std::endian::native == std::endian::little) {
-    static_assert(sizeof(Cell) == 4 && kColumns % 16 == 0);
-    const __m128i low = _mm_set1_epi32(0xFF);
-    const char* cells = reinterpret_cast<const char*>(row.data());
-    for (std::size_t i = 0; i < kColumns; i += 16) {
-      __m128i w[4];
-      for (int k = 0; k < 4; ++k) {
-        w[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4 * (i + 4 * k))), low);
-      }
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(w[0], w[1]), _mm_packs_epi32(w[2], w[3]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i), bytes);
-    }
-    return;
+// The characters of the sixteen cells from `first` on, one byte each (a cell
+// holds its character in its first byte).
+__m128i sixteenCharacters(const ScreenRow& row, std::size_t first) {
+  static_assert(sizeof(Cell) == 4 && kColumns % 16 == 0 && std::endian::native == std::endian::little);
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const char* cells = reinterpret_cast<const char*>(row.data() + first);
+  __m128i w[4];
+  for (int k = 0; k < 4; ++k) {
+    w[k] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 16 * k)), low);
   }
-#endif
-  for (std::size_t i = 0; i < kColumns; ++i) chars[i] = row[i].ch;
+  return _mm_packus_epi16(_mm_packs_epi32(w[0], w[1]), _mm_packs_epi32(w[2], w[3]));
 }
+
+// A bit for each of the sixteen characters that shows something (none of
+// the blank, 0 and 255).
+unsigned shownBits(__m128i bytes) {
+  // Bit 5 cleared, only the blank and 0 are 0.
+  const __m128i blankOrZero =
+      _mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xDF))), _mm_setzero_si128());
+  const __m128i blank = _mm_or_si128(blankOrZero, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+}
+
+// The sixteen characters marked where they are not printable ASCII.
+__m128i notAscii(__m128i bytes) {
+  // Compared as signed bytes, those from 128 on are below the blank.
+  return _mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x7E)));
+}
+#endif
+
+bool printableAscii(unsigned char ch) { return ch >= 0x20 && ch < 0x7F; }
 
 }  // namespace
 
 void PlainText::writeRow(const ScreenRow& row) {
-  unsigned char chars[kColumns + 16];  // a block read from the last ones stays inside
-  rowCharacters(row, chars);
-  std::memset(chars + kColumns, ' ', 16);
-  std::size_t end = kColumns;
-#if defined(__SSE2__)
-  // The blanks at the end of the row, sixteen at a time.
-  while (end > 0) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + end - 16));
-    const __m128i blank = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_setzero_si128())),
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xFF))));
-    const unsigned shown = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-    if (shown != 0) {
-      end = end - 16 + static_cast<std::size_t>(32 - std::countl_zero(shown));
-      break;
-    }
-    end -= 16;
-  }
-#endif
-  while (end > 0 && showsBlank(chars[end - 1])) --end;
   char* out = out_.get() + outSize_;
-  std::size_t i = 0;
+  std::size_t end = 0;    // after the last character that shows
+  std::size_t plain = 0;  // the characters before this one are printable ASCII, written as they are
 #if defined(__SSE2__)
-  // Sixteen printable ASCII characters at a time go out as they are (the
-  // buffer has room for a row of three-byte characters, so a store past
-  // `end` is harmless).
-  const __m128i below = _mm_set1_epi8(0x20);
-  const __m128i above = _mm_set1_epi8(0x7E);
-  while (i < end) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
-    const __m128i other = _mm_or_si128(_mm_cmplt_epi8(bytes, below), _mm_cmpgt_epi8(bytes, above));
-    if (_mm_movemask_epi8(other) != 0) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    const std::size_t n = std::min<std::size_t>(16, end - i);
-    out += n;
-    i += n;
+  // From the end, sixteen at a time, to the last character that shows; then
+  // the characters from the start to there straight into the output (the
+  // buffer has room for a row of three-byte characters), as printable ASCII
+  // is one byte of UTF-8.
+  std::size_t last = kColumns;
+  __m128i lastBytes;
+  unsigned shown = 0;
+  do {
+    last -= 16;
+    lastBytes = sixteenCharacters(row, last);
+    shown = shownBits(lastBytes);
+  } while (shown == 0 && last > 0);
+  if (shown != 0) {
+    end = last + static_cast<std::size_t>(32 - std::countl_zero(shown));
+    __m128i other = _mm_setzero_si128();
+    for (std::size_t i = 0; i < last; i += 16) {
+      const __m128i bytes = sixteenCharacters(row, i);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+      other = _mm_or_si128(other, notAscii(bytes));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), lastBytes);
+    const unsigned lastOther =
+        static_cast<unsigned>(_mm_movemask_epi8(notAscii(lastBytes))) & ((1u << (end - last)) - 1);
+    plain = end;
+    if (_mm_movemask_epi8(other) != 0 || lastOther != 0) {
+      plain = 0;
+      while (plain < end && printableAscii(row[plain].ch)) ++plain;
+    }
+  }
+#else
+  for (std::size_t i = 0; i < kColumns; ++i) {
+    if (!showsBlank(row[i].ch)) end = i + 1;
   }
 #endif
-  for (; i < end; ++i) {
-    const unsigned char ch = chars[i];
-    if (ch >= 0x20 && ch < 0x7F) {
+  out += plain;
+  for (std::size_t i = plain; i < end; ++i) {
+    const unsigned char ch = row[i].ch;
+    if (printableAscii(ch)) {
       *out++ = static_cast<char>(ch);
     } else {
+      // The entry's four bytes at once: its three bytes and its size, which
+      // the next character or the line feed writes over.
       const Utf8Bytes& u = kCp437Utf8[ch];
-      out[0] = u.bytes[0];
-      out[1] = u.bytes[1];
-      out[2] = u.bytes[2];
+      static_assert(sizeof(Utf8Bytes) == 4);
+      std::memcpy(out, &u, sizeof u);
       out += u.size;
     }
   }
@@ -385,6 +398,13 @@ std::size_t PlainText::takeTyped(char* out, std::size_t room) {
 
 Key PlainText::waitKey(const Screen&) {
   endForSignal();  // one that came while the output waited
+  // The Enter that ends a typed line, straight from the input's bytes.
+  if (next_ >= keys_.size() && outputError_ == 0) {
+    if (const std::size_t n = decoder_.takeEnter(std::string_view(in_.get() + inStart_, inEnd_ - inStart_)); n > 0) {
+      inStart_ += n;
+      return kEnterKey;
+    }
+  }
   while (next_ >= keys_.size()) {
     keys_.clear();
     next_ = 0;

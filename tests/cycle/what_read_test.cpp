@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cycle/cycle_support.h"
+#include "cycle/to_line.h"
 #include "cycle/what_read.h"
 
 namespace zx {
@@ -66,6 +67,35 @@ TEST(WhatLine, KeywordsNeedTheirExactFormAtThisPrompt) {
   EXPECT_EQ(verbose.session.run.mode, OutputMode::Verbose);
   ProgramRun blank("<Enter>V <Enter>");
   EXPECT_EQ(blank.session.run.mode, OutputMode::Brief);
+}
+
+// Every form of every keyword at the two prompts, in both cases where case
+// is ignored, and lines that are none, however close.
+TEST(WhatLine, EachPromptKnowsEveryFormOfItsKeywords) {
+  const char* const whatKeywords[] = {"'",      "V",      "v",     "B",      "b",   "X",  "r",     "A", "ANS",
+                                      "Answer", "RESULT", "CL",    "cs",     "Cls", "?E", "? e",   "?", "?1",
+                                      "? 6",    "HELP",   "help2", "Help 2", "\\",  "/x", "\\ 5 m"};
+  for (const char* line : whatKeywords) EXPECT_TRUE(isWhatKeyword(line)) << line;
+  const char* const whatOthers[] = {"",      "VV",  "ANSWERS", "xx",    "5 m", "? 7",      "?E ",
+                                    "HELP3", "?11", "HELPS 2", "CLS 5", "w",   "hectares", "62 miles per hour"};
+  for (const char* line : whatOthers) EXPECT_FALSE(isWhatKeyword(line)) << line;
+
+  const struct {
+    const char* field;
+    ToLineKind kind;
+  } toLines[] = {
+      {"5 m", ToLineKind::NumericPrefix}, {"0", ToLineKind::NumericPrefix},
+      {"+m", ToLineKind::Sign},           {"-", ToLineKind::Sign},
+      {"?E", ToLineKind::Keyword},        {"? E", ToLineKind::Keyword},
+      {"b", ToLineKind::Keyword},         {"V", ToLineKind::Keyword},
+      {"cls", ToLineKind::Keyword},       {"?", ToLineKind::Keyword},
+      {"? 3", ToLineKind::Keyword},       {"help 2", ToLineKind::Keyword},
+      {"", ToLineKind::Keyword},          {"=", ToLineKind::Keyword},
+      {"'", ToLineKind::Keyword},         {"watts", ToLineKind::Target},
+      {"X", ToLineKind::Target},          {"Help 3", ToLineKind::Target},
+      {"CLS2", ToLineKind::Target},       {"km per hour", ToLineKind::Target},
+  };
+  for (const auto& t : toLines) EXPECT_EQ(toLineKind(t.field), t.kind) << t.field;
 }
 
 TEST(WhatLine, NegativeSignRefusalKeepsThePreviousLine) {

@@ -29,8 +29,8 @@ std::string show(const std::vector<Key>& keys) {
 }
 
 // The same, the typed characters at the head of what is left of a read
-// taken `most` at a time as characters and the rest fed up to the next
-// ones, as the backends do.
+// taken `most` at a time as characters, a line end there taken as Enter,
+// and the rest fed up to the next typed characters, as the backends do.
 std::string decodeReadsTakingTyped(const std::vector<std::string_view>& reads, std::size_t most) {
   KeyDecoder d;
   std::vector<Key> keys;
@@ -38,6 +38,7 @@ std::string decodeReadsTakingTyped(const std::vector<std::string_view>& reads, s
     while (!read.empty()) {
       std::size_t n = d.takePrintable(read, most);
       for (std::size_t i = 0; i < n; ++i) keys.push_back(Key(1, read[i]));
+      if (n == 0 && (n = d.takeEnter(read)) > 0) keys.push_back(kEnterKey);
       if (n == 0) n = d.feedToTyped(read, keys);
       read.remove_prefix(n);
     }
@@ -266,8 +267,10 @@ TEST(KeyDecoder, StringCutByTheWaitLeavesTheRestAsTyping) {
 TEST(KeyDecoder, TypedCharactersTakenStraightFromTheBytesAreTheKeysFeedingThemGives) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"62 MILES PER HOUR\r", "km per hour\r"},
-      {"ab\r", "\ncd\r\n\nx"},        // CR LF across reads, a second LF an Enter
-      {"a\x1b[1;5Cb\x1bOPc\x1bx"},     // sequences between characters, Alt-x
+      {"a line typed of more than thirty-two characters\xC2\xB1 and a DEL\x7f\r"},
+      {"ab\r", "\ncd\r\n\nx"},                      // CR LF across reads, a second LF an Enter
+      {"a\r\r\nb\n\rc\rd\r", "e\r"},                // line ends of every kind, a CR ending a read
+      {"a\x1b[1;5Cb\x1bOPc\x1bx"},                  // sequences between characters, Alt-x
       {"a\x1b", "[Ab", "\x1b]11;rgb:0/0/0\x07c"},  // a sequence split across reads, a terminal string
       {"\xC2\xB1x\xE2\x95", "\x94y\x7f\x08\x00z"},  // UTF-8, split too; Backspace, NUL
       {"\x1b[M !!t", "\x1b"},          // a mouse report, a lone ESC at the end

@@ -113,6 +113,34 @@ TEST(PlainText, CharactersOfTheCodePageAreWrittenInUtf8) {
   EXPECT_EQ(run.written(), "╔═╗ ±°¢ ♦ ◄──┘\n x\n");
 }
 
+TEST(PlainText, ARowIsWrittenUpToItsLastCharacterThatShows) {
+  // Row 1 holds `text` from column 1 (one code-page-437 byte a cell); what
+  // is written for it.
+  const struct {
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"x", "x"},
+      {std::string(15, 'a'), std::string(15, 'a')},
+      {std::string(16, 'a'), std::string(16, 'a')},
+      {std::string(17, 'a') + "  ", std::string(17, 'a')},
+      {std::string(79, ' ') + "z", std::string(79, ' ') + "z"},  // only column 80 shows
+      {std::string(80, 'b'), std::string(80, 'b')},
+      {std::string(70, 'c') + "\xF1" + "d", std::string(70, 'c') + "±d"},  // beyond ASCII in the last columns only
+      {"\xF1" + std::string(40, 'e'), "±" + std::string(40, 'e')},
+      {std::string("f\0g\xFFh", 5), "f g\u00A0h"},  // 0 shows as a blank, 255 as the no-break space
+      {std::string("i\0\xFF \0\xFF", 6), "i"},      // none of them shows at the end
+  };
+  for (const auto& c : cases) {
+    PlainRun run;
+    for (std::size_t i = 0; i < c.text.size(); ++i) {
+      run.screen.cell(1, static_cast<int>(i) + 1).ch = static_cast<unsigned char>(c.text[i]);
+    }
+    run.plain->finish(run.screen);
+    EXPECT_EQ(run.written(), c.line + "\n") << c.line;
+  }
+}
+
 TEST(PlainText, ABlankScreenWritesNothing) {
   PlainRun run;
   run.console->clearScreen();
@@ -128,6 +156,7 @@ TEST(PlainText, KeysAreDecodedAsFromATerminal) {
   const Case cases[] = {
       {"a1\n", {"a", "1", kEnterKey}},
       {"a\r\nb\rc\n\n", {"a", kEnterKey, "b", kEnterKey, "c", kEnterKey, kEnterKey}},
+      {"\r\r\n\n\rx\r", {kEnterKey, kEnterKey, kEnterKey, kEnterKey, "x", kEnterKey}},
       {"\xC2\xB1\xE2\x95\x94", {Key(1, '\xF1'), Key(1, '\xC9')}},  // UTF-8 to code page 437
       {"x\x7f\x1b[A", {"x", kBackspaceKey, specialKey(scan::Up)}},
       {"ab\x1b", {"a", "b", kEscKey}},  // a lone ESC at the end is Esc
@@ -150,12 +179,14 @@ TEST(PlainText, ACrAndAnLfInTwoReadsAreOneEnter) {
   // the second.
   std::string input(64 * 1024 - 1, 'x');
   input += "\r\ny\r";
-  PlainRun run(input);
-  std::vector<Key> keys = run.allKeys();
-  ASSERT_EQ(keys.size(), 64 * 1024 - 1 + 3);
-  EXPECT_EQ(keys[64 * 1024 - 1], kEnterKey);
-  EXPECT_EQ(keys[64 * 1024], "y");
-  EXPECT_EQ(keys[64 * 1024 + 1], kEnterKey);
+  for (bool typed : {false, true}) {
+    PlainRun run(input);
+    std::vector<Key> keys = typed ? run.allKeysTakingTyped(8) : run.allKeys();
+    ASSERT_EQ(keys.size(), 64 * 1024 - 1 + 3) << typed;
+    EXPECT_EQ(keys[64 * 1024 - 1], kEnterKey);
+    EXPECT_EQ(keys[64 * 1024], "y");
+    EXPECT_EQ(keys[64 * 1024 + 1], kEnterKey);
+  }
 }
 
 TEST(PlainText, ACrAndAnLfAcrossTheDecodingOfOneReadAreOneEnter) {
