@@ -53,6 +53,7 @@ struct SideTexts {
 // resolved.
 struct TermPieces {
   UnitWord word;
+  Text rest;  // what is left of the word once a prefix is taken off
   Text prefixSpelling;
   Text powerText;
 };
@@ -115,8 +116,7 @@ class Parser {
     }
 
     UnitWord& word = p_.word;
-    copyText(word.term, term);
-    std::optional<int> unit = resolve();
+    std::optional<int> unit = resolve(term);
     while (!unit) {
       const PrefixEntry* prefix = matchingPrefix(word.term);
       if (prefix == nullptr) {
@@ -130,9 +130,9 @@ class Parser {
       p_.prefixSpelling = catalogue_.prefixes[index & ~std::size_t{1}].spelling;
       word.unitSpelling.assign(word.term, length);
       showInterimTexts();
-      word.term.erase(0, length);
+      copyText(p_.rest, std::string_view(word.term).substr(length));
       prefixes.take(prefix->value);
-      unit = resolve();
+      unit = resolve(p_.rest);
     }
 
     showResolvedTexts();
@@ -140,10 +140,10 @@ class Parser {
     return std::nullopt;
   }
 
-  // One try at the term as it stands; the flags it raises stay raised.
-  std::optional<int> resolve() {
+  // One try at the word as it stands; the flags it raises stay raised.
+  std::optional<int> resolve(std::string_view typed) {
     UnitWord& word = p_.word;
-    resolveUnitWord(catalogue_, questions_, numberValue(), word);
+    resolveUnitWord(catalogue_, questions_, numberValue(), typed, word);
     s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
     s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
     return word.unit;

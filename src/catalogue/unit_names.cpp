@@ -210,10 +210,12 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, U
 
 }  // namespace
 
-void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word) {
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue,
+                     std::string_view typed, UnitWord& word) {
   const double q = numberValue;
-  // The word as typed, for the names the rewriting hides.
-  const Text typed = word.term;
+  // The word is rewritten in `word.term`; `typed` stays as it was, for the
+  // names the rewriting hides.
+  copyText(word.term, typed);
   word.unit.reset();
   word.unitSpelling.clear();
   if (q > 1) {

@@ -23,13 +23,15 @@ struct UnitWord {
   bool currencyFlag = false;       // raised: a money spelling was resolved
 };
 
-// Resolves the word in `word.term` to the unit it names, filling `word` in
-// place (its strings keep their room from one word to the next).
-// `numberValue` (the value of the WHAT number part) chooses singular or
-// plural; `word.typedSuffix` holds on entry the TO ending noted by the
-// earlier tries of the same term. May ask one question through `questions`.
-// The flags of the result are those this word raises.
-void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word);
+// Resolves the word `typed` (a text outside `word`) to the unit it names,
+// filling `word` in place (its strings keep their room from one word to the
+// next): `word.term` becomes the word as rewritten. `numberValue` (the
+// value of the WHAT number part) chooses singular or plural;
+// `word.typedSuffix` holds on entry the TO ending noted by the earlier tries
+// of the same term. May ask one question through `questions`. The flags of
+// the result are those this word raises.
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue,
+                     std::string_view typed, UnitWord& word);
 
 // A target text as it is made to agree with the value, term by term, where
 // the conversion keeps it: the text, the plural ending its first word is
