@@ -21,7 +21,6 @@
 //   worked out wide.
 #include "analysis/term_value.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -154,8 +153,8 @@ std::optional<double> nearestQuotient(DoublePair n, DoublePair d) {
   // whose bits are one more and one less.
   const double size = std::fabs(s);
   const bool outwards = (t > 0) == (s > 0) && t != 0;
-  const auto bits = std::bit_cast<std::uint64_t>(size);
-  const double neighbour = std::bit_cast<double>(outwards ? bits + 1 : bits - 1);
+  const auto bits = __builtin_bit_cast(std::uint64_t, size);
+  const double neighbour = __builtin_bit_cast(double, outwards ? bits + 1 : bits - 1);
   const double halfGap = std::fabs(neighbour - size) * 0.5;
   if (!(std::fabs(t) < halfGap - size * 0x1p-90)) return std::nullopt;
   return s;
