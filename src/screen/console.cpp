@@ -57,7 +57,7 @@ inline void fillSixteen(Cell* cells, const char* text, __m128i words) {
 // blocks of sixteen, eight or four, the last block ending with the text
 // (it may write again cells the block before it wrote, with the same
 // values); only a text of fewer than four characters goes one by one.
-void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
+[[gnu::always_inline]] inline void fillCells(Cell* cells, const char* text, std::size_t n, Cell colours) {
   if constexpr (std::endian::native != std::endian::little) {
     for (std::size_t i = 0; i < n; ++i) {
       cells[i] = colours;
@@ -145,40 +145,41 @@ void Console::stepBack() {
   wrapped_ = false;
 }
 
-// Text that ends before column 80 of the cursor's row.
+// Text that fits into the rest of the cursor's row: a text that ends in
+// column 80 leaves the cursor on the next line.
 inline void Console::putInRow(std::string_view text) {
   Cursor& c = screen_.cursor;
   const auto n = static_cast<int>(text.size());
   fillCells(screen_.cells(c.row, c.column, n), text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
-  c.column += n;
-  wrapped_ = false;
+  if (c.column + n > kColumns) {
+    newLine();
+    wrapped_ = true;
+  } else {
+    c.column += n;
+    wrapped_ = false;
+  }
 }
 
 void Console::putText(std::string_view text) {
   Cursor& c = screen_.cursor;
   // Whole runs of the text at a time: each fills the rest of a row at most.
-  for (;;) {
-    const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
-    if (text.size() < room) {
-      if (!text.empty()) putInRow(text);
-      return;
-    }
-    fillCells(screen_.cells(c.row, c.column, static_cast<int>(room)), text.data(), room,
-              Cell{0, screen_.fg, screen_.bg});
-    text.remove_prefix(room);
-    newLine();
-    wrapped_ = true;
+  while (!text.empty()) {
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - c.column + 1));
+    putInRow(text.substr(0, n));
+    text.remove_prefix(n);
   }
 }
 
 void Console::print(std::string_view text, Ending ending) {
   Cursor& c = screen_.cursor;
   const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
-  if (text.size() < room) {
-    // Most texts end before column 80 of the row they begin on.
+  if (text.empty()) {
+    wrapped_ = false;
+  } else if (text.size() <= room) {
+    // Most texts fit into the rest of the row they begin on.
     putInRow(text);
   } else {
-    if (text.size() > room && c.column != 1) newLine();
+    if (c.column != 1) newLine();
     wrapped_ = false;
     putText(text);
   }

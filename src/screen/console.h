@@ -125,7 +125,7 @@ class Console {
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
   // putChar for each character of the text, a row's part of it at once.
   void putText(std::string_view text);
-  void putInRow(std::string_view text);  // putText of a text that ends before column 80
+  void putInRow(std::string_view text);  // putText of a text that fits into the rest of the row
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed
   void scrollTextArea();

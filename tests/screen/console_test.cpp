@@ -72,10 +72,10 @@ TEST(ConsolePrint, WrappingAndTheNewLineRule) {
 // of a row: each character lands in its cell in the colours in force (a text
 // longer than the rest of the row starting on the next one), the cells
 // around the text keep theirs, the cursor stands after the text, and the
-// change marks cover exactly the cells written.
+// change marks cover exactly the cells written (none for an empty text).
 TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
   for (const int column : {1, 2, 5, 13, 40, 65, 77, 80}) {
-    for (int length = 1; length <= 2 * kColumns - column + 1; ++length) {
+    for (int length = 0; length <= 2 * kColumns - column + 1; ++length) {
       TestConsole t;
       t.console.locate(3, column);
       t.console.setColour(kBrightWhite, 4);
@@ -103,8 +103,9 @@ TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
       EXPECT_EQ(t.console.cursorRow(), row + end / kColumns) << where;
       EXPECT_EQ(t.console.cursorColumn(), end % kColumns + 1) << where;
       const ChangeMarks& marks = screen.changes();
-      const std::uint32_t rows = (end > kColumns ? 3u : 1u) << (row - 1);
+      const std::uint32_t rows = length == 0 ? 0u : (end > kColumns ? 3u : 1u) << (row - 1);
       ASSERT_EQ(marks.rows(), rows) << where;
+      if (length == 0) continue;
       EXPECT_EQ(marks.row(row).first, first - 1) << where;
       EXPECT_EQ(marks.row(row).end, std::min(end, kColumns)) << where;
       if (end > kColumns) {
