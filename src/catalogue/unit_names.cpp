@@ -5,7 +5,6 @@
 // makes a one-word target agree with the converted value.
 #include "catalogue/unit_names.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -98,20 +97,24 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"IN", {}}, "Inch"},
 }};
 
-// The longest text among the rows' target texts.
+// The lengths of the rows' target texts, a bit for each.
 template <std::size_t N>
-constexpr std::size_t longestTargetText(const std::array<TargetSpelling, N>& rows) {
-  std::size_t longest = 0;
+constexpr std::uint64_t targetTextLengths(const std::array<TargetSpelling, N>& rows) {
+  std::uint64_t lengths = 0;
   for (const TargetSpelling& row : rows) {
-    for (std::string_view text : row.texts) longest = std::max(longest, text.size());
+    for (std::string_view text : row.texts) {
+      if (text.size() >= 64) throw "a target text too long for the length bits";
+      if (!text.empty()) lengths |= std::uint64_t{1} << text.size();
+    }
   }
-  return longest;
+  return lengths;
 }
-// The longest whole target text that applyTargetSpelling respells (the rows,
-// "INS" and "CENTURY"): a longer target keeps its text.
-constexpr std::size_t kLongestRespelledTarget =
-    std::max({longestTargetText(kPluralTargets), longestTargetText(kSingularTargets), std::string_view("INS").size(),
-              std::string_view("CENTURY").size()});
+// The lengths of the whole target texts that applyTargetSpelling respells
+// (the rows, "INS" and "CENTURY"): a target of another length keeps its
+// text.
+constexpr std::uint64_t kRespelledTargetLengths =
+    targetTextLengths(kPluralTargets) | targetTextLengths(kSingularTargets) |
+    std::uint64_t{1} << std::string_view("INS").size() | std::uint64_t{1} << std::string_view("CENTURY").size();
 
 // The plural endings a word takes or shows.
 constexpr std::string_view kPlural = "s";
@@ -256,7 +259,7 @@ void applyTargetSpelling(TargetText target, double q) {
   } else if (!(q > 1) || target.irregularSpelling) {
     target.pendingSuffix = {};
   }
-  if (target.text.size() > kLongestRespelledTarget) return;
+  if (target.text.size() >= 64 || ((kRespelledTargetLengths >> target.text.size()) & 1) == 0) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;
