@@ -69,15 +69,15 @@ class Parser {
 
   // The terms of `text` in turn, each changing the state; where they
   // stopped when they did (a fault is thrown with the values of the terms
-  // before it kept). The WHAT line follows the unit text as it stands at
-  // the end, however the terms ended.
+  // before it kept). The WHAT side's texts are made as they stand at the
+  // end, however the terms ended: nothing reads them before.
   Refused terms(std::string_view text) {
     try {
       Refused refusal = eachTerm(text);
-      showWhatLine();
+      showWhatTexts();
       return refusal;
     } catch (...) {
-      showWhatLine();
+      showWhatTexts();
       throw;
     }
   }
@@ -180,10 +180,24 @@ class Parser {
   // with it the WHAT line), on the TO side the target text.
   Text& shownText() { return side_ > 0 ? s_.sourceUnitText : s_.toUnitText; }
 
-  // On the WHAT side the line as shown is the number part and the unit
-  // text, once a term has shown anything.
-  void showWhatLine() {
-    if (side_ > 0 && shownAny_) s_.previousInput.assign(numberPartText_).append(s_.sourceUnitText);
+  // The text of the resolved terms: the numerator's, or with the
+  // denominator's once a term has gone there.
+  void showTerms(Text& shown) const {
+    if (texts_.denominator.empty()) {
+      shown = texts_.numerator;
+    } else {
+      texts_.writeWithDenominator(shown, nullptr);
+    }
+  }
+
+  // On the WHAT side, once a term has shown anything: the unit text (that
+  // of the resolved terms, unless the last thing shown was a term still
+  // being resolved), and the line as shown, the number part and the unit
+  // text.
+  void showWhatTexts() {
+    if (side_ < 0 || !shownAny_) return;
+    if (termsToShow_) showTerms(s_.sourceUnitText);
+    s_.previousInput.assign(numberPartText_).append(s_.sourceUnitText);
   }
 
   // The pieces of the term as shown after the blank that starts it: its
@@ -211,23 +225,19 @@ class Parser {
       texts_.writeWithDenominator(shown, &p_.prefixSpelling);
     }
     shownAny_ = true;
+    termsToShow_ = false;
   }
 
   // The texts of a resolved term; denominator terms carry no plural ending.
+  // The TO side's target text is agreed with the quantity after every term,
+  // so it is made now; the WHAT side's when the terms end.
   void showResolvedTexts() {
-    Text& shown = shownText();
-    if (termSign_ > 0) {
-      Text& list = texts_.numerator;
-      SideTexts::startTerm(list);
-      appendTermPieces(list);
-      shown = list;
-    } else {
-      Text& list = texts_.denominator;
-      SideTexts::startTerm(list);
-      appendTermPieces(list);
-      texts_.writeWithDenominator(shown, nullptr);
-    }
+    Text& list = termSign_ > 0 ? texts_.numerator : texts_.denominator;
+    SideTexts::startTerm(list);
+    appendTermPieces(list);
+    if (side_ < 0) showTerms(s_.toUnitText);
     shownAny_ = true;
+    termsToShow_ = true;
     p_.prefixSpelling.clear();
     p_.word.unitSpelling.clear();
     p_.powerText.clear();
@@ -261,7 +271,8 @@ class Parser {
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
   std::optional<double> numberValue_;
-  bool shownAny_ = false;  // a term has shown its texts
+  bool shownAny_ = false;     // a term has shown its texts
+  bool termsToShow_ = false;  // the last texts shown were those of the resolved terms
 };
 
 }  // namespace
