@@ -196,8 +196,10 @@ class Terminal : public Backend {
   std::deque<Key> keys_;      // keys decoded and not yet handed out
   std::vector<Key> decoded_;  // the keys of one read, on their way to keys_
   // The bytes of the last read, decoded when a key is wanted and none is
-  // left (the typed characters at their start may be taken first).
-  std::array<char, 4096> read_{};
+  // left (the typed characters at their start may be taken first). Only
+  // what read() put there is looked at, so it is left unset: its pages are
+  // touched only by the bytes that arrive.
+  std::array<char, 4096> read_;
   std::size_t readStart_ = 0, readEnd_ = 0;
   bool inputEnded_ = false;
   int endingSignal_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/terminal_caps_file.h"
 #include "terminal/terminal_caps_format.h"
 #include "text/escaped.h"
 
@@ -19,14 +20,13 @@ namespace zx {
 
 namespace {
 
-// A string capability of the current terminal (a variable of term.h, which
-// reads the description's own table without looking the name up, or what
-// tigetstr gives for a name of terminfo's extensions) without its padding
+// A string capability (nullptr where there is none) without its padding
 // ("$<5>", "$<2*/>"): delays meant for the hardware terminals of old, which
 // only tputs would turn into waits, and which any other writer would show
 // as text.
 std::string stringCap(const char* s) {
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  if (s == nullptr) return {};
+  if (std::strchr(s, '$') == nullptr) return s;
   std::string out;
   for (const char* p = s; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -153,138 +153,224 @@ std::size_t ParamString::length(int a, int b) const {
 
 namespace {
 
-// The attributes and, where there are at least 8, the colours: the 16 PC
-// foregrounds where the terminal has 16, else the 8 dark ones (bold makes
-// the bright ones), and the 8 backgrounds.
-void readAttributes(TerminalCaps& caps) {
-  // term.h's table holds numbers up to 32,767 (a terminal of 16 million
-  // colours says 32,767 there): 8 and 16 are all that is asked of it.
-  const int colours = max_colors;
-  const std::string setaf = stringCap(set_a_foreground), setab = stringCap(set_a_background);
+// A description as the reading below asks it: its flags, numbers and
+// strings by their places in terminfo's tables, and the strings of
+// terminfo's extensions by name (nullptr where there is no such string).
+class Description {
+ public:
+  virtual ~Description() = default;
+  virtual bool flag(int index) const = 0;
+  virtual int number(int index) const = 0;
+  virtual const char* string(int index) const = 0;
+  virtual const char* extended(const char* name) const = 0;
+};
+
+// The type's file read straight from the database.
+class FileDescription final : public Description {
+ public:
+  explicit FileDescription(const TerminfoEntry& entry) : entry_(entry) {}
+  bool flag(int index) const override { return entry_.flag(index); }
+  int number(int index) const override { return entry_.number(index); }
+  const char* string(int index) const override { return entry_.string(index); }
+  const char* extended(const char* name) const override { return entry_.extended(name); }
+
+ private:
+  const TerminfoEntry& entry_;
+};
+
+// The description libtinfo has loaded as its current terminal (setupterm):
+// term.h's tables by place, its numbers and the strings of its extensions
+// by name.
+class LibraryDescription final : public Description {
+ public:
+  bool flag(int index) const override { return CUR Booleans[index] > 0; }
+  int number(int index) const override { return tigetnum(numnames[index]); }
+  const char* string(int index) const override { return present(CUR Strings[index]); }
+  const char* extended(const char* name) const override { return present(tigetstr(name)); }
+
+ private:
+  static const char* present(const char* s) { return s == reinterpret_cast<const char*>(-1) ? nullptr : s; }
+};
+
+// The strings read as they are: where each goes, and its place in
+// terminfo's tables.
+struct PlainString {
+  std::string TerminalCaps::*field;
+  terminfo::String place;
+};
+constexpr PlainString kPlainStrings[] = {
+    {&TerminalCaps::enterScreen, terminfo::kEnterScreen},
+    {&TerminalCaps::leaveScreen, terminfo::kLeaveScreen},
+    {&TerminalCaps::resetAttributes, terminfo::kResetAttributes},
+    {&TerminalCaps::bold, terminfo::kBold},
+    {&TerminalCaps::blink, terminfo::kBlink},
+    {&TerminalCaps::reverse, terminfo::kReverse},
+    {&TerminalCaps::hideCursor, terminfo::kHideCursor},
+    {&TerminalCaps::normalCursor, terminfo::kNormalCursor},
+    {&TerminalCaps::visibleCursor, terminfo::kVisibleCursor},
+    {&TerminalCaps::clearScreen, terminfo::kClearScreen},
+    {&TerminalCaps::clearToEnd, terminfo::kClearToEnd},
+    {&TerminalCaps::carriageReturn, terminfo::kCarriageReturn},
+    {&TerminalCaps::cursorDown, terminfo::kCursorDown},
+    {&TerminalCaps::scrollForward, terminfo::kScrollForward},
+    {&TerminalCaps::marginsOff, terminfo::kMarginsOff},
+    {&TerminalCaps::marginsOn, terminfo::kMarginsOn},
+    {&TerminalCaps::insertCharacter, terminfo::kInsertCharacter},
+    {&TerminalCaps::deleteCharacter, terminfo::kDeleteCharacter},
+    {&TerminalCaps::insertOn, terminfo::kInsertOn},
+    {&TerminalCaps::insertOff, terminfo::kInsertOff},
+    {&TerminalCaps::lineSetOn, terminfo::kLineSetOn},
+    {&TerminalCaps::lineSetOff, terminfo::kLineSetOff},
+    {&TerminalCaps::lineSetEnable, terminfo::kLineSetEnable},
+};
+
+// The strings with parameters, and how many each takes.
+struct ParamPlace {
+  ParamString TerminalCaps::*field;
+  terminfo::String place;
+  int parameters;
+};
+constexpr ParamPlace kParamStrings[] = {
+    {&TerminalCaps::cursorAddress, terminfo::kCursorAddress, 2},
+    {&TerminalCaps::scrollRegion, terminfo::kScrollRegion, 2},
+    {&TerminalCaps::scrollForwardBy, terminfo::kScrollForwardBy, 1},
+    {&TerminalCaps::eraseChars, terminfo::kEraseChars, 1},
+    {&TerminalCaps::columnAddress, terminfo::kColumnAddress, 1},
+    {&TerminalCaps::cursorRight, terminfo::kCursorRight, 1},
+    {&TerminalCaps::insertChars, terminfo::kInsertChars, 1},
+    {&TerminalCaps::deleteChars, terminfo::kDeleteChars, 1},
+};
+
+TerminalCaps capsOf(const Description& entry) {
+  TerminalCaps caps;
+  caps.backColourErase = entry.flag(terminfo::kBackColourErase);
+  caps.autoMargins = entry.flag(terminfo::kAutoMargins);
+  caps.newlineGlitch = entry.flag(terminfo::kNewlineGlitch);
+  caps.sizeRows = std::max(0, entry.number(terminfo::kLines));
+  caps.sizeColumns = std::max(0, entry.number(terminfo::kColumns));
+  for (const PlainString& s : kPlainStrings) caps.*s.field = stringCap(entry.string(s.place));
+  for (const ParamPlace& p : kParamStrings) caps.*p.field = ParamString(stringCap(entry.string(p.place)), p.parameters);
+  // The colours where there are at least 8: the 16 PC foregrounds where the
+  // terminal has 16, else the 8 dark ones (bold makes the bright ones), and
+  // the 8 backgrounds.
+  const int colours = entry.number(terminfo::kColours);
+  const std::string setaf = stringCap(entry.string(terminfo::kForeground));
+  const std::string setab = stringCap(entry.string(terminfo::kBackground));
   caps.colours = colours >= 8 && !setaf.empty() && !setab.empty() ? colours : 0;
-  caps.resetAttributes = stringCap(exit_attribute_mode);
-  caps.bold = stringCap(enter_bold_mode);
-  caps.blink = stringCap(enter_blink_mode);
-  caps.reverse = stringCap(enter_reverse_mode);
   if (caps.colours > 0) {
     int shown = caps.colours >= 16 ? 16 : 8;
     for (int i = 0; i < shown; ++i) appendFilled(setaf, i, 0, caps.foreground[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 8; ++i) appendFilled(setab, i, 0, caps.background[static_cast<std::size_t>(i)]);
   }
-}
-
-// The cursor's visibility and, where it can be set and reset, its shape.
-void readCursorLooks(TerminalCaps& caps) {
-  caps.hideCursor = stringCap(cursor_invisible);
-  caps.normalCursor = stringCap(cursor_normal);
-  caps.visibleCursor = stringCap(cursor_visible);
-  std::string setShape = stringCap(tigetstr("Ss"));
-  caps.resetShape = stringCap(tigetstr("Se"));
+  // The cursor's shape where it can be set and reset.
+  const std::string setShape = stringCap(entry.extended("Ss"));
+  caps.resetShape = stringCap(entry.extended("Se"));
   if (!setShape.empty() && !caps.resetShape.empty()) {
     appendFilled(setShape, 2, 0, caps.cursorShape[0]);
     appendFilled(setShape, 4, 0, caps.cursorShape[1]);
   } else {
     caps.resetShape.clear();
   }
-}
-
-// Clearing, moving, scrolling, inserting, and the line-drawing set.
-void readMotions(TerminalCaps& caps) {
-  caps.clearScreen = stringCap(clear_screen);
-  caps.clearToEnd = stringCap(clr_eol);
-  caps.carriageReturn = stringCap(carriage_return);
-  caps.cursorDown = stringCap(cursor_down);
-  caps.scrollForward = stringCap(scroll_forward);
-  caps.marginsOff = stringCap(exit_am_mode);
-  caps.marginsOn = stringCap(enter_am_mode);
-  caps.insertCharacter = stringCap(insert_character);
-  caps.insertOn = stringCap(enter_insert_mode);
-  caps.insertOff = stringCap(exit_insert_mode);
   if (caps.insertOn.empty() || caps.insertOff.empty()) {
     caps.insertOn.clear();  // insert mode only where it can be left again
     caps.insertOff.clear();
   }
-  caps.lineSetOn = stringCap(enter_alt_charset_mode);
-  caps.lineSetOff = stringCap(exit_alt_charset_mode);
-  caps.lineSetEnable = stringCap(ena_acs);
-  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) readLineDrawing(caps, stringCap(acs_chars));
-  caps.cursorAddress = ParamString(stringCap(cursor_address), 2);
-  caps.scrollRegion = ParamString(stringCap(change_scroll_region), 2);
-  caps.scrollForwardBy = ParamString(stringCap(parm_index), 1);
-  caps.eraseChars = ParamString(stringCap(erase_chars), 1);
-  caps.columnAddress = ParamString(stringCap(column_address), 1);
-  caps.cursorRight = ParamString(stringCap(parm_right_cursor), 1);
-  caps.insertChars = ParamString(stringCap(parm_ich), 1);
+  if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) {
+    readLineDrawing(caps, stringCap(entry.string(terminfo::kLineDrawing)));
+  }
+  return caps;
+}
+
+void needCursorAddressing(const TerminalCaps& caps) {
+  if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
 }
 
 }  // namespace
 
-TerminalCaps TerminalCaps::load(const char* type) {
-  const char* shownType = type != nullptr ? type : std::getenv("TERM");
-  std::string typeName = shownType != nullptr ? shownType : "";
-  int error = 0;
-  // The description only; file descriptor -1: nothing is asked of a terminal.
-  if (typeName.empty() || setupterm(typeName.c_str(), -1, &error) != OK) {
-    // Not found (0), or no database (-1); a type found and refused (a
-    // hardcopy terminal) is refused here too.
-    if (!typeName.empty() && error <= 0) return ansi(typeName);
-    throw TerminalError("cannot use the terminal type \"" + escapeControls(typeName) + "\"");
-  }
-  TerminalCaps caps;
-  caps.backColourErase = back_color_erase > 0;
-  caps.autoMargins = auto_right_margin > 0;
-  caps.newlineGlitch = eat_newline_glitch > 0;
-  caps.sizeRows = std::max(0, static_cast<int>(lines));
-  caps.sizeColumns = std::max(0, static_cast<int>(columns));
-  caps.enterScreen = stringCap(enter_ca_mode);
-  caps.leaveScreen = stringCap(exit_ca_mode);
-  readAttributes(caps);
-  readCursorLooks(caps);
-  readMotions(caps);
-  del_curterm(cur_term);
-  if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
+std::optional<TerminalCaps> TerminalCaps::loadFromFile(const std::string& type) {
+  const std::optional<TerminfoEntry> entry = TerminfoEntry::find(type);
+  // terminfo's library refuses a hardcopy terminal and takes a generic type
+  // for none at all; where the command character may be replaced (CC in
+  // the environment) it changes the strings: all of these are left to it.
+  if (!entry || entry->flag(terminfo::kHardCopy) || entry->flag(terminfo::kGenericType)) return std::nullopt;
+  if (entry->string(terminfo::kCommandCharacter) != nullptr && std::getenv("CC") != nullptr) return std::nullopt;
+  TerminalCaps caps = capsOf(FileDescription(*entry));
+  // The size the library gives a description that has none.
+  if (caps.sizeRows == 0) caps.sizeRows = 24;
+  if (caps.sizeColumns == 0) caps.sizeColumns = 80;
+  needCursorAddressing(caps);
   return caps;
 }
 
+TerminalCaps TerminalCaps::loadThroughLibrary(const std::string& type) {
+  int error = 0;
+  // The description only; file descriptor -1: nothing is asked of a terminal.
+  if (type.empty() || setupterm(type.c_str(), -1, &error) != OK) {
+    // Not found (0), or no database (-1); a type found and refused (a
+    // hardcopy terminal) is refused here too.
+    if (!type.empty() && error <= 0) return ansi(type);
+    throw TerminalError("cannot use the terminal type \"" + escapeControls(type) + "\"");
+  }
+  TerminalCaps caps = capsOf(LibraryDescription());
+  del_curterm(cur_term);
+  needCursorAddressing(caps);
+  return caps;
+}
+
+TerminalCaps TerminalCaps::load(const char* type) {
+  const char* shownType = type != nullptr ? type : std::getenv("TERM");
+  const std::string typeName = shownType != nullptr ? shownType : "";
+  if (std::optional<TerminalCaps> caps = loadFromFile(typeName)) return std::move(*caps);
+  return loadThroughLibrary(typeName);
+}
+
 TerminalCaps TerminalCaps::ansi(std::string name) {
+  static constexpr std::pair<std::string TerminalCaps::*, const char*> kStrings[] = {
+      {&TerminalCaps::enterScreen, "\x1b[?1049h"},
+      {&TerminalCaps::leaveScreen, "\x1b[?1049l"},
+      {&TerminalCaps::resetAttributes, "\x1b(B\x1b[m"},
+      {&TerminalCaps::bold, "\x1b[1m"},
+      {&TerminalCaps::blink, "\x1b[5m"},
+      {&TerminalCaps::reverse, "\x1b[7m"},
+      {&TerminalCaps::hideCursor, "\x1b[?25l"},
+      {&TerminalCaps::normalCursor, "\x1b[?25h"},
+      {&TerminalCaps::resetShape, "\x1b[0 q"},
+      {&TerminalCaps::clearScreen, "\x1b[H\x1b[2J"},
+      {&TerminalCaps::clearToEnd, "\x1b[K"},
+      {&TerminalCaps::carriageReturn, "\r"},
+      {&TerminalCaps::cursorDown, "\n"},
+      {&TerminalCaps::scrollForward, "\n"},
+      {&TerminalCaps::marginsOff, "\x1b[?7l"},
+      {&TerminalCaps::marginsOn, "\x1b[?7h"},
+      {&TerminalCaps::lineSetOn, "\x1b(0"},
+      {&TerminalCaps::lineSetOff, "\x1b(B"},
+  };
+  struct Param {
+    ParamString TerminalCaps::*field;
+    const char* raw;
+    int parameters;
+  };
+  static constexpr Param kParamStrings[] = {
+      {&TerminalCaps::cursorAddress, "\x1b[%i%p1%d;%p2%dH", 2}, {&TerminalCaps::scrollRegion, "\x1b[%i%p1%d;%p2%dr", 2},
+      {&TerminalCaps::scrollForwardBy, "\x1b[%p1%dS", 1},       {&TerminalCaps::eraseChars, "\x1b[%p1%dX", 1},
+      {&TerminalCaps::columnAddress, "\x1b[%i%p1%dG", 1},       {&TerminalCaps::cursorRight, "\x1b[%p1%dC", 1},
+  };
   TerminalCaps caps;
   caps.name = std::move(name);
   caps.builtIn = true;
   caps.colours = 16;
   caps.autoMargins = true;
   caps.newlineGlitch = true;
-  caps.enterScreen = "\x1b[?1049h";
-  caps.leaveScreen = "\x1b[?1049l";
-  caps.resetAttributes = "\x1b(B\x1b[m";
-  caps.bold = "\x1b[1m";
-  caps.blink = "\x1b[5m";
-  caps.reverse = "\x1b[7m";
+  for (const auto& [field, bytes] : kStrings) caps.*field = bytes;
   for (std::size_t i = 0; i < 8; ++i) {
     const char digit = static_cast<char>('0' + i);
     caps.foreground[i] = std::string("\x1b[3") + digit + "m";
     caps.foreground[i + 8] = std::string("\x1b[9") + digit + "m";
     caps.background[i] = std::string("\x1b[4") + digit + "m";
   }
-  caps.hideCursor = "\x1b[?25l";
-  caps.normalCursor = "\x1b[?25h";
   caps.cursorShape = {"\x1b[2 q", "\x1b[4 q"};
-  caps.resetShape = "\x1b[0 q";
-  caps.clearScreen = "\x1b[H\x1b[2J";
-  caps.clearToEnd = "\x1b[K";
-  caps.carriageReturn = "\r";
-  caps.cursorDown = "\n";
-  caps.scrollForward = "\n";
-  caps.marginsOff = "\x1b[?7l";
-  caps.marginsOn = "\x1b[?7h";
-  caps.lineSetOn = "\x1b(0";
-  caps.lineSetOff = "\x1b(B";
   readLineDrawing(caps, "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
-  caps.cursorAddress = ParamString("\x1b[%i%p1%d;%p2%dH", 2);
-  caps.scrollRegion = ParamString("\x1b[%i%p1%d;%p2%dr", 2);
-  caps.scrollForwardBy = ParamString("\x1b[%p1%dS", 1);
-  caps.eraseChars = ParamString("\x1b[%p1%dX", 1);
-  caps.columnAddress = ParamString("\x1b[%i%p1%dG", 1);
-  caps.cursorRight = ParamString("\x1b[%p1%dC", 1);
+  for (const Param& p : kParamStrings) caps.*p.field = ParamString(p.raw, p.parameters);
   return caps;
 }
 

@@ -1,5 +1,7 @@
-// What a terminal type can do, read once from the terminfo database
-// (libtinfo: setupterm, tigetstr, tigetnum, tigetflag, tiparm).
+// What a terminal type can do, read once from the terminfo database:
+// straight from the type's file where that reads as terminfo's library
+// would read it, else through the library (libtinfo: setupterm, tigetstr,
+// tigetnum); tiparm for the parameter forms the program does not fill in.
 //
 // The strings are copied out when the description is loaded, so nothing here
 // depends on libtinfo's current terminal afterwards. A string the terminal
@@ -11,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,6 +46,7 @@ class ParamString {
   bool isDecimal(std::string_view prefix, std::string_view middle, std::string_view suffix, int offset) const {
     return decimal_ && prefix_ == prefix && middle_ == middle && suffix_ == suffix && offset_ == offset;
   }
+  bool operator==(const ParamString&) const = default;
 
  private:
   std::string raw_;
@@ -58,6 +62,11 @@ struct TerminalCaps {
   // gets the built-in ANSI description. Throws TerminalError when no type
   // is given and for a type that cannot place the cursor.
   static TerminalCaps load(const char* type);
+  // The two ways `load` reads a description: straight from its file in the
+  // database (nothing where terminfo's library would read it otherwise or
+  // finds none; terminal_caps_file.h), and through the library itself.
+  static std::optional<TerminalCaps> loadFromFile(const std::string& type);
+  static TerminalCaps loadThroughLibrary(const std::string& type);
   // The built-in description of an ANSI terminal as xterm and the
   // terminals that follow it are: cursor addressing and a scroll region,
   // 16 colours, the alternate screen, the VT100 line-drawing set.
@@ -85,6 +94,7 @@ struct TerminalCaps {
   std::string scrollForward;                            // ind
   std::string marginsOff, marginsOn;                    // rmam, smam
   std::string insertCharacter;                          // ich1
+  std::string deleteCharacter;                          // dch1
   std::string insertOn, insertOff;                      // smir, rmir
   // The line-drawing set: switched on and off (smacs, rmacs; enacs makes it
   // available on terminals that need that first), and for each VT100
@@ -99,6 +109,9 @@ struct TerminalCaps {
   ParamString columnAddress;    // hpa
   ParamString cursorRight;      // cuf
   ParamString insertChars;      // ich
+  ParamString deleteChars;      // dch
+
+  bool operator==(const TerminalCaps&) const = default;
 
   // No colours from now on: the terminal is drawn as one that has none.
   void dropColours() {

@@ -18,9 +18,6 @@ class Formatter {
   }
 
   bool run() {
-    // A string that pushes no parameter is one of termcap's, whose
-    // parameters terminfo hands out in order: not taken here.
-    if (!pushesParameters()) return false;
     while (at_ < s_.size()) {
       const char ch = s_[at_++];
       if (ch != '%') {
@@ -29,18 +26,13 @@ class Formatter {
       }
       if (at_ >= s_.size() || !operation(s_[at_++])) return false;
     }
-    return true;
+    // A string that pushes no parameter is one of termcap's, whose
+    // parameters terminfo hands out in order: not taken here (nor one whose
+    // only pushes were passed over, which tiparm fills in the same).
+    return pushed_;
   }
 
  private:
-  bool pushesParameters() const {
-    for (std::size_t i = 0; i + 1 < s_.size(); ++i) {
-      if (s_[i] != '%') continue;
-      if (s_[i + 1] == 'p') return true;
-      ++i;  // the character after a % is never the start of another
-    }
-    return false;
-  }
 
   bool push(int value) {
     if (depth_ == stack_.size()) return false;
@@ -111,6 +103,7 @@ class Formatter {
         // Only the two parameters given: a third would be read from
         // nowhere.
         if (n != '1' && n != '2') return false;
+        pushed_ = true;
         return push(params_[static_cast<std::size_t>(n - '1')]);
       }
       case 'P':
@@ -187,6 +180,7 @@ class Formatter {
   std::array<int, 20> stack_{};
   std::size_t depth_ = 0;
   bool incremented_ = false;
+  bool pushed_ = false;  // a parameter has been pushed
 };
 
 }  // namespace
