@@ -1,10 +1,10 @@
 // 5,000 conversions of a fixed mix piped through the program in plain-text
 // mode, and the same conversions piped through GNU units (`units -q -t`) in
 // the same run: the time per conversion of each and their ratio (how many
-// times faster the program is). Each is run a few times and the best run
-// counts, so a busy moment of a shared machine weighs less. The peak
-// resident memory of the program for one conversion, 10,000 and 100,000
-// shows that a long run needs no more memory than a short one (beyond its
+// times faster the program is). Each is run a few times, the two in turns,
+// and the best run counts, so a busy moment of a shared machine weighs less.
+// The peak resident memory of the program for one conversion, 10,000 and
+// 100,000 shows that a long run needs no more memory than a short one (beyond its
 // fixed input and output buffers, which a long run fills); it is read from
 // /proc as the program ends (stopped there by ptrace), as the rusage of a
 // child also counts the copy of this process it was before its exec.
@@ -45,17 +45,24 @@ void BM_PipedConversionsBesideGnuUnits(benchmark::State& state) {
   const std::string session = programSession(kConversions);
   const std::string peerSession = unitsSession(kConversions);
   for (auto _ : state) {
-    const double ours = bestPerConversion({program}, session, " RESULT is:", kConversions, kConversions, kRuns);
-    if (ours == 0) {
-      state.SkipWithError("the program did not answer every conversion");
-      return;
+    // The two programs in turns, so that a machine whose speed changes
+    // during the runs changes both alike; the best run of each counts.
+    double ours = 0, peer = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      const double one = bestPerConversion({program}, session, " RESULT is:", kConversions, kConversions, 1);
+      if (one == 0) {
+        state.SkipWithError("the program did not answer every conversion");
+        return;
+      }
+      const double theirs = bestPerConversion({"units", "-q", "-t"}, peerSession, "\n", kConversions, kConversions, 1);
+      if (theirs == 0) {
+        state.SkipWithError("GNU units (units) did not run: install the Debian package units");
+        return;
+      }
+      if (ours == 0 || one < ours) ours = one;
+      if (peer == 0 || theirs < peer) peer = theirs;
     }
     state.counters["zephalux_us_per_conversion"] = ours * 1e6;
-    const double peer = bestPerConversion({"units", "-q", "-t"}, peerSession, "\n", kConversions, kConversions, kRuns);
-    if (peer == 0) {
-      state.SkipWithError("GNU units (units) did not run: install the Debian package units");
-      return;
-    }
     state.counters["units_us_per_conversion"] = peer * 1e6;
     state.counters["times_faster"] = peer / ours;
   }

@@ -498,7 +498,9 @@ PipedRun runPiped(const std::vector<std::string>& argv, const std::string& input
 
 // Piped conversions of the mix: the program's instructions per conversion
 // (a run of n conversions less a run of none), and the time per conversion
-// of the program and of GNU units, each the best of three runs.
+// of the program and of GNU units, each the best of three runs. The two
+// programs run in turns, so that a machine whose speed changes during the
+// runs changes both figures alike.
 struct PipedFigures {
   double instructionsPerConversion = -1;
   double usPerConversion = 0, unitsUsPerConversion = 0;
@@ -506,7 +508,7 @@ struct PipedFigures {
 
 PipedFigures measurePiped(const std::string& program, const std::optional<std::string>& units) {
   constexpr int kConversions = 2000;
-  std::string lines, unitsLines;
+  std::string lines = "\n", unitsLines;  // the program first answers the rate dialog
   for (int i = 0; i < kConversions; ++i) {
     const Conversion& c = kMix[static_cast<std::size_t>(i) % kMix.size()];
     lines.append(c.what).append("\n").append(c.to).append("\n");
@@ -514,22 +516,27 @@ PipedFigures measurePiped(const std::string& program, const std::optional<std::s
   }
   PipedFigures f;
   const PipedRun none = runPiped({program}, "\n");
-  const auto best = [](const std::vector<std::string>& argv, const std::string& input, PipedRun* last) {
-    double seconds = 0;
-    for (int i = 0; i < 3; ++i) {
-      const PipedRun r = runPiped(argv, input);
-      if (!r.ok) return 0.0;
-      if (seconds == 0 || r.seconds < seconds) seconds = r.seconds;
-      if (last != nullptr) *last = r;
+  // The best time so far in `seconds`; a failed run makes it -1 for good.
+  const auto keepBest = [](double& seconds, const PipedRun& r) {
+    if (seconds < 0) return;
+    if (!r.ok) {
+      seconds = -1;
+    } else if (seconds == 0 || r.seconds < seconds) {
+      seconds = r.seconds;
     }
-    return seconds * 1e6 / kConversions;
   };
-  PipedRun ours;
-  f.usPerConversion = best({program}, "\n" + lines, &ours);
-  if (none.instructions >= 0 && ours.instructions >= 0) {
-    f.instructionsPerConversion = static_cast<double>(ours.instructions - none.instructions) / kConversions;
+  double ours = 0, theirs = 0;
+  PipedRun last;
+  for (int i = 0; i < 3; ++i) {
+    last = runPiped({program}, lines);
+    keepBest(ours, last);
+    if (units) keepBest(theirs, runPiped({*units, "-q", "-t"}, unitsLines));
   }
-  if (units) f.unitsUsPerConversion = best({*units, "-q", "-t"}, unitsLines, nullptr);
+  if (ours > 0) f.usPerConversion = ours * 1e6 / kConversions;
+  if (theirs > 0) f.unitsUsPerConversion = theirs * 1e6 / kConversions;
+  if (none.ok && last.ok && none.instructions >= 0 && last.instructions >= 0) {
+    f.instructionsPerConversion = static_cast<double>(last.instructions - none.instructions) / kConversions;
+  }
   return f;
 }
 

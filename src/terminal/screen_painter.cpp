@@ -18,6 +18,17 @@ constexpr GlyphTable kUtf8 = [] {
   return table;
 }();
 
+constexpr std::array<std::uint32_t, 256> kUtf8Words = [] {
+  std::array<std::uint32_t, 256> words{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    const Utf8Bytes& u = kCp437Utf8[i];
+    words[i] = static_cast<std::uint32_t>(static_cast<unsigned char>(u.bytes[0])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(u.bytes[1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(u.bytes[2])) << 16 | std::uint32_t{u.size} << 24;
+  }
+  return words;
+}();
+
 // The line-drawing letters of the box and line characters 179 (│) to 218 (┌).
 constexpr std::string_view kLineLetters =
     "xuuukkuxkjjjk"     // │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
@@ -56,6 +67,46 @@ bool sameLook(const Cell& a, const Cell& b) { return sameLook(word(a), word(b));
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// Two cells' words in one, for comparing cells a pair at a time.
+std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
+  std::uint64_t w;
+  std::memcpy(&w, row.data() + c, sizeof w);
+  return w;
+}
+
+// Whether two words look different, without branches (so that a count of
+// them over a row runs several cells at a time): sameLook negated.
+int looksDifferent(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t x = a ^ b;
+  const int notBothBlank = ((a | b) & 0xdfu) != 0;  // ' ' and 0 differ in bit 5 only
+  return ((x & kBlankLookBits) != 0) | (((x & kGlyphBits) != 0) & notBothBlank);
+}
+
+// Every cell of a row set to one cell, a word at a time.
+void fillRow(ScreenRow& row, const Cell& cell) {
+  const std::uint32_t w = word(cell);
+  for (Cell& c : row) std::memcpy(static_cast<void*>(&c), &w, sizeof w);
+}
+
+constexpr ScreenRow kUnknownRow = [] {
+  ScreenRow row{};
+  for (Cell& c : row) c = kUnknownCell;
+  return row;
+}();
+
+// n (0 to 999) in decimal at p, which moves past it.
+void putNumber(char*& p, int n) {
+  if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
+  if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
+  *p++ = static_cast<char>('0' + n % 10);
+}
+
+std::uint32_t glyphWord(const Glyph& g) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(g.bytes[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(g.bytes[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(g.bytes[2])) << 16 | std::uint32_t{g.size} << 24;
+}
+
 // ESC [ parameters m, the parameters digits and semicolons.
 bool plainSgr(std::string_view s) {
   if (s.size() < 4 || s[0] != '\x1b' || s[1] != '[' || s.back() != 'm') return false;
@@ -92,7 +143,21 @@ std::string tooSmallMessage(int rows, int columns) {
 }
 
 ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
-    : caps_(caps), ansiCup_(caps.cursorAddress.isDecimal("\x1b[", ";", "H", 1)) {
+    : caps_(caps),
+      ansiCup_(caps.cursorAddress.isDecimal("\x1b[", ";", "H", 1)),
+      hpaForm_(plainCsi(caps.columnAddress, 'G', 1)),
+      cufForm_(plainCsi(caps.cursorRight, 'C', 0)),
+      echForm_(plainCsi(caps.eraseChars, 'X', 0)),
+      indnForm_(plainCsi(caps.scrollForwardBy, 'S', 0)),
+      ichForm_(plainCsi(caps.insertChars, '@', 0)),
+      dchForm_(plainCsi(caps.deleteChars, 'P', 0)),
+      shiftsCells_(caps.insertChars.present() && caps.deleteChars.present()) {
+  for (std::size_t i = 0; i < foregroundSgr_.size(); ++i) foregroundSgr_[i] = sgrParameters(caps_.foreground[i]);
+  for (std::size_t i = 0; i < backgroundSgr_.size(); ++i) backgroundSgr_[i] = sgrParameters(caps_.background[i]);
+  boldSgr_ = sgrParameters(caps_.bold);
+  blinkSgr_ = sgrParameters(caps_.blink);
+  reverseSgr_ = sgrParameters(caps_.reverse);
+  glyphWords_ = kUtf8Words;
   for (int fg = 0; fg < 32; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
       pens_[static_cast<std::size_t>(fg * 8 + bg)] =
@@ -115,6 +180,13 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
   const std::size_t fewestAlong = std::min(fewestRight, fewestColumn);
   reprintLimit_ = std::min({cupLength(0, 0) - 1, fewestAlong,
                             caps_.carriageReturn.empty() ? kNone : caps_.carriageReturn.size() + fewestAlong});
+  // cud1 and cr to the start of the next row win over cup to any row's
+  // start, and cr over hpa to the first column.
+  std::size_t fewestCup = kNone;
+  for (int r = 0; r < kRows; ++r) fewestCup = std::min(fewestCup, cupLength(r, 0));
+  nextRowStart_ = !caps_.cursorDown.empty() && !caps_.carriageReturn.empty() &&
+                  caps_.cursorDown.size() + caps_.carriageReturn.size() <= fewestCup &&
+                  caps_.carriageReturn.size() <= columnLength(0);
   setSize(rows, columns);
 }
 
@@ -126,22 +198,55 @@ void ScreenPainter::setSize(int rows, int columns) {
   forget();
 }
 
+ScreenPainter::PlainCsi ScreenPainter::plainCsi(const ParamString& s, char final, int offset) {
+  return s.isDecimal("\x1b[", "", std::string_view(&final, 1), offset) ? PlainCsi{final, offset} : PlainCsi{};
+}
+
+void ScreenPainter::appendParam(const ParamString& s, PlainCsi form, int n, UpdateBytes& out) {
+  if (form.final == 0) {
+    putParameters(s, n, 0, out);
+    return;
+  }
+  char* const start = out.room(8);
+  char* p = start;
+  *p++ = '\x1b';
+  *p++ = '[';
+  putNumber(p, n + form.offset);
+  *p++ = form.final;
+  out.advance(p);
+}
+
+void ScreenPainter::putParameters(const ParamString& s, int a, int b, UpdateBytes& out) {
+  scratch_.clear();
+  s.append(scratch_, a, b);
+  out.put(scratch_);
+}
+
+void UpdateBytes::grow(std::size_t n) {
+  bytes_.resize(std::max({bytes_.size() * 2, used_ + n, std::size_t{4096}}));
+}
+
+std::string_view ScreenPainter::sgrParameters(std::string_view s) {
+  return plainSgr(s) ? s.substr(2, s.size() - 3) : std::string_view();
+}
+
 void ScreenPainter::useGlyphs(const GlyphTable& glyphs) {
   glyphs_ = glyphs;
+  for (std::size_t i = 0; i < glyphs_.size(); ++i) glyphWords_[i] = glyphWord(glyphs_[i]);
   lineMode_ = std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.lineSet; });
   lineSet_ = -1;
 }
 
-void ScreenPainter::useSet(const Cell& cell, std::string& out) {
+void ScreenPainter::useSet(const Cell& cell, UpdateBytes& out) {
   if (setFits(cell)) return;
   const bool line = glyphs_[cell.ch].lineSet;
-  out += line ? caps_.lineSetOn : caps_.lineSetOff;
+  out.put(line ? caps_.lineSetOn : caps_.lineSetOff);
   lineSet_ = line ? 1 : 0;
 }
 
 void ScreenPainter::forget() {
   lineSet_ = -1;
-  for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(kUnknownCell);
+  for (int r = 1; r <= kRows; ++r) shownRow(r) = kUnknownRow;
   forgotten_ = true;
   penKnown_ = false;
   cursorRow_ = cursorColumn_ = -1;
@@ -175,8 +280,8 @@ bool ScreenPainter::penFitsOther(const Cell& cell) const {
   return pen_ == want;
 }
 
-void ScreenPainter::resetPen(std::string& out) {
-  out += caps_.resetAttributes;
+void ScreenPainter::resetPen(UpdateBytes& out) {
+  out.put(caps_.resetAttributes);
   pen_ = Pen{};
   penKnown_ = true;
   fitting_ = -1;
@@ -185,7 +290,7 @@ void ScreenPainter::resetPen(std::string& out) {
   if (lineMode_) lineSet_ = caps_.resetAttributes.find(caps_.lineSetOff) != std::string::npos ? 0 : -1;
 }
 
-void ScreenPainter::usePen(const Cell& cell, std::string& out) {
+void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
   if (penFits(cell)) return;
   Pen want = penOf(cell);
   if (looksBlank(cell.ch) && penKnown_) {
@@ -200,31 +305,47 @@ void ScreenPainter::usePen(const Cell& cell, std::string& out) {
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
     resetPen(out);
   }
-  std::array<std::string_view, 5> parts{};
-  std::size_t count = 0;
-  if (want.bold && !pen_.bold) parts[count++] = caps_.bold;
-  if (want.blink && !pen_.blink) parts[count++] = caps_.blink;
-  if (want.reverse && !pen_.reverse) parts[count++] = caps_.reverse;
-  if (want.fg >= 0 && want.fg != pen_.fg) parts[count++] = caps_.foreground[static_cast<std::size_t>(want.fg)];
-  if (want.bg >= 0 && want.bg != pen_.bg) parts[count++] = caps_.background[static_cast<std::size_t>(want.bg)];
+  // The strings to send, and their SGR parameters where they are plain.
+  std::array<std::string_view, 5> parts{}, parameters{};
+  std::size_t count = 0, size = 0;
+  const auto add = [&](std::string_view part, std::string_view sgr) {
+    parts[count] = part;
+    parameters[count++] = sgr;
+    size += sgr.size() + 1;
+  };
+  if (want.bold && !pen_.bold) add(caps_.bold, boldSgr_);
+  if (want.blink && !pen_.blink) add(caps_.blink, blinkSgr_);
+  if (want.reverse && !pen_.reverse) add(caps_.reverse, reverseSgr_);
+  if (want.fg >= 0 && want.fg != pen_.fg) {
+    const auto fg = static_cast<std::size_t>(want.fg);
+    add(caps_.foreground[fg], foregroundSgr_[fg]);
+  }
+  if (want.bg >= 0 && want.bg != pen_.bg) {
+    const auto bg = static_cast<std::size_t>(want.bg);
+    add(caps_.background[bg], backgroundSgr_[bg]);
+  }
   // Several plain SGR sequences ("\x1b[1m", "\x1b[93m") go out as one.
-  bool merge = count > 1;
-  for (std::size_t i = 0; i < count && merge; ++i) merge = plainSgr(parts[i]);
+  std::array<char, 64> merged;
+  bool merge = count > 1 && size + 2 <= merged.size();
+  for (std::size_t i = 0; i < count && merge; ++i) merge = !parameters[i].empty();
   if (merge) {
-    out += "\x1b[";
+    char* p = merged.data();
+    *p++ = '\x1b';
     for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) out += ';';
-      out += parts[i].substr(2, parts[i].size() - 3);
+      *p++ = i == 0 ? '[' : ';';
+      std::memcpy(p, parameters[i].data(), parameters[i].size());
+      p += parameters[i].size();
     }
-    out += 'm';
+    *p++ = 'm';
+    out.put(std::string_view(merged.data(), static_cast<std::size_t>(p - merged.data())));
   } else {
-    for (std::size_t i = 0; i < count; ++i) out += parts[i];
+    for (std::size_t i = 0; i < count; ++i) out.put(parts[i]);
   }
   pen_ = want;
   fitting_ = pen_ == penOf(cell) ? penIndex(cell) : -1;
 }
 
-void ScreenPainter::useEraserPen(const Cell& blank, std::string& out) {
+void ScreenPainter::useEraserPen(const Cell& blank, UpdateBytes& out) {
   // When the pen must change for an erase anyway, it takes the blank's
   // foreground too: the text written next is most often in that colour.
   if (!penFits(blank)) usePen(Cell{'x', blank.fg, blank.bg}, out);
@@ -247,14 +368,22 @@ std::size_t ScreenPainter::cupLength(int r, int c) const {
   return caps_.cursorAddress.length(r, c);
 }
 
-void ScreenPainter::appendCup(int r, int c, std::string& out) const {
-  if (ansiCup_ && c == 0) {
-    out += "\x1b[";
-    if (r > 0) out += std::to_string(r + 1);
-    out += 'H';
-  } else {
-    caps_.cursorAddress.append(out, r, c);
+void ScreenPainter::appendCup(int r, int c, UpdateBytes& out) {
+  if (!ansiCup_) {
+    putParameters(caps_.cursorAddress, r, c, out);
+    return;
   }
+  // ESC [ row ; column H, the column left out when it is the first.
+  char* p = out.room(12);
+  *p++ = '\x1b';
+  *p++ = '[';
+  if (r > 0 || c > 0) putNumber(p, r + 1);
+  if (c > 0) {
+    *p++ = ';';
+    putNumber(p, c + 1);
+  }
+  *p++ = 'H';
+  out.advance(p);
 }
 
 ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
@@ -296,8 +425,17 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   return how;
 }
 
-void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string& out) {
+void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
   if (cursorRow_ == r && cursorColumn_ == c) return;
+  // A line feed on the bottom row of the scroll region would scroll it.
+  const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
+  if (c == 0 && r == cursorRow_ + 1 && cursorColumn_ >= 0 && nextRowStart_ && !downCrossesMargin) {
+    out.put(caps_.cursorDown);
+    if (cursorColumn_ != 0) out.put(caps_.carriageReturn);
+    cursorRow_ = r;
+    cursorColumn_ = 0;
+    return;
+  }
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
   // along the row.
@@ -305,8 +443,6 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
   int bestDown = -1;
   bool bestReturn = false;
   Along bestAlong = Along::None;
-  // A line feed on the bottom row of the scroll region would scroll it.
-  const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
   if (cursorRow_ >= 0 && cursorColumn_ >= 0 && r >= cursorRow_ && r - cursorRow_ <= 2 &&
       (r == cursorRow_ || (!caps_.cursorDown.empty() && !downCrossesMargin))) {
     const int down = r - cursorRow_;
@@ -327,8 +463,8 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
   if (bestDown < 0) {
     appendCup(r, c, out);
   } else {
-    for (int k = 0; k < bestDown; ++k) out += caps_.cursorDown;
-    if (bestReturn) out += caps_.carriageReturn;
+    for (int k = 0; k < bestDown; ++k) out.put(caps_.cursorDown);
+    if (bestReturn) out.put(caps_.carriageReturn);
     const int from = bestReturn ? 0 : cursorColumn_;
     switch (bestAlong) {
       case Along::None:
@@ -336,18 +472,18 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, std::string&
       case Along::Reprint:
         for (int k = from; k < c; ++k) {
           const Glyph& u = glyphs_[(*rowCells)[static_cast<std::size_t>(k)].ch];
-          out.append(u.bytes.data(), u.size);
+          out.put(std::string_view(u.bytes.data(), u.size));
         }
         break;
-      case Along::Right: caps_.cursorRight.append(out, c - from); break;
-      case Along::Column: caps_.columnAddress.append(out, c); break;
+      case Along::Right: appendParam(caps_.cursorRight, cufForm_, c - from, out); break;
+      case Along::Column: appendParam(caps_.columnAddress, hpaForm_, c, out); break;
     }
   }
   cursorRow_ = r;
   cursorColumn_ = c;
 }
 
-void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
+void ScreenPainter::putCell(int r, int c, const Cell& cell, UpdateBytes& out) {
   const bool lastCell = r == rows_ - 1 && c == columns_ - 1;
   if (lastCell && !safeLastCell_) {
     putLastCell(r, c, cell, out);
@@ -355,10 +491,9 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
   }
   usePen(cell, out);
   useSet(cell, out);
-  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out += caps_.marginsOff;
-  const Glyph& u = glyphs_[cell.ch];
-  out.append(u.bytes.data(), u.size);
-  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out += caps_.marginsOn;
+  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out.put(caps_.marginsOff);
+  out.putGlyph(glyphWords_[cell.ch]);
+  if (lastCell && caps_.autoMargins && !caps_.newlineGlitch) out.put(caps_.marginsOn);
   if (c + 1 >= columns_) {
     cursorRow_ = cursorColumn_ = -1;  // at the margin: where the next move starts is not sure
   } else {
@@ -366,7 +501,7 @@ void ScreenPainter::putCell(int r, int c, const Cell& cell, std::string& out) {
   }
 }
 
-void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out) {
+void ScreenPainter::putLastCell(int r, int c, const Cell& cell, UpdateBytes& out) {
   // Writing the bottom-right cell would scroll the whole terminal. Where the
   // terminal can insert a character, the cell's character is written in the
   // column before, and what that column shows is inserted in front of it,
@@ -378,7 +513,7 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out
     usePen(shown, out);
     useSet(shown, out);
     const Glyph& u = glyphs_[shown.ch];
-    out.append(u.bytes.data(), u.size);
+    out.put(std::string_view(u.bytes.data(), u.size));
   };
   moveTo(r, c - 1, nullptr, out);
   put(cell);
@@ -386,22 +521,22 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, std::string& out
   moveTo(r, c - 1, nullptr, out);
   if (insertOne) {
     if (!caps_.insertCharacter.empty()) {
-      out += caps_.insertCharacter;
+      out.put(caps_.insertCharacter);
     } else {
-      caps_.insertChars.append(out, 1);
+      putParameters(caps_.insertChars, 1, 0, out);
     }
     put(before);
   } else {
     usePen(before, out);
     useSet(before, out);
-    out += caps_.insertOn;
+    out.put(caps_.insertOn);
     put(before);
-    out += caps_.insertOff;
+    out.put(caps_.insertOff);
   }
   cursorColumn_ = c;
 }
 
-bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
+bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   const std::uint64_t moved = next.scrollCount() - shownScrolls_;
   if (forgotten_ || moved == 0 || moved >= static_cast<std::uint64_t>(kTextRows)) return false;
   if (!caps_.scrollRegion.present() || (caps_.scrollForward.empty() && !caps_.scrollForwardBy.present())) {
@@ -410,13 +545,21 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   const int d = static_cast<int>(moved);
   // Rows that look right once scrolled, and as they are. A row the screen
   // has not marked since the terminal was made to show it is the row d
-  // below it then (the marks move with the rows).
+  // below it then (the marks move with the rows). Rows are told apart by a
+  // few of their cells first.
+  const auto same = [](const ScreenRow& a, const ScreenRow& b) {
+    return pairAt(a, 0) == pairAt(b, 0) && pairAt(a, 12) == pairAt(b, 12) && pairAt(a, 40) == pairAt(b, 40) &&
+           sameRow(a, b);
+  };
   const bool marksHold = &next == marked_;
   int still = 0, scrolled = 0;
   for (int r = 1; r + d <= kTextRows; ++r) {
-    scrolled += (marksHold && next.changes().row(r).empty()) || sameRow(next.row(r), shown_.row(r + d));
+    scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown_.row(r + d));
   }
-  for (int r = 1; r <= kTextRows && still < scrolled; ++r) still += sameRow(next.row(r), shown_.row(r));
+  // (Counted only while the rows left could still make up the difference.)
+  for (int r = 1; r <= kTextRows && still < scrolled && still + kTextRows - r + 1 >= scrolled; ++r) {
+    still += same(next.row(r), shown_.row(r));
+  }
   if (scrolled <= still) return false;
 
   // The rows that come in are blank in the background in force.
@@ -429,7 +572,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   }
   // The region stays set to rows 1 to 24 for the scrolls that follow.
   if (regionBottom_ != kTextRows - 1) {
-    caps_.scrollRegion.append(out, 0, kTextRows - 1);
+    putParameters(caps_.scrollRegion, 0, kTextRows - 1, out);
     regionBottom_ = kTextRows - 1;
     cursorRow_ = cursorColumn_ = -1;
   }
@@ -437,79 +580,241 @@ bool ScreenPainter::scrollFirst(const Screen& next, std::string& out) {
   const std::size_t byLines = caps_.scrollForward.empty() ? static_cast<std::size_t>(-1)
                                                           : caps_.scrollForward.size() * static_cast<std::size_t>(d);
   if (caps_.scrollForwardBy.present() && caps_.scrollForwardBy.length(d) < byLines) {
-    caps_.scrollForwardBy.append(out, d);
+    appendParam(caps_.scrollForwardBy, indnForm_, d, out);
   } else {
-    for (int k = 0; k < d; ++k) out += caps_.scrollForward;
+    for (int k = 0; k < d; ++k) out.put(caps_.scrollForward);
   }
   for (int k = 0; k < d; ++k) shown_.scrollTextArea(comesIn);
   return true;
 }
 
-bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out) {
-  if (caps_.clearScreen.empty()) return false;
+bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, UpdateBytes& out) {
+  if (caps_.clearScreen.empty() || (!forgotten_ && rowsChanged < kRows / 3)) return false;
   const Cell& end = next.row(kTextRows)[kColumns - 1];
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
-    if (rowsChanged < kRows / 3) return false;
-    // Cells to write as things are (only changed cells can be), and after a
-    // clear; a cell's word first, its look only where the words differ.
-    int asThey = 0, afterClear = 0;
+    // Cells to write after a clear, and as things are (only changed cells
+    // can differ), which must be more by two rows' worth; the second count
+    // stops as soon as they are. Whole rows are counted in loops of a fixed
+    // length, several cells at a time.
+    int afterClear = 2 * kColumns;
     const std::uint32_t blankLook = word(blank) & kBlankLookBits;
     for (int r = 1; r <= kRows; ++r) {
       const ScreenRow& want = next.row(r);
-      const ScreenRow& have = shown_.row(r);
-      const ColumnSpan& span = look[static_cast<std::size_t>(r - 1)];
-      for (std::size_t c = span.first; c < span.end; ++c) asThey += !sameLook(want[c], have[c]);
+      int cells = 0;
       for (std::size_t c = 0; c < kColumns; ++c) {
         const std::uint32_t w = word(want[c]);
-        afterClear += !wordLooksBlank(w) || (w & kBlankLookBits) != blankLook;
+        cells += ((w & 0xdfu) != 0) | ((w & kBlankLookBits) != blankLook);
       }
+      afterClear += cells;
     }
-    if (afterClear + 2 * kColumns >= asThey) return false;
+    int asThey = 0;
+    for (int r = 0; r < kRows && asThey <= afterClear; ++r) {
+      const ScreenRow& want = next.row(r + 1);
+      const ScreenRow& have = shown_.row(r + 1);
+      const ColumnSpan& span = look[static_cast<std::size_t>(r)];
+      int cells = 0;
+      if (span.first == 0 && span.end == kColumns) {
+        for (std::size_t c = 0; c < kColumns; ++c) cells += looksDifferent(word(want[c]), word(have[c]));
+      } else {
+        for (std::size_t c = span.first; c < span.end; ++c) cells += looksDifferent(word(want[c]), word(have[c]));
+      }
+      asThey += cells;
+    }
+    if (asThey <= afterClear) return false;
   }
   useEraserPen(blank, out);
-  out += caps_.clearScreen;
-  for (int r = 1; r <= kRows; ++r) shown_.row(r).fill(blank);
+  out.put(caps_.clearScreen);
+  ScreenRow blankRow;
+  fillRow(blankRow, blank);
+  for (int r = 1; r <= kRows; ++r) shownRow(r) = blankRow;
   cursorRow_ = cursorColumn_ = 0;
   return true;
 }
 
-int ScreenPainter::blankTail(const ScreenRow& want) {
+std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out) {
+  // A stretch worth moving is this long at least.
+  constexpr int kShortest = 8;
+  const ScreenRow& have = shown_.row(r + 1);
+  if (end - first < 2 * kShortest) return 0;
+  // Only cells the terminal shows can be moved: rows it shows blank where
+  // they begin to differ (new rows of text) are passed over at once.
+  const auto blank = [&](int c) { return looksBlank(have[static_cast<std::size_t>(c)].ch); };
+  if (blank(first) && blank(first + 1) && blank(first + kShortest)) return 0;
+  int last = end - 1;  // the last cell that differs
+  while (last - 2 > first && pairAt(want, static_cast<std::size_t>(last - 1)) == pairAt(have, static_cast<std::size_t>(last - 1))) {
+    last -= 2;
+  }
+  while (last > first && word(want[static_cast<std::size_t>(last)]) == word(have[static_cast<std::size_t>(last)])) {
+    --last;
+  }
+  if (last + 1 - first < 2 * kShortest) return 0;
+
+  // The same change as one that had moves planned lately (the status bar
+  // switching between the two prompts' hints) takes its plan again: the stretch's bounds and
+  // a few pairs of cells of both rows make the key. (A plan taken for
+  // another change with the same key would only cost bytes: the painting
+  // after it makes every cell right.)
+  std::uint64_t key = (std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
+  for (int k = 0; k < 8; ++k) {
+    const auto c = static_cast<std::size_t>(first + (last - 1 - first) * k / 7);
+    key = (key ^ pairAt(have, c)) * 0x9e3779b97f4a7c15u;
+    key = (key ^ pairAt(want, c)) * 0xc2b2ae3d27d4eb4fu;
+  }
+  std::size_t n = 0;
+  if (const auto known = std::find_if(plans_.begin(), plans_.end(), [&](const Plan& p) { return p.key == key; });
+      known != plans_.end()) {
+    n = known->count;
+    std::copy_n(known->shifts.begin(), n, shifts_.begin());
+  } else {
+    n = findShifts(want, have, first, last);
+    if (n == 0) return 0;
+    Plan& plan = plans_[nextPlan_++ % plans_.size()];
+    plan.key = key;
+    plan.count = n;
+    std::copy_n(shifts_.begin(), n, plan.shifts.begin());
+  }
+  // Made from left to right as the row is painted, each where its gap
+  // begins in the row as it is to show, where no insertion pushes off the
+  // row a cell that stays: the deletions to its left have made the room.
+  int room = 0;
+  bool inTurn = true;
+  for (std::size_t i = 0; i < n && inTurn; ++i) {
+    room -= shifts_[i].n;
+    inTurn = room >= 0;
+  }
+  if (inTurn) return n;
+  // Else all before the row is painted, each where the row stands then:
+  // deletions from the right (so that those to the left stand where they
+  // stood), then insertions from the right, each where the deletions to
+  // its left have moved it.
+  for (std::size_t i = n; i-- > 0;) {
+    if (shifts_[i].n < 0) applyShift(r, shifts_[i].shownAt, shifts_[i].n, out);
+  }
+  for (std::size_t i = n; i-- > 0;) {
+    if (shifts_[i].n < 0) continue;
+    int at = shifts_[i].shownAt;
+    for (std::size_t k = 0; k < i; ++k) at += std::min(shifts_[k].n, 0);
+    applyShift(r, at, shifts_[i].n, out);
+  }
+  return 0;
+}
+
+std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last) {
+  constexpr int kShortest = 8;
+  // Where each pair of cells of the shown stretch first stands, by a hash
+  // of the pair. Then the stretches of `want` found elsewhere in it, left to
+  // right, none overlapping or crossing another: from pairs of `want`
+  // taken every few cells (a stretch long enough holds one), each grown
+  // both ways as far as the cells agree.
+  const auto slot = [](std::uint64_t pair) { return static_cast<std::size_t>((pair * 0x9e3779b97f4a7c15u) >> 58); };
+  std::array<std::int8_t, 64> where;
+  where.fill(-1);
+  for (int q = last - 1; q >= first; --q) where[slot(pairAt(have, static_cast<std::size_t>(q)))] = static_cast<std::int8_t>(q);
+  struct Stretch {
+    int want, have, size;
+  };
+  std::array<Stretch, kMostShifts> stretches;
+  std::size_t count = 0;
+  int saved = 0;  // cells moved that would have been written (a byte each at least)
+  const auto same = [&](int w, int h) {
+    return word(want[static_cast<std::size_t>(w)]) == word(have[static_cast<std::size_t>(h)]);
+  };
+  for (int p = first, wantFrom = first, haveFrom = first; p < last && count + 1 < kMostShifts; p += kShortest - 2) {
+    if (p < wantFrom) continue;
+    const std::uint64_t pair = pairAt(want, static_cast<std::size_t>(p));
+    int q = where[slot(pair)];
+    if (q < haveFrom || q == p || pairAt(have, static_cast<std::size_t>(q)) != pair) continue;
+    int w = p, size = 2;
+    while (w > wantFrom && q > haveFrom && same(w - 1, q - 1)) --w, --q, ++size;
+    while (w + size + 1 <= last && q + size + 1 <= last &&
+           pairAt(want, static_cast<std::size_t>(w + size)) == pairAt(have, static_cast<std::size_t>(q + size))) {
+      size += 2;
+    }
+    while (w + size <= last && q + size <= last && same(w + size, q + size)) ++size;
+    if (size < kShortest) continue;
+    stretches[count++] = {w, q, size};
+    saved += size;
+    wantFrom = w + size;
+    haveFrom = q + size;
+  }
+  if (count == 0) return 0;
+  // The cells after the last difference stay where they are.
+  stretches[count] = {last + 1, last + 1, 0};
+
+  // Between two stretches the row gets longer or shorter by the difference
+  // of their moves: characters inserted or deleted where the gap begins.
+  // A move and the sequence cost a few bytes each.
+  std::size_t n = 0;
+  int cost = 0;
+  for (std::size_t i = 0, wantEnd = static_cast<std::size_t>(first), haveEnd = wantEnd; i <= count; ++i) {
+    const Stretch& s = stretches[i];
+    const int more = (s.want - static_cast<int>(wantEnd)) - (s.have - static_cast<int>(haveEnd));
+    if (more != 0) {
+      shifts_[n++] = {static_cast<int>(wantEnd), static_cast<int>(haveEnd), more};
+      const PlainCsi form = more > 0 ? ichForm_ : dchForm_;
+      cost += 4 + static_cast<int>(form.final != 0 ? (std::abs(more) >= 10 ? 5 : 4)
+                                                   : (more > 0 ? caps_.insertChars : caps_.deleteChars).length(std::abs(more)));
+    }
+    wantEnd = static_cast<std::size_t>(s.want + s.size);
+    haveEnd = static_cast<std::size_t>(s.have + s.size);
+  }
+  return saved > cost ? n : 0;
+}
+
+void ScreenPainter::applyShift(int r, int at, int n, UpdateBytes& out) {
+  // The cells that come in are not known.
+  ScreenRow& have = shownRow(r + 1);
+  moveTo(r, at, nullptr, out);
+  const auto a = have.begin() + at;
+  if (n < 0) {
+    appendParam(caps_.deleteChars, dchForm_, -n, out);
+    std::copy(a - n, have.end(), a);
+    std::fill(have.end() + n, have.end(), kUnknownCell);
+  } else {
+    appendParam(caps_.insertChars, ichForm_, n, out);
+    std::copy_backward(a, have.end() - n, have.end());
+    std::fill(a, a + n, kUnknownCell);
+  }
+}
+
+int ScreenPainter::blankTail(const ScreenRow& want, int from) {
   // From the returned column on the row is blank in the last cell's
-  // background.
+  // background; a tail that begins before `from` is said to begin there.
   const Cell& last = want[kColumns - 1];
   int tail = kColumns;
   if (!looksBlank(last.ch)) return tail;
   // Cells equal to the last one two at a time, then one by one.
   const std::uint64_t pair = std::uint64_t{word(last)} << 32 | word(last);
-  const auto pairAt = [&](int c) {
-    std::uint64_t w;
-    std::memcpy(&w, want.data() + c, sizeof w);
-    return w;
-  };
-  while (tail >= 2 && pairAt(tail - 2) == pair) tail -= 2;
-  while (tail > 0 && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
-  while (tail > 0 && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
+  while (tail - 4 >= from && pairAt(want, static_cast<std::size_t>(tail - 4)) == pair &&
+         pairAt(want, static_cast<std::size_t>(tail - 2)) == pair) {
+    tail -= 4;
+  }
+  while (tail - 2 >= from && pairAt(want, static_cast<std::size_t>(tail - 2)) == pair) tail -= 2;
+  while (tail > from && word(want[static_cast<std::size_t>(tail - 1)]) == word(last)) --tail;
+  while (tail > from && looksBlank(want[static_cast<std::size_t>(tail - 1)].ch) &&
          (want[static_cast<std::size_t>(tail - 1)].bg & 7) == (last.bg & 7)) {
     --tail;
   }
   return tail;
 }
 
-bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out) {
+bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out) {
   const ScreenRow& have = shown_.row(r + 1);
   int differing = 0;
-  for (int k = c; k < end; ++k) differing += !sameLook(have[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)]);
+  for (int k = c; k < end; ++k) {
+    differing += looksDifferent(word(have[static_cast<std::size_t>(k)]), word(want[static_cast<std::size_t>(k)]));
+  }
   if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
   moveTo(r, c, &want, out);
   useEraserPen(want[kColumns - 1], out);
-  out += caps_.clearToEnd;
+  out.put(caps_.clearToEnd);
   return true;
 }
 
-int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string& out) {
-  ScreenRow& have = shown_.row(r + 1);
+int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, UpdateBytes& out) {
+  ScreenRow& have = shownRow(r + 1);
   const std::size_t cc = static_cast<std::size_t>(c);
   int n = 0, differing = 0;
   while (c + n < kColumns && looksBlank(want[cc + static_cast<std::size_t>(n)].ch) &&
@@ -521,113 +826,177 @@ int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, std::string&
   if (static_cast<std::size_t>(differing) <= caps_.eraseChars.length(n) + 4) return 0;
   moveTo(r, c, &want, out);
   useEraserPen(want[cc], out);
-  caps_.eraseChars.append(out, n);
+  appendParam(caps_.eraseChars, echForm_, n, out);
   std::copy_n(want.begin() + c, n, have.begin() + c);
   return n;
 }
 
-int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, std::string& out) {
+int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, UpdateBytes& out) {
   // The run goes on while the pen fits the cells, up to runEnd. Cells that
   // already look right end it, unless they are a stretch short enough that
   // writing it again is the cheapest move to a cell after it, which the run
-  // then writes as well. Its characters are gathered here and appended at
-  // once; what the loop needs of the painter is held in locals, which the
-  // characters' stores cannot touch.
+  // then writes as well. Its characters go straight into the update; what
+  // the loop needs of the painter is held in locals, which the characters'
+  // stores cannot touch. The painter's copy of the row is brought up to
+  // date by paintRow once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
-  ScreenRow& have = shown_.row(r + 1);
-  std::array<char, 3 * kColumns + sizeof(Glyph)> run;  // room for a whole glyph past the last character
-  char* end = run.data();
+  const ScreenRow& have = shown_.row(r + 1);
+  constexpr std::size_t kRoom = 3 * kColumns + sizeof(std::uint32_t);  // a whole glyph word past the last character
+  char* end = out.room(kRoom);
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
+  const std::array<std::uint32_t, 256>& glyphs = glyphWords_;
   // Cells in the colours of the one just written fit the pen whatever they
   // hold where the pen is exactly theirs and one character set is in use.
-  const Cell& written = want[static_cast<std::size_t>(c - 1)];
-  const std::uint32_t fitting =
-      !lineMode && penKnown_ && penIndex(written) == fitting_ ? word(written) >> 8 : ~std::uint32_t{0};
+  const auto fittingFor = [&](const Cell& cell) {
+    return !lineMode && penKnown_ && penIndex(cell) == fitting_ ? word(cell) >> 8 : ~std::uint32_t{0};
+  };
+  std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
   };
-  const auto put = [&](const Cell& cell) {
-    const Glyph& u = glyphs_[cell.ch];
-    std::memcpy(end, &u, sizeof u);  // the bytes and what follows them, which the next glyph overwrites
-    end += u.size;
+  const auto put = [&](std::uint32_t w) {
+    const std::uint32_t glyph = glyphs[w & kCharacterBits];
+    std::memcpy(end, &glyph, sizeof glyph);  // the bytes and the count after them, which the next glyph overwrites
+    end += glyph >> 24;
   };
   while (c < runEnd) {
+    // Most cells of a run: in the pen's colours and looking different (the
+    // word differs in more than a background's bright bit, and the cells
+    // are not both blank), taken in a loop of their own.
+    const Cell* from = want.data() + c;
+    const Cell* const stop = want.data() + runEnd;
+    const Cell* shown = have.data() + c;
+    for (; from < stop; ++from, ++shown) {
+      const std::uint32_t w = word(*from), h = word(*shown);
+      if (w >> 8 != fitting || ((w ^ h) & (kBlankLookBits | kGlyphBits)) == 0 || ((w | h) & 0xdfu) == 0) break;
+      put(w);
+    }
+    c = static_cast<int>(from - want.data());
+    if (c >= runEnd) break;
     const std::size_t k = static_cast<std::size_t>(c);
-    const Cell& cell = want[k];
-    // Most cells of a run: in the pen's colours, and a character other than
-    // the one shown (not blanks over blanks).
-    const std::uint32_t w = word(cell), h = word(have[k]);
-    if (w >> 8 == fitting && ((w ^ h) & kCharacterBits) != 0 && !(wordLooksBlank(w) && wordLooksBlank(h))) {
-      const Glyph& u = glyphs_[w & kCharacterBits];
-      std::memcpy(end, &u, 4);  // the bytes and the size after them, which the next glyph overwrites
-      end += u.size;
-      std::memcpy(static_cast<void*>(have.data() + k), &w, sizeof w);
+    const std::uint32_t w = word(want[k]);
+    if (looksDifferent(w, word(have[k])) != 0) {
+      if (!fits(want[k])) {
+        // A character in other colours: the pen changed here, where the
+        // cursor stands, as it would be for a run of its own (blanks are
+        // left to paintRow, which may erase them).
+        if (lineMode || (w & 0xdfu) == 0) break;
+        out.advance(end);
+        usePen(want[k], out);
+        end = out.room(kRoom);
+        fitting = fittingFor(want[k]);
+      }
+      put(w);
       ++c;
       continue;
     }
-    if (!fits(cell)) break;
-    if (word(have[k]) != word(cell) && !sameLook(have[k], cell)) {
-      put(cell);
-      have[k] = cell;
-      ++c;
-      continue;
-    }
+    // A stretch that already looks right, and its bytes.
     std::size_t bytes = 0;
     int e = c;
-    for (; e < runEnd && bytes <= reprintLimit; ++e) {
-      const Cell& same = want[static_cast<std::size_t>(e)];
-      if (!sameLook(have[static_cast<std::size_t>(e)], same)) break;
-      bytes = fits(same) ? bytes + glyphs_[same.ch].size : reprintLimit + 1;
+    for (; e < runEnd; ++e) {
+      const std::uint32_t same = word(want[static_cast<std::size_t>(e)]);
+      if (looksDifferent(same, word(have[static_cast<std::size_t>(e)])) != 0) break;
+      if (same >> 8 != fitting && !fits(want[static_cast<std::size_t>(e)])) {
+        bytes = reprintLimit + 1;
+        break;
+      }
+      bytes += glyphs[same & kCharacterBits] >> 24;
+      if (bytes > reprintLimit) break;
     }
     // The cell after the stretch goes out as the run's own: one that looks
     // different, in the pen, and not blank (blanks may be erased).
     if (e >= runEnd || bytes > reprintLimit) break;
-    const Cell& next = want[static_cast<std::size_t>(e)];
-    if (looksBlank(next.ch) || !fits(next)) break;
-    for (; c < e; ++c) put(want[static_cast<std::size_t>(c)]);
+    const std::uint32_t next = word(want[static_cast<std::size_t>(e)]);
+    if ((next & 0xdfu) == 0 || (next >> 8 != fitting && !fits(want[static_cast<std::size_t>(e)]))) break;
+    for (; c < e; ++c) put(word(want[static_cast<std::size_t>(c)]));
   }
   cursorColumn_ = c;
-  out.append(run.data(), static_cast<std::size_t>(end - run.data()));
+  out.advance(end);
   return c;
 }
 
-void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out) {
+void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, UpdateBytes& out) {
   // Only the cells of the span can look different; a blank tail of the row
-  // may be erased to its end, and a run stops short of it.
-  ScreenRow& have = shown_.row(r + 1);
-  const int tail = blankTail(want);
-  const bool canErase = looksBlank(want[kColumns - 1].ch) && erasable(want[kColumns - 1]);
+  // may be erased to its end, and a run stops short of it. Where the row's
+  // blank tail begins is found at the first cell that differs, and so are
+  // the stretches of it to move along the row, each moved when the painting
+  // reaches it.
+  ScreenRow& have = shownRow(r + 1);
   const int end = span.end;
+  int tail = -1;
+  bool canErase = false;
+  bool planned = false;
+  std::size_t shifts = 0, nextShift = 0;
+  int shiftAt = kColumns;  // where the next move along the row is made
+  int shownEnd = end;      // the cells up to here now show `want`
   for (int c = span.first; c < end;) {
+    if (c >= shiftAt) {
+      applyShift(r, shiftAt, shifts_[nextShift].n, out);
+      shiftAt = ++nextShift < shifts ? shifts_[nextShift].at : kColumns;
+      continue;
+    }
+    // Equal cells four and two at a time.
+    const int limit = std::min(end, shiftAt);
+    while (c + 4 <= limit && pairAt(have, static_cast<std::size_t>(c)) == pairAt(want, static_cast<std::size_t>(c)) &&
+           pairAt(have, static_cast<std::size_t>(c + 2)) == pairAt(want, static_cast<std::size_t>(c + 2))) {
+      c += 4;
+    }
     const std::size_t cc = static_cast<std::size_t>(c);
+    if (c + 1 < limit && pairAt(have, cc) == pairAt(want, cc)) {
+      c += 2;
+      continue;
+    }
+    if (c >= limit) continue;
     if (sameLook(have[cc], want[cc])) {
       ++c;
       continue;
     }
-    if (canErase && c >= tail && !caps_.clearToEnd.empty() && eraseToEnd(r, c, end, want, out)) break;
-    if (looksBlank(want[cc].ch) && caps_.eraseChars.present() && erasable(want[cc])) {
+    if (!planned && shiftsCells_) {
+      planned = true;
+      shifts = planShifts(r, want, c, end, out);
+      if (shifts > 0) {
+        shiftAt = shifts_[0].at;
+        continue;
+      }
+    }
+    if (tail < 0) {
+      // (A tail can only matter where it begins within the span.)
+      tail = looksBlank(want[static_cast<std::size_t>(end - 1)].ch) ? blankTail(want, c) : kColumns;
+      canErase = looksBlank(want[kColumns - 1].ch) && erasable(want[kColumns - 1]);
+    }
+    if (canErase && c >= tail && !caps_.clearToEnd.empty() && eraseToEnd(r, c, end, want, out)) {
+      shownEnd = kColumns;
+      break;
+    }
+    if (looksBlank(want[cc].ch) && caps_.eraseChars.present() && erasable(want[cc]) && shiftAt == kColumns) {
       if (const int n = eraseBlanks(r, c, want, out); n > 0) {
         c += n;
         continue;
       }
     }
     // (The bottom-right cell of a terminal whose last column wraps at once
-    // is reached a way of its own.)
-    if (safeLastCell_ || r != rows_ - 1 || c != columns_ - 1) moveTo(r, c, &want, out);
+    // is reached a way of its own, which needs what the column before it
+    // shows.)
+    if (safeLastCell_ || r != rows_ - 1 || c != columns_ - 1) {
+      moveTo(r, c, &want, out);
+    } else if (c > 0) {
+      have[cc - 1] = want[cc - 1];
+    }
     putCell(r, c, want[cc], out);
-    have[cc] = want[cc];
-    const int runEnd = std::min(canErase ? std::max(tail, c + 1) : kColumns, columns_ - 1);
+    // (No cell after the span differs, so no run goes past it.)
+    const int runEnd = std::min({canErase ? std::max(tail, c + 1) : kColumns, columns_ - 1, shiftAt, end});
     c = writeRun(r, c + 1, runEnd, want, out);
   }
-  have = want;
+  // The cells outside the span are the same already.
+  std::copy(want.begin() + span.first, want.begin() + shownEnd, have.begin() + span.first);
 }
 
-void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
+void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   const Cursor& cursor = next.cursor;
   if (!cursor.visible) {
     if (cursorLook_ != 0 && !caps_.hideCursor.empty()) {
-      out += caps_.hideCursor;
+      out.put(caps_.hideCursor);
       cursorLook_ = 0;
     }
     return;
@@ -640,12 +1009,12 @@ void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
   const bool underline = cursor.startLine >= 5;
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
-      out += caps_.normalCursor;
+      out.put(caps_.normalCursor);
       cursorLook_ = 1;
     }
     const int shape = underline ? 4 : 2;  // steady underline or steady block
     if (cursorShape_ != shape) {
-      out += caps_.cursorShape[underline ? 1 : 0];
+      out.put(caps_.cursorShape[underline ? 1 : 0]);
       cursorShape_ = shape;
     }
   } else {
@@ -656,20 +1025,49 @@ void ScreenPainter::placeCursor(const Screen& next, std::string& out) {
       // The very visible cursor is often only a change of the visible one
       // (screen's cvvis does not undo civis): from a hidden or unknown
       // cursor the normal one comes first.
-      if (look == 2 && cursorLook_ != 1 && caps_.normalCursor != caps_.visibleCursor) out += caps_.normalCursor;
-      out += look == 2 ? caps_.visibleCursor : caps_.normalCursor;
+      if (look == 2 && cursorLook_ != 1 && caps_.normalCursor != caps_.visibleCursor) out.put(caps_.normalCursor);
+      out.put(look == 2 ? caps_.visibleCursor : caps_.normalCursor);
       cursorLook_ = look;
     }
   }
 }
 
 void ScreenPainter::paint(const Screen& next, std::string& out) {
+  bytes_.clear();
+  paintUpdate(next, bytes_);
+  out.append(bytes_.bytes());
+}
+
+void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   if (regionBottom_ < 0 && caps_.scrollRegion.present()) {
     // Where the terminal's scroll region ends is not known: the whole
     // screen, as the moves below expect.
-    caps_.scrollRegion.append(out, 0, rows_ - 1);
+    putParameters(caps_.scrollRegion, 0, rows_ - 1, out);
     regionBottom_ = rows_ - 1;
     cursorRow_ = cursorColumn_ = -1;
+  }
+  const std::uint32_t marked = next.changes().rows();
+  if (!forgotten_ && &next == marked_ && next.scrollCount() == shownScrolls_ && (marked & (marked - 1)) == 0) {
+    // The update of a typed key: one row marked at most, nothing scrolled,
+    // nothing to decide about a clear.
+    if (marked != 0) {
+      const int r = std::countr_zero(marked);
+      const ColumnSpan span = next.changes().row(r + 1);
+      const Cell& cell = next.row(r + 1)[span.first];
+      Cell& shown = shownRow(r + 1)[span.first];
+      if (span.end == span.first + 1 && cursorRow_ == r && cursorColumn_ == span.first && !looksBlank(cell.ch) &&
+          !sameLook(cell, shown) && penFits(cell) && setFits(cell) && span.end < columns_) {
+        // A character typed where the cursor stands, in the pen: the
+        // character alone, as paintRow would send it.
+        out.putGlyph(glyphWords_[cell.ch]);
+        shown = cell;
+        cursorColumn_ = span.end;
+      } else if (!span.empty()) {
+        paintRow(r, next.row(r + 1), span, out);
+      }
+    }
+    finishUpdate(next, out);
+    return;
   }
   const bool scrolled = scrollFirst(next, out);
   // The cells to look at: those the screen marked since this painter last
@@ -709,6 +1107,10 @@ void ScreenPainter::paint(const Screen& next, std::string& out) {
   };
   paintIfChanged(kRows - 1);
   for (int r = 0; r < kRows - 1; ++r) paintIfChanged(r);
+  finishUpdate(next, out);
+}
+
+void ScreenPainter::finishUpdate(const Screen& next, UpdateBytes& out) {
   placeCursor(next, out);
   shownScrolls_ = next.scrollCount();
   forgotten_ = false;
@@ -716,15 +1118,17 @@ void ScreenPainter::paint(const Screen& next, std::string& out) {
   marked_ = &next;
 }
 
-void ScreenPainter::paintTooSmall(std::string& out) {
+void ScreenPainter::paintTooSmall(std::string& into) {
+  UpdateBytes& out = bytes_;
+  out.clear();
   forget();
   resetPen(out);
   if (lineMode_ && lineSet_ != 0) {
-    out += caps_.lineSetOff;
+    out.put(caps_.lineSetOff);
     lineSet_ = 0;
   }
   if (!caps_.clearScreen.empty()) {
-    out += caps_.clearScreen;
+    out.put(caps_.clearScreen);
   }
   const std::string message = tooSmallMessage(rows_, columns_);
   int row = 0;
@@ -736,16 +1140,17 @@ void ScreenPainter::paintTooSmall(std::string& out) {
       const std::size_t blank = message.rfind(' ', end);
       if (blank != std::string::npos && blank > start) end = blank;
     }
-    caps_.cursorAddress.append(out, row++, 0);
-    out.append(message, start, end - start);
+    putParameters(caps_.cursorAddress, row++, 0, out);
+    out.put(std::string_view(message).substr(start, end - start));
     start = end;
     while (start < message.size() && message[start] == ' ') ++start;
   }
   cursorRow_ = cursorColumn_ = -1;
   if (!caps_.hideCursor.empty()) {
-    out += caps_.hideCursor;
+    out.put(caps_.hideCursor);
     cursorLook_ = 0;
   }
+  into.append(out.bytes());
 }
 
 }  // namespace zx

@@ -7,6 +7,10 @@
 //   screen's scroll count moved) and the scroll saves rows, they are scrolled
 //   in the terminal too (ind or indn at the bottom of a scroll region of
 //   rows 1 to 24, set with csr once and left set);
+// - stretches of a row that the model moved along it (the status bar's
+//   middle, moved by the prompt's hints before it) are moved in the
+//   terminal too, with dch and ich, where that is shorter than writing
+//   them again;
 // - then every cell that still looks different is written, in runs: the
 //   cheapest cursor move (cup, cr, hpa, cuf, cud1, or the unchanged cells in
 //   between written again), attributes changed only where they change, a
@@ -28,7 +32,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "screen/screen.h"
 #include "terminal/terminal_caps.h"
@@ -64,6 +71,65 @@ GlyphTable asciiGlyphs(const TerminalCaps& caps);
 // The VT100 line-drawing letter of a box or line character ('q' for ─ and
 // ═, 'l' for ┌ and ╔, ...), 0 for any other character.
 char lineDrawingLetter(unsigned char cp437);
+
+// The bytes of an update as the painter makes them: in a buffer of its own
+// that keeps its size from update to update, so that a short piece goes in
+// with a few instructions and no call, and the whole update is handed over
+// at once.
+class UpdateBytes {
+ public:
+  // Room for n more bytes at the end, to be taken with `advance`.
+  char* room(std::size_t n) {
+    if (bytes_.size() - used_ < n) grow(n);
+    return bytes_.data() + used_;
+  }
+  void advance(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+  void put(char ch) {
+    *room(1) = ch;
+    ++used_;
+  }
+  void put(std::string_view s) {
+    copy(room(s.size()), s.data(), s.size());
+    used_ += s.size();
+  }
+  // A glyph given as a word: its bytes, and their count in the top byte.
+  void putGlyph(std::uint32_t glyph) {
+    std::memcpy(room(sizeof glyph), &glyph, sizeof glyph);
+    used_ += glyph >> 24;
+  }
+  std::string_view bytes() const { return {bytes_.data(), used_}; }
+  void clear() { used_ = 0; }
+
+  // n bytes from `from` to `to`; short pieces (the most) without a call.
+  static void copy(char* to, const char* from, std::size_t n) {
+    if (n >= 4 && n <= 16) {
+      // Two overlapping words from each end: 4 to 8 bytes as two of four,
+      // 8 to 16 as two of eight.
+      if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(to, &a, 8);
+        std::memcpy(to + n - 8, &b, 8);
+      } else {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(to, &a, 4);
+        std::memcpy(to + n - 4, &b, 4);
+      }
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
+
+ private:
+  void grow(std::size_t n);
+  std::string bytes_;  // its size is the room; the bytes of the update are the first `used_`
+  std::size_t used_ = 0;
+};
 
 class ScreenPainter {
  public:
@@ -107,47 +173,101 @@ class ScreenPainter {
   // True when the pen in force draws the cell as it should look.
   bool penFits(const Cell& cell) const { return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell)); }
   bool penFitsOther(const Cell& cell) const;
-  void usePen(const Cell& cell, std::string& out);
-  void resetPen(std::string& out);
-  void useEraserPen(const Cell& blank, std::string& out);
+  void usePen(const Cell& cell, UpdateBytes& out);
+  // The parameters of an attribute or colour string that is a plain SGR
+  // sequence (the "93" of ESC [ 93 m), empty for any other string.
+  static std::string_view sgrParameters(std::string_view s);
+  void resetPen(UpdateBytes& out);
+  void useEraserPen(const Cell& blank, UpdateBytes& out);
   bool erasable(const Cell& blank) const;
 
   using RowSpans = std::array<ColumnSpan, kRows>;  // the columns of each row to look at
-  bool scrollFirst(const Screen& next, std::string& out);
-  bool clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, std::string& out);
+  bool scrollFirst(const Screen& next, UpdateBytes& out);
+  bool clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, UpdateBytes& out);
   // Row r (from 0) made to show `want`; only the cells of `span` can differ.
-  void paintRow(int r, const ScreenRow& want, ColumnSpan span, std::string& out);
-  static int blankTail(const ScreenRow& want);
+  void paintRow(int r, const ScreenRow& want, ColumnSpan span, UpdateBytes& out);
+  static int blankTail(const ScreenRow& want, int from);
+  // Row r's cells from `first` (the first that looks different) to before
+  // `end`: stretches of them that the screen has moved along the row are
+  // moved in the terminal too, with dch and ich, where that is shorter than
+  // writing them again. The moves are planned in shifts_; the count of
+  // those to make as the row is painted, 0 when there are none or they are
+  // made already.
+  std::size_t planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out);
+  // The moves worth making for the cells from `first` to `last` that
+  // differ, in shifts_; their count.
+  std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last);
+  // n characters inserted (n > 0) or deleted (n < 0) at column `at` of row r.
+  void applyShift(int r, int at, int n, UpdateBytes& out);
+  struct Shift {
+    int at = 0;       // the column where it is made, in the row as it is to show
+    int shownAt = 0;  // the same in the row as the terminal shows it now
+    int n = 0;        // > 0 inserts, < 0 deletes
+  };
+  static constexpr std::size_t kMostShifts = 8;
+  std::array<Shift, kMostShifts> shifts_{};
+  struct Plan {  // the moves planned for a change of a row, by the change's key
+    std::uint64_t key = 0;
+    std::size_t count = 0;
+    std::array<Shift, kMostShifts> shifts{};
+  };
+  std::array<Plan, 2> plans_{};
+  std::size_t nextPlan_ = 0;
   // An erase from column c to the end of the row where that is worth it
   // (the cells that differ lie before `end`); false when it is not.
-  bool eraseToEnd(int r, int c, int end, const ScreenRow& want, std::string& out);
+  bool eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out);
   // The blanks from column c erased with ech where that is worth it; how
   // many, 0 when it is not.
-  int eraseBlanks(int r, int c, const ScreenRow& want, std::string& out);
+  int eraseBlanks(int r, int c, const ScreenRow& want, UpdateBytes& out);
   // The cells from column c on written in one run after the one before c;
   // the column where the run stopped.
-  int writeRun(int r, int c, int runEnd, const ScreenRow& want, std::string& out);
+  int writeRun(int r, int c, int runEnd, const ScreenRow& want, UpdateBytes& out);
+  // A one-parameter string of the plain form ESC [ number final (the
+  // number the parameter plus `offset`) is written here directly; `final`
+  // is 0 for a string of any other form.
+  struct PlainCsi {
+    char final = 0;
+    int offset = 0;
+  };
+  static PlainCsi plainCsi(const ParamString& s, char final, int offset);
+  void appendParam(const ParamString& s, PlainCsi form, int n, UpdateBytes& out);
+  // Row r (from 1) of what the terminal shows, to change. (The painter's
+  // copy keeps no change marks of its own worth having.)
+  ScreenRow& shownRow(int r) { return const_cast<ScreenRow&>(std::as_const(shown_).row(r)); }
   std::size_t cupLength(int r, int c) const;
   std::size_t rightLength(int n) const { return rightLengths_[static_cast<std::size_t>(n)]; }    // cuf n, 0 < n <= 80
   std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
-  void appendCup(int r, int c, std::string& out) const;
+  void appendCup(int r, int c, UpdateBytes& out);
   // The cheapest way from column `from` to `c` on row r within `budget`
   // bytes, its cost in `cost`; Cannot when there is none.
   Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
-  void moveTo(int r, int c, const ScreenRow* rowCells, std::string& out);
-  void putCell(int r, int c, const Cell& cell, std::string& out);
-  void putLastCell(int r, int c, const Cell& cell, std::string& out);  // the bottom-right cell without a scroll
+  void moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out);
+  void putCell(int r, int c, const Cell& cell, UpdateBytes& out);
+  void putLastCell(int r, int c, const Cell& cell, UpdateBytes& out);  // the bottom-right cell without a scroll
   // True when the character set in force is the one of the cell's glyph.
   bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
-  void useSet(const Cell& cell, std::string& out);
-  void placeCursor(const Screen& next, std::string& out);
+  void useSet(const Cell& cell, UpdateBytes& out);
+  void placeCursor(const Screen& next, UpdateBytes& out);
+  void paintUpdate(const Screen& next, UpdateBytes& out);
+  // The cursor placed, and the terminal noted as showing `next`.
+  void finishUpdate(const Screen& next, UpdateBytes& out);
+  // A parameter string filled in by ParamString, through a string of the
+  // painter's.
+  void putParameters(const ParamString& s, int a, int b, UpdateBytes& out);
 
   const TerminalCaps& caps_;
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
+  PlainCsi hpaForm_, cufForm_, echForm_, indnForm_, ichForm_, dchForm_;
+  bool shiftsCells_ = false;  // the terminal can delete and insert characters (dch, ich)
   std::array<Pen, 32 * 8> pens_{};
+  // sgrParameters of the attribute and colour strings.
+  std::array<std::string_view, 16> foregroundSgr_{};
+  std::array<std::string_view, 8> backgroundSgr_{};
+  std::string_view boldSgr_, blinkSgr_, reverseSgr_;
   std::array<std::uint8_t, kColumns + 1> rightLengths_{};  // the lengths of cuf and hpa across the grid
   std::array<std::uint8_t, kColumns + 1> columnLengths_{};
   std::size_t reprintLimit_ = 0;  // a stretch of this many bytes or fewer is always the cheapest move along a row
+  bool nextRowStart_ = false;     // cud1 and cr are the cheapest move to the start of the next row
   int rows_ = kRows, columns_ = kColumns;
   bool safeLastCell_ = true;  // the bottom-right cell can be written without a scroll
 
@@ -162,9 +282,13 @@ class ScreenPainter {
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
   GlyphTable glyphs_ = utf8Glyphs();
+  // Each glyph as a word: its bytes, and their count in the top byte.
+  std::array<std::uint32_t, 256> glyphWords_{};
   bool lineMode_ = false;  // some glyph is in the line-drawing set
   int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
+  UpdateBytes bytes_;
+  std::string scratch_;
 };
 
 }  // namespace zx

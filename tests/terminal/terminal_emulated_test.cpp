@@ -435,6 +435,56 @@ TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {
   EXPECT_EQ(difference(tc.screen, t.emulator, true), "");
 }
 
+// A row whose characters the screen moved along it (a stretch taken out in
+// one place and characters put in at another) shows as the model, on
+// terminals that can delete and insert characters and on one that cannot
+// (the built-in description). Where the terminal can, the status bar
+// switching between the prompts' two forms (its middle moved by eight
+// columns each way) goes out in fewer bytes than three quarters of the
+// characters from the first that changed to the last.
+TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
+  for (const char* type : {"xterm-256color", "tmux-256color", "linux", "no-such-terminal"}) {
+    const bool sixteen = TerminalCaps::load(type).colours >= 16;
+    std::mt19937 rng(7);
+    EmulatedTerminal t(type);
+    test::TestConsole tc;
+    Console& c = tc.console;
+    numberedScreen(c);
+    t.present(tc.screen);
+    std::string bytes;  // of the last update
+    const auto show = [&](int row, const Text& text) {
+      c.setColour(row == kRows ? 1 : 14, row == kRows ? 11 : 1);
+      c.locate(row, 1);
+      c.write(text);
+      bytes = t.present(tc.screen);
+      return difference(tc.screen, t.emulator, sixteen);
+    };
+    for (int round = 0; round < 300; ++round) {
+      const int row = rng() % 2 != 0 ? kRows : 1 + static_cast<int>(rng() % kTextRows);
+      const Text before = randomText(rng, kColumns - 1);
+      ASSERT_EQ(show(row, before), "") << type << " round " << round;
+      Text after = before;
+      after.erase(rng() % after.size(), rng() % 20);
+      after.insert(rng() % after.size(), randomText(rng, static_cast<int>(rng() % 20)));
+      after.resize(kColumns - 1, ' ');
+      ASSERT_EQ(show(row, after), "") << type << " round " << round;
+    }
+    const Text what = Text("B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp);
+    const Text to = Text("B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '│Ans x║EXIT / ◄──┘"_cp);
+    ASSERT_EQ(show(kRows, what), "") << type;
+    for (auto [bar, shown] : {std::pair{&to, &what}, std::pair{&what, &to}}) {
+      std::size_t first = 0, last = bar->size() - 1;
+      while ((*bar)[first] == (*shown)[first]) ++first;
+      while ((*bar)[last] == (*shown)[last]) --last;
+      const std::size_t changed = toUtf8(std::string_view(*bar).substr(first, last + 1 - first)).size();
+      ASSERT_EQ(show(kRows, *bar), "") << type;
+      if (std::string_view(type) == "xterm-256color") {
+        EXPECT_LT(bytes.size(), changed * 3 / 4) << ::testing::PrintToString(bytes);
+      }
+    }
+  }
+}
+
 // Without colours, yellow on blue is the terminal's own normal text and the
 // status bar (blue on light cyan) stands out reversed.
 TEST(EmulatedTerminal, WithoutColoursOnlyTheStatusBarIsReversed) {

@@ -2,6 +2,7 @@
 // screen, the message of a small terminal, keys from a pipe, signals, and the
 // closing screen written for the normal screen.
 #include "terminal/terminal.h"
+#include "terminal/screen_painter.h"
 #include "terminal/terminal_support.h"
 
 #include <fcntl.h>
@@ -173,6 +174,32 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
   }
 }
 
+// The painter's buffer for an update: pieces of every size, single bytes,
+// glyph words and bytes written into its room come out in their order, as
+// it grows past its first size.
+TEST(UpdateBytes, PiecesComeOutInTheirOrderWhateverTheirSize) {
+  UpdateBytes bytes;
+  std::string expected;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string piece(n, static_cast<char>('a' + n % 26));
+    bytes.put(piece);
+    expected += piece;
+  }
+  bytes.put('!');
+  bytes.putGlyph(0x038094e2u);  // ─ in UTF-8, three bytes
+  char* room = bytes.room(5);
+  std::memcpy(room, "xyzzy", 5);
+  bytes.advance(room + 5);
+  expected += "!─xyzzy";
+  for (int i = 0; i < 1000; ++i) {
+    bytes.put("0123456789");
+    expected += "0123456789";
+  }
+  EXPECT_EQ(bytes.bytes(), expected);
+  bytes.clear();
+  EXPECT_EQ(bytes.bytes(), "");
+}
+
 TEST(Terminal, SmallTerminalShowsMessageThenGridAgain) {
   FileTerminal t;
   Screen s = framedScreen();
@@ -324,20 +351,35 @@ TEST(Terminal, ASignalIgnoredAtTheStartStaysIgnored) {
   }
 }
 
+// A pseudo-terminal: the side the test types into and reads the modes of
+// through `master`, and the terminal the backend is given as `tty`.
+struct PseudoTerminal {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  std::FILE* tty = nullptr;
+  PseudoTerminal() {
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    tty = std::fopen(::ptsname(master), "r+");
+    EXPECT_NE(tty, nullptr);
+  }
+  ~PseudoTerminal() {
+    if (tty != nullptr) std::fclose(tty);
+    ::close(master);
+  }
+};
+
 TEST(Terminal, ARunEndedByASignalLeavesNoTypeaheadForTheShell) {
   // In a pseudo-terminal: keys come that the program does not read before a
   // signal ends the run (as when the output is frozen with Ctrl-S).
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  std::FILE* tty = std::fopen(::ptsname(master), "r+");
-  ASSERT_NE(tty, nullptr);
+  PseudoTerminal pty;
+  ASSERT_FALSE(HasFailure());
+  std::FILE* tty = pty.tty;
   {
     Terminal terminal(test::fixedTerminalSetup(tty, tty, "xterm-256color", true));
     terminal.present(framedScreen());
     const std::string typed = "echo typed\n";
-    ASSERT_EQ(::write(master, typed.data(), typed.size()), ssize_t(typed.size()));
+    ASSERT_EQ(::write(pty.master, typed.data(), typed.size()), ssize_t(typed.size()));
     std::raise(SIGTERM);
     Screen s;
     EXPECT_THROW(terminal.waitKey(s), RunEnded);
@@ -346,17 +388,12 @@ TEST(Terminal, ARunEndedByASignalLeavesNoTypeaheadForTheShell) {
   int waiting = -1;
   ASSERT_EQ(::ioctl(fileno(tty), FIONREAD, &waiting), 0);
   EXPECT_EQ(waiting, 0) << "keys typed for the program are left for the shell";
-  std::fclose(tty);
-  ::close(master);
 }
 
 TEST(Terminal, ASignalDuringTheWaitForOutputStillSetsTheModes) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  std::FILE* tty = std::fopen(::ptsname(master), "r+");
-  ASSERT_NE(tty, nullptr);
+  PseudoTerminal pty;
+  ASSERT_FALSE(HasFailure());
+  std::FILE* tty = pty.tty;
   termios shells{};
   ASSERT_EQ(::tcgetattr(fileno(tty), &shells), 0);
   ASSERT_NE(shells.c_lflag & ICANON, 0u);
@@ -378,8 +415,6 @@ TEST(Terminal, ASignalDuringTheWaitForOutputStillSetsTheModes) {
   EXPECT_EQ(after.c_iflag, shells.c_iflag);
   EXPECT_EQ(after.c_oflag, shells.c_oflag);
   EXPECT_EQ(0, std::memcmp(after.c_cc, shells.c_cc, sizeof after.c_cc)) << "the shell's keys back";
-  std::fclose(tty);
-  ::close(master);
 }
 
 TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
