@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/term_value.h"
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
 #include "numbers/fault.h"
@@ -188,13 +189,6 @@ TEST(ParsesWhat, ATermIsWorkedOutInQuadruplePrecisionOnEveryMachine) {
   }
 }
 
-// The wide type a term is worked out in, as the parser has it.
-#if defined(__x86_64__) || defined(__i386__)
-using Quadruple = __float128;
-#else
-using Quadruple = long double;
-#endif
-
 TEST(ParsesWhat, ATermOfPowerOneOrMinusOneRoundsAsQuadruplePrecisionDoes) {
   // Quantities of every size, each divided by a unit's factor (the unit on
   // the WHAT side) or multiplied by it (PER the unit), rounded once to a
@@ -216,8 +210,8 @@ TEST(ParsesWhat, ATermOfPowerOneOrMinusOneRoundsAsQuadruplePrecisionDoes) {
         const std::string spec = per ? std::string("PER ") + name : std::string(name);
         ASSERT_EQ(parseInto(catalogue, q, s, spec, ParseSide::What), std::nullopt) << spec;
         ASSERT_EQ(s.sourceUnitText.rfind(per ? std::string("PER ") + name : std::string(name), 0), 0u) << spec;
-        const Quadruple wide = per ? static_cast<Quadruple>(quantity) * static_cast<Quadruple>(factor)
-                                   : static_cast<Quadruple>(quantity) / static_cast<Quadruple>(factor);
+        const TermReal wide = per ? static_cast<TermReal>(quantity) * static_cast<TermReal>(factor)
+                                  : static_cast<TermReal>(quantity) / static_cast<TermReal>(factor);
         EXPECT_EQ(test::bitsOf(s.quantity), test::bitsOf(static_cast<double>(wide))) << spec << " of " << quantity;
       }
     }
