@@ -8,6 +8,7 @@
 #include "cycle/console_questions.h"
 #include "cycle/unit_words.h"
 #include "screen/line_aids.h"
+#include "screen/shown_lines.h"
 
 namespace zx {
 
@@ -23,6 +24,7 @@ struct RunState {
   Text recalledText;
   Text typedWhatLine;
   Text answerText;
+  ShownLines resultLines;  // the last result block; its room is kept for the next
   LineHistory whatLines;  // the lines entered at CONVERT WHAT? and at CONVERT TO?
   LineHistory toLines;
 };

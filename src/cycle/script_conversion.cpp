@@ -220,7 +220,9 @@ void targetLines(const UnitCatalogue& catalogue, UnitQuestions& questions, Conve
   const ResultParts parts = cleanResult(cv.quantity, cv.currencyFlag);
   finishTargetText(cv, parts.resultText);
   Text answerText;
-  reply.answered(showResult(parts, cv, false, answerText), false);
+  ShownLines block;
+  showResult(parts, cv, false, answerText, block);
+  reply.answered(block, false);
 }
 
 // The WHAT line, then what it asks for.

@@ -138,7 +138,8 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   c.locate(row, 1);
   c.print(cv.toUnitText);
 
-  printLines(c, showResult(parts, cv, run.mode == OutputMode::Verbose, run.answerText));
+  showResult(parts, cv, run.mode == OutputMode::Verbose, run.answerText, run.resultLines);
+  printLines(c, run.resultLines);
   run.cycleCompletedMark = true;
   run.savedPreviousInput = cv.previousInput;
   return Step::CycleStart;

@@ -5,7 +5,8 @@
 // that makes the result line claim exactness.
 #include "results/clean_result.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -16,6 +17,13 @@ namespace {
 
 bool isExponentLetter(char c) { return c == 'D' || c == 'd' || c == 'E' || c == 'e'; }
 
+// Where the first character of `text` that `is` accepts stands; the size of
+// the text when there is none.
+template <typename Test>
+std::size_t firstWhere(std::string_view text, Test is) {
+  return static_cast<std::size_t>(std::find_if(text.begin(), text.end(), is) - text.begin());
+}
+
 // The whole part of a value towards zero. For the positive values the
 // cleaning was made for this is the largest whole number not above the
 // value; a negative value keeps its whole part and sign (-2.000001 snaps to
@@ -25,20 +33,25 @@ double wholePart(double v) { return std::trunc(v); }
 // The next whole number away from zero: 2.9991 gives 3, -2.9991 gives -3.
 double nextWholeAway(double v) { return v < 0 ? wholePart(v) - 1.0 : wholePart(v) + 1.0; }
 
-// The fraction's first 4 characters, then its digits by threes behind
-// blanks (up to position 25), trailing blanks removed, then one blank and
-// the exponent text.
-Text groupedFraction(const Text& fraction, const Text& exponent) {
-  Text out;
-  out.reserve(fraction.size() + 8 + exponent.size());
-  out.append(fraction, 0, 4);
-  for (std::size_t start = 5; start <= 23; start += 3) {
-    out += ' ';
-    if (start - 1 < fraction.size()) out.append(fraction, start - 1, 3);
+// The fraction made its first 4 characters, then its digits by threes
+// behind blanks (up to position 25), trailing blanks removed, then one blank
+// and the exponent text. The grouped digits are put together on the stack
+// and written back into the fraction's own room.
+void groupFraction(Text& fraction, std::string_view exponent) {
+  constexpr std::size_t kHead = 4;
+  constexpr std::size_t kShown = kHead + 3 * 7;  // the head and seven groups of three
+  std::array<char, kShown + 7 + 1> grouped;
+  const std::size_t shown = std::min(fraction.size(), kShown);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < shown && i < kHead; ++i) grouped[n++] = fraction[i];
+  for (std::size_t at = kHead; at < shown; at += 3) {
+    grouped[n++] = ' ';
+    for (std::size_t i = at; i < shown && i < at + 3; ++i) grouped[n++] = fraction[i];
   }
-  out.erase(out.find_last_not_of(' ') + 1);
-  out.append(1, ' ').append(exponent);
-  return out;
+  while (n > 0 && grouped[n - 1] == ' ') --n;
+  grouped[n++] = ' ';
+  fraction.assign(grouped.data(), n);
+  if (!exponent.empty()) fraction.append(exponent);
 }
 
 // The value made the whole number `whole`, exactly.
@@ -134,23 +147,24 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
 
   if (r.resultValue > 1E-16 && r.resultValue < 1E16 && r.resultText.size() <= 9) r.exactFlag = true;
 
-  const std::size_t split = r.resultText.find_first_of(".DdEe");
-  if (split != Text::npos) {
-    r.integerText = r.resultText.substr(0, split);
-    if (isExponentLetter(r.resultText[split])) r.integerText += ' ';
+  const std::string_view text = r.resultText;
+  const std::size_t split = firstWhere(text, [](char c) { return c == '.' || isExponentLetter(c); });
+  if (split != text.size()) {
+    r.integerText.assign(text.substr(0, split));
+    if (isExponentLetter(text[split])) r.integerText += ' ';
     r.integerPart = textNumber(trimmed(r.integerText));
-    r.fractionText = r.resultText.substr(split);
+    r.fractionText.assign(text.substr(split));
 
-    const std::size_t n = r.resultText.size();
-    const bool exponentForm = n > 4 && (std::toupper(static_cast<unsigned char>(r.resultText[n - 4])) == 'D' ||
-                                        std::toupper(static_cast<unsigned char>(r.resultText[n - 5])) == 'D');
+    const std::size_t n = text.size();
+    const auto isD = [](char c) { return c == 'D' || c == 'd'; };
+    const bool exponentForm = n > 4 && (isD(text[n - 4]) || isD(text[n - 5]));
     if (exponentForm) {
-      const std::size_t k = r.fractionText.find_first_of("DdEe");
-      if (k != Text::npos) {
-        r.exponentText = r.fractionText.substr(k);
+      const std::size_t k = firstWhere(r.fractionText, isExponentLetter);
+      if (k != r.fractionText.size()) {
+        r.exponentText.assign(std::string_view(r.fractionText).substr(k));
         r.fractionText.resize(k);
       }
-      r.fractionText = groupedFraction(r.fractionText, r.exponentText);
+      groupFraction(r.fractionText, r.exponentText);
     } else if (!snap(r)) {
       trimTail(r);
       if (r.currencyFlag) {
@@ -162,7 +176,7 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
         if (textNumber(r.fractionText) != fraction) r.exactFlag = false;
         r.currencyFlag = false;
       }
-      r.fractionText = groupedFraction(r.fractionText, r.exponentText);
+      groupFraction(r.fractionText, r.exponentText);
     }
   }
 

@@ -24,13 +24,17 @@ void appendWithoutBlanks(Text& out, std::string_view s) {
 // whole part's digits as numberText writes them, or none for a whole part
 // of 0: a value between -1 and 0 keeps the sign of its integer text, so
 // -0.5 shows as -0.5.
-Text plainNumber(const ResultParts& parts) {
-  Text whole;
-  appendWithoutBlanks(whole, parts.integerText);
-  if (whole.empty() || whole == "-") whole += '0';
-  const std::string_view fraction = withoutLeadingBlanks(parts.fractionText);
-  if (fraction.empty() || fraction[0] != '.') whole += '.';
-  return whole.append(fraction);
+struct PlainNumber {
+  Text whole;                 // the sign and the whole part's digits, and the point the fraction lacks
+  std::string_view fraction;  // the fraction as the cleaning grouped it, in the parts
+};
+PlainNumber plainNumber(const ResultParts& parts) {
+  PlainNumber number;
+  appendWithoutBlanks(number.whole, parts.integerText);
+  if (number.whole.empty() || number.whole == "-") number.whole += '0';
+  number.fraction = withoutLeadingBlanks(parts.fractionText);
+  if (number.fraction.empty() || number.fraction[0] != '.') number.whole += '.';
+  return number;
 }
 
 // The grouped form's field size N for an integer text of this length (the
@@ -66,17 +70,18 @@ Text singlePrecisionText(const ConversionState& state) {
 
 }  // namespace
 
-ShownLines showResult(const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText) {
-  ShownLines block;
+void showResult(const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText,
+                ShownLines& block) {
+  block.clear();
   block.reserve(160 + 4 * state.toUnitText.size() + state.rawAnswerText.size(), 20);
   block.piece(" RESULT is: ");
 
   const bool plain =
       parts.currencyFlag || (parts.resultValue > 1E-14 && parts.resultValue < 1) || parts.integerText.size() < 4;
-  const Text number = plainNumber(parts);
+  const PlainNumber number = plainNumber(parts);
   if (plain) {
     block.piece(" ");
-    block.piece(number);
+    block.piece({number.whole, number.fraction});
   } else {
     const int n = fieldSize(static_cast<int>(parts.integerText.size()));
     if (n == 21) block.piece(" ");
@@ -85,8 +90,8 @@ ShownLines showResult(const ResultParts& parts, const ConversionState& state, bo
   }
 
   // The answer kept for reuse is written into the text that keeps it.
-  answerText.clear();
-  appendWithoutBlanks(answerText, number);
+  answerText.assign(number.whole);
+  appendWithoutBlanks(answerText, number.fraction);
   answerText.append(1, ' ').append(state.toUnitText);
 
   if (parts.exactFlag) {
@@ -101,7 +106,6 @@ ShownLines showResult(const ResultParts& parts, const ConversionState& state, bo
   block.piece("         x:  ").piece(state.rawAnswerText).endLine(",  (RAW answer!).");
 
   if (verbose) block.line(state.toUnitText == state.sourceUnitText ? state.toUnitText + "." : Text(" "));
-  return block;
 }
 
 }  // namespace zx

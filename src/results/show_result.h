@@ -8,8 +8,10 @@
 namespace zx {
 
 // The result line, the "or:" and "x:" lines and, when `verbose`, the
-// closing line, in the current colours; stores answerText. The caller
-// prints the lines and ends the cycle.
-ShownLines showResult(const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText);
+// closing line, in the current colours, made into `block` (emptied first,
+// so that lines kept from one result to the next reuse their room); stores
+// answerText. The caller prints the lines and ends the cycle.
+void showResult(const ResultParts& parts, const ConversionState& state, bool verbose, Text& answerText,
+                ShownLines& block);
 
 }  // namespace zx

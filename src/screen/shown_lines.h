@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -25,11 +26,23 @@ class ShownLines {
   // Room for this many characters and pieces, so that making the lines
   // allocates once.
   void reserve(std::size_t characters, std::size_t pieces);
+  // No lines, and yellow again; the room stays for the lines made next.
+  void clear();
 
   // Appends a piece to the line being made.
-  ShownLines& piece(std::string_view text);
+  ShownLines& piece(std::string_view text) {
+    text_.append(text);
+    pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+    return *this;
+  }
+  // Appends a piece made of these texts run together.
+  ShownLines& piece(std::initializer_list<std::string_view> texts);
   // Appends the line's last piece and ends the line.
-  ShownLines& endLine(std::string_view lastPiece);
+  ShownLines& endLine(std::string_view lastPiece) {
+    piece(lastPiece);
+    lines_.push_back(Line{static_cast<std::uint32_t>(pieceEnds_.size()), foreground_});
+    return *this;
+  }
   // A line of one piece.
   ShownLines& line(std::string_view text) { return endLine(text); }
   // The colour of the line being made and those after it (yellow until set).

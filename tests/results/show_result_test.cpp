@@ -37,7 +37,9 @@ struct Block {
   Block(double value, bool currency, const Text& unit, bool verbose = false, const Text& source = "Source") {
     t.console.locate(10, 1);
     parts = cleanResult(value, currency);
-    printLines(t.console, showResult(parts, conversionTo(value, unit, source), verbose, answerText));
+    ShownLines block;
+    showResult(parts, conversionTo(value, unit, source), verbose, answerText, block);
+    printLines(t.console, block);
   }
 };
 

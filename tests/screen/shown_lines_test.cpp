@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -30,6 +31,53 @@ TEST(ShownLines, ALineKeepsItsWholeTextAndBreaksOnTheScreenBetweenPieces) {
   // The colours are as they were before the lines.
   EXPECT_EQ(t.screen.fg, kYellow);
   EXPECT_EQ(t.console.cursorRow(), 6);
+}
+
+// Where a line of pieces lands when it is printed after `before` on row 3,
+// followed by a line "next".
+struct PrintCase {
+  const char* name;
+  Text before;
+  std::vector<Text> pieces;  // the last one ends the line
+  std::vector<std::string> rows;  // rows 3 on
+};
+
+TEST(ShownLines, ALineThatFitsStaysOnItsRowAndOneThatEndsInColumn80AddsNoBlankRow) {
+  const Text half(40, 'a');
+  const Text full(80, 'x');
+  const PrintCase cases[] = {
+      {"fits into the rest of the row", "0123456789", {"abc", "def"}, {"0123456789abcdef", "next"}},
+      {"ends in column 80", "", {half, half}, {toUtf8(half + half), "next"}},
+      {"ends in column 80 after the text before it", half, {"b", Text(39, 'c')}, {toUtf8(half + "b" + Text(39, 'c')), "next"}},
+      // A piece that fills the row moves the cursor on; the empty piece that
+      // ends the line then ends one more, blank.
+      {"an empty last piece after a full row", "", {full, ""}, {toUtf8(full), "", "next"}},
+      {"one character more than the row holds", half, {"b", Text(40, 'c')}, {toUtf8(half + "b"), toUtf8(Text(40, 'c')), "next"}},
+  };
+  for (const PrintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownLines lines;
+    for (std::size_t k = 0; k + 1 < c.pieces.size(); ++k) lines.piece(c.pieces[k]);
+    lines.endLine(c.pieces.back()).line("next");
+    test::TestConsole t;
+    t.console.locate(3, 1);
+    t.console.write(c.before);
+    printLines(t.console, lines);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(t.row(3 + static_cast<int>(i)), c.rows[i]) << "row " << 3 + i;
+    EXPECT_EQ(t.console.cursorRow(), 3 + static_cast<int>(c.rows.size()));
+    EXPECT_EQ(t.console.cursorColumn(), 1);
+  }
+}
+
+TEST(ShownLines, LinesMadeAgainAfterClearingAreTheOnlyOnesAndYellow) {
+  ShownLines lines;
+  lines.colour(kBrightWhite).piece("old ").endLine("line").line("second");
+  lines.clear();
+  lines.line("new");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines.text(0), "new");
+  EXPECT_EQ(lines.pieceCount(0), 1u);
+  EXPECT_EQ(lines.foreground(0), kYellow);
 }
 
 }  // namespace
