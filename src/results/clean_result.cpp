@@ -184,9 +184,11 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
   // needs an exponent.
   if (r.currencyFlag) r.exactFlag = r.exponentText.empty();
 
+  // A value with no fraction shows its whole text. No snap has changed it
+  // (a snap leaves a whole part or a fraction), so that is the result text.
   if (r.integerPart == 0 && r.fractionText.empty()) {
     r.integerPart = r.resultValue;
-    r.integerText = numberText(r.resultValue);
+    r.integerText = r.resultText;
     r.exactFlag = true;
   }
   return r;

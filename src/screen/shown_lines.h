@@ -2,10 +2,11 @@
 // and printed by the console (the result block, the temperature block), or
 // written out by a backend that shows lines instead of a screen.
 //
-// A line is made of pieces. The console prints a line piece by piece as it
-// prints any text: a piece that does not fit into the rest of a row starts
-// on the next row, so a line longer than a row breaks between its pieces.
-// Each line has its foreground colour, on the background of the screen.
+// A line is made of pieces. A line that fits into the rest of its row is
+// printed whole; a longer one piece by piece, as the console prints any
+// text: a piece that does not fit into the rest of a row starts on the next
+// row, so a line longer than a row breaks between its pieces. Each line has
+// its foreground colour, on the background of the screen.
 #pragma once
 
 #include <cstddef>
