@@ -78,8 +78,10 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 // them over a row runs several cells at a time): sameLook negated.
 int looksDifferent(std::uint32_t a, std::uint32_t b) {
   const std::uint32_t x = a ^ b;
-  const int notBothBlank = ((a | b) & 0xdfu) != 0;  // ' ' and 0 differ in bit 5 only
-  return ((x & kBlankLookBits) != 0) | (((x & kGlyphBits) != 0) & notBothBlank);
+  // The same where what a blank shows is the same and either the character
+  // and foreground are too or both are blanks (' ' and 0 differ in bit 5
+  // only).
+  return !(((x & kBlankLookBits) == 0) & (((x & kGlyphBits) == 0) | (((a | b) & 0xdfu) == 0)));
 }
 
 // Every cell of a row set to one cell, a word at a time.
@@ -158,19 +160,31 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
   blinkSgr_ = sgrParameters(caps_.blink);
   reverseSgr_ = sgrParameters(caps_.reverse);
   glyphWords_ = kUtf8Words;
-  for (int fg = 0; fg < 32; ++fg) {
-    for (int bg = 0; bg < 8; ++bg) {
-      pens_[static_cast<std::size_t>(fg * 8 + bg)] =
-          penFor(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+  // A pen's foreground, bold and blink come from the cell's foreground, its
+  // background and reverse from the cell's background.
+  std::array<Pen, 32> fromForeground;
+  std::array<Pen, 8> fromBackground;
+  for (int fg = 0; fg < 32; ++fg) fromForeground[static_cast<std::size_t>(fg)] = penFor(Cell{'x', std::uint8_t(fg), 0});
+  for (int bg = 0; bg < 8; ++bg) fromBackground[static_cast<std::size_t>(bg)] = penFor(Cell{'x', 0, std::uint8_t(bg)});
+  for (std::size_t fg = 0; fg < 32; ++fg) {
+    for (std::size_t bg = 0; bg < 8; ++bg) {
+      Pen& pen = pens_[fg * 8 + bg];
+      pen = fromForeground[fg];
+      pen.bg = fromBackground[bg].bg;
+      pen.reverse = fromBackground[bg].reverse;
     }
   }
+  // The lengths of ESC [ n final and its kind are counted here.
+  const auto length = [](const ParamString& s, PlainCsi form, int n) -> std::size_t {
+    if (!s.present()) return kNone;
+    if (form.final == 0) return std::min(s.length(n), kNone);
+    const int shown = n + form.offset;
+    return shown >= 100 ? 6 : shown >= 10 ? 5 : 4;
+  };
   std::size_t fewestRight = kNone, fewestColumn = kNone;
   for (int n = 0; n <= kColumns; ++n) {
-    const auto clamp = [](std::size_t length) { return static_cast<std::uint8_t>(std::min(length, kNone)); };
-    rightLengths_[static_cast<std::size_t>(n)] =
-        caps_.cursorRight.present() ? clamp(caps_.cursorRight.length(n)) : kNone;
-    columnLengths_[static_cast<std::size_t>(n)] =
-        caps_.columnAddress.present() ? clamp(caps_.columnAddress.length(n)) : kNone;
+    rightLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(length(caps_.cursorRight, cufForm_, n));
+    columnLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(length(caps_.columnAddress, hpaForm_, n));
     if (n > 0) fewestRight = std::min<std::size_t>(fewestRight, rightLengths_[static_cast<std::size_t>(n)]);
     if (n < kColumns) fewestColumn = std::min<std::size_t>(fewestColumn, columnLengths_[static_cast<std::size_t>(n)]);
   }
@@ -246,7 +260,10 @@ void ScreenPainter::useSet(const Cell& cell, UpdateBytes& out) {
 
 void ScreenPainter::forget() {
   lineSet_ = -1;
-  for (int r = 1; r <= kRows; ++r) shownRow(r) = kUnknownRow;
+  // (Forgotten already, the copy holds unknown cells only.)
+  if (!forgotten_) {
+    for (int r = 1; r <= kRows; ++r) shownRow(r) = kUnknownRow;
+  }
   forgotten_ = true;
   penKnown_ = false;
   cursorRow_ = cursorColumn_ = -1;
@@ -306,7 +323,7 @@ void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
     resetPen(out);
   }
   // The strings to send, and their SGR parameters where they are plain.
-  std::array<std::string_view, 5> parts{}, parameters{};
+  std::array<std::string_view, 5> parts, parameters;
   std::size_t count = 0, size = 0;
   const auto add = [&](std::string_view part, std::string_view sgr) {
     parts[count] = part;
@@ -325,19 +342,18 @@ void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
     add(caps_.background[bg], backgroundSgr_[bg]);
   }
   // Several plain SGR sequences ("\x1b[1m", "\x1b[93m") go out as one.
-  std::array<char, 64> merged;
-  bool merge = count > 1 && size + 2 <= merged.size();
+  bool merge = count > 1;
   for (std::size_t i = 0; i < count && merge; ++i) merge = !parameters[i].empty();
   if (merge) {
-    char* p = merged.data();
+    char* p = out.room(size + 2);
     *p++ = '\x1b';
     for (std::size_t i = 0; i < count; ++i) {
       *p++ = i == 0 ? '[' : ';';
-      std::memcpy(p, parameters[i].data(), parameters[i].size());
+      UpdateBytes::copy(p, parameters[i].data(), parameters[i].size());
       p += parameters[i].size();
     }
     *p++ = 'm';
-    out.put(std::string_view(merged.data(), static_cast<std::size_t>(p - merged.data())));
+    out.advance(p);
   } else {
     for (std::size_t i = 0; i < count; ++i) out.put(parts[i]);
   }
@@ -447,8 +463,11 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes&
       (r == cursorRow_ || (!caps_.cursorDown.empty() && !downCrossesMargin))) {
     const int down = r - cursorRow_;
     const std::size_t downCost = static_cast<std::size_t>(down) * caps_.cursorDown.size();
+    // (To a column at or right of the cursor's, cr first cannot be shorter
+    // where cuf's length grows with its count.)
+    const bool returnCanWin = c < cursorColumn_ || (cufForm_.final == 0 && caps_.cursorRight.present());
     for (bool withReturn : {false, true}) {
-      if (withReturn && caps_.carriageReturn.empty()) continue;
+      if (withReturn && (caps_.carriageReturn.empty() || !returnCanWin)) continue;
       const std::size_t fixed = downCost + (withReturn ? caps_.carriageReturn.size() : 0);
       if (fixed >= best) continue;
       std::size_t cost = 0;
@@ -657,8 +676,9 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   // another change with the same key would only cost bytes: the painting
   // after it makes every cell right.)
   std::uint64_t key = (std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
+  const int step = (last - 1 - first) / 7;
   for (int k = 0; k < 8; ++k) {
-    const auto c = static_cast<std::size_t>(first + (last - 1 - first) * k / 7);
+    const auto c = static_cast<std::size_t>(first + step * k);
     key = (key ^ pairAt(have, c)) * 0x9e3779b97f4a7c15u;
     key = (key ^ pairAt(want, c)) * 0xc2b2ae3d27d4eb4fu;
   }
@@ -867,10 +887,31 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     const Cell* from = want.data() + c;
     const Cell* const stop = want.data() + runEnd;
     const Cell* shown = have.data() + c;
-    for (; from < stop; ++from, ++shown) {
-      const std::uint32_t w = word(*from), h = word(*shown);
-      if (w >> 8 != fitting || ((w ^ h) & (kBlankLookBits | kGlyphBits)) == 0 || ((w | h) & 0xdfu) == 0) break;
-      put(w);
+    // A short stretch in the pen's colours that already looks right (the
+    // blanks between words) is written again there too when a character in
+    // the pen that looks different follows it.
+    const auto different = [](std::uint32_t w, std::uint32_t h) {
+      return ((w ^ h) & (kBlankLookBits | kGlyphBits)) != 0 && ((w | h) & 0xdfu) != 0;
+    };
+    while (from < stop) {
+      const std::uint32_t w = word(*from);
+      if (w >> 8 != fitting) break;
+      if (different(w, word(*shown))) {
+        put(w);
+        ++from, ++shown;
+        continue;
+      }
+      std::size_t bytes = glyphs[w & kCharacterBits] >> 24;
+      std::ptrdiff_t n = 1;
+      for (; from + n < stop && bytes <= reprintLimit; ++n) {
+        const std::uint32_t same = word(from[n]);
+        if (same >> 8 != fitting || different(same, word(shown[n]))) break;
+        bytes += glyphs[same & kCharacterBits] >> 24;
+      }
+      if (from + n >= stop || bytes > reprintLimit) break;
+      const std::uint32_t after = word(from[n]);
+      if (after >> 8 != fitting || (after & 0xdfu) == 0 || !different(after, word(shown[n]))) break;
+      for (; n > 0; --n, ++from, ++shown) put(word(*from));
     }
     c = static_cast<int>(from - want.data());
     if (c >= runEnd) break;

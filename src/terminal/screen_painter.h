@@ -274,7 +274,7 @@ class ScreenPainter {
   Screen shown_;  // what the terminal shows (its ring moved as the terminal's rows)
   const Screen* marked_ = nullptr;  // the screen whose change marks were cleared when the terminal was made to show it
   std::uint64_t shownScrolls_ = 0;
-  bool forgotten_ = true;  // shown_ means nothing: draw everything
+  bool forgotten_ = false;  // shown_ means nothing (all its cells unknown): draw everything; set by forget()
   Pen pen_;
   bool penKnown_ = false;
   int fitting_ = -1;                        // the pen index of the colours the pen in force is exactly, -1 none known

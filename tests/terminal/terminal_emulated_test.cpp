@@ -437,16 +437,20 @@ TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {
 
 // A row whose characters the screen moved along it (a stretch taken out in
 // one place and characters put in at another) shows as the model, on
-// terminals that can delete and insert characters and on one that cannot
-// (the built-in description). Where the terminal can, the status bar
+// terminals that can delete and insert characters (in UTF-8, and in ASCII
+// and line drawing) and on one that cannot (the built-in description).
+// Where the terminal can, the status bar
 // switching between the prompts' two forms (its middle moved by eight
 // columns each way) goes out in fewer bytes than three quarters of the
 // characters from the first that changed to the last.
 TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
-  for (const char* type : {"xterm-256color", "tmux-256color", "linux", "no-such-terminal"}) {
+  for (auto [type, utf8] : {std::pair{"xterm-256color", true}, std::pair{"xterm-256color", false},
+                            std::pair{"tmux-256color", true}, std::pair{"linux", true},
+                            std::pair{"no-such-terminal", true}}) {
     const bool sixteen = TerminalCaps::load(type).colours >= 16;
+    const std::array<char32_t, 256>& looks = utf8 ? kCp437ToUnicode : asciiLooks();
     std::mt19937 rng(7);
-    EmulatedTerminal t(type);
+    EmulatedTerminal t(type, utf8);
     test::TestConsole tc;
     Console& c = tc.console;
     numberedScreen(c);
@@ -457,17 +461,17 @@ TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
       c.locate(row, 1);
       c.write(text);
       bytes = t.present(tc.screen);
-      return difference(tc.screen, t.emulator, sixteen);
+      return difference(tc.screen, t.emulator, sixteen, kRows, looks);
     };
     for (int round = 0; round < 300; ++round) {
       const int row = rng() % 2 != 0 ? kRows : 1 + static_cast<int>(rng() % kTextRows);
       const Text before = randomText(rng, kColumns - 1);
-      ASSERT_EQ(show(row, before), "") << type << " round " << round;
+      ASSERT_EQ(show(row, before), "") << type << (utf8 ? "" : " in ASCII") << " round " << round;
       Text after = before;
       after.erase(rng() % after.size(), rng() % 20);
       after.insert(rng() % after.size(), randomText(rng, static_cast<int>(rng() % 20)));
       after.resize(kColumns - 1, ' ');
-      ASSERT_EQ(show(row, after), "") << type << " round " << round;
+      ASSERT_EQ(show(row, after), "") << type << (utf8 ? "" : " in ASCII") << " round " << round;
     }
     const Text what = Text("B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp);
     const Text to = Text("B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '│Ans x║EXIT / ◄──┘"_cp);
@@ -478,7 +482,7 @@ TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
       while ((*bar)[last] == (*shown)[last]) --last;
       const std::size_t changed = toUtf8(std::string_view(*bar).substr(first, last + 1 - first)).size();
       ASSERT_EQ(show(kRows, *bar), "") << type;
-      if (std::string_view(type) == "xterm-256color") {
+      if (std::string_view(type) == "xterm-256color" && utf8) {
         EXPECT_LT(bytes.size(), changed * 3 / 4) << ::testing::PrintToString(bytes);
       }
     }
