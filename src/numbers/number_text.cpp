@@ -455,10 +455,10 @@ Text fixedText(double x, std::string_view picture) {
   bool comma = false;
   bool point = false;
   for (const char c : picture) {
-    if (c == '.' && !point) {
-      point = true;
-    } else if (c == '#') {
+    if (c == '#') {
       ++(point ? decimals : integerPositions);
+    } else if (c == '.' && !point) {
+      point = true;
     } else if (c == ',' && !point) {
       comma = true;
       ++integerPositions;

@@ -29,6 +29,9 @@ constexpr std::string_view kKelvinLastLead = "                  ";  // no "=", t
 
 constexpr std::string_view kCelsiusName = " °C, (degree(s) CELSIUS)"_cp;
 constexpr std::string_view kFahrenheitName = " °F, (degree(s) FAHRENHEIT)"_cp;
+constexpr std::string_view kKelvinName = " KELVIN(s)";
+constexpr std::string_view kRankineName = " RANKINE(s)";
+constexpr std::string_view kNotExact = "±"_cp;
 
 struct Temperatures {
   double kelvin = 0;
@@ -116,42 +119,49 @@ Refusal belowAbsoluteZero() {
                   Text("                  (                 0       Rankine).")}};
 }
 
+// The block: the typed value's line, then a line for each of the three
+// other scales (the computed values marked as not exact unless the typed
+// one is absolute zero). Each line is one piece, put together in the block.
 ShownLines blockLines(TemperatureScale scale, const Temperatures& t, bool absoluteZeroFlag) {
-  const Text mark = absoluteZeroFlag ? "" : Text("±"_cp);
-  const Text celsius = alwaysSigned(t.celsius) + mark + Text(kCelsiusName);
-  const Text fahrenheit = alwaysSigned(t.fahrenheit) + mark + Text(kFahrenheitName);
-  const Text kelvin = zeroUnsigned(t.kelvin) + mark + " KELVIN(s)";
-  const Text rankine = zeroUnsigned(t.rankine) + mark + " RANKINE(s).";
-  const Text first(kFirstLead);
-  const Text lead(kLead);
+  const std::string_view mark = absoluteZeroFlag ? "" : kNotExact;
   ShownLines lines;
+  lines.reserve(5 * 72, 5);
+  const auto celsius = [&](std::string_view end) {
+    lines.line({kLead, alwaysSigned(t.celsius), mark, kCelsiusName, end});
+  };
+  const auto fahrenheit = [&](std::string_view end) {
+    lines.line({kLead, alwaysSigned(t.fahrenheit), mark, kFahrenheitName, end});
+  };
+  const auto kelvin = [&](std::string_view end) {
+    lines.line({kLead, zeroUnsigned(t.kelvin), mark, kKelvinName, end});
+  };
   switch (scale) {
     case TemperatureScale::Kelvin:
-      lines.line(first + zeroUnsigned(t.kelvin) + "  KELVIN(s):");
-      lines.line(lead + celsius + ",");
-      lines.line(lead + fahrenheit + ",");
-      lines.line(Text(kKelvinLastLead) + rankine);
+      lines.line({kFirstLead, zeroUnsigned(t.kelvin), " ", kKelvinName, ":"});
+      celsius(",");
+      fahrenheit(",");
+      lines.line({kKelvinLastLead, zeroUnsigned(t.rankine), mark, kRankineName, "."});
       break;
     case TemperatureScale::Celsius:
-      lines.line(first + zeroUnsigned(t.celsius) + Text(kCelsiusName) + ":");
-      lines.line(lead + fahrenheit + ",");
-      lines.line(lead + kelvin + ",");
-      lines.line(lead + rankine);
+      lines.line({kFirstLead, zeroUnsigned(t.celsius), kCelsiusName, ":"});
+      fahrenheit(",");
+      kelvin(",");
+      lines.line({kLead, zeroUnsigned(t.rankine), mark, kRankineName, "."});
       break;
     case TemperatureScale::Fahrenheit:
-      lines.line(first + zeroUnsigned(t.fahrenheit) + Text(kFahrenheitName) + ":");
-      lines.line(lead + celsius + ",");
-      lines.line(lead + kelvin + ",");
-      lines.line(lead + rankine);
+      lines.line({kFirstLead, zeroUnsigned(t.fahrenheit), kFahrenheitName, ":"});
+      celsius(",");
+      kelvin(",");
+      lines.line({kLead, zeroUnsigned(t.rankine), mark, kRankineName, "."});
       break;
     case TemperatureScale::Rankine:
-      lines.line(first + zeroUnsigned(t.rankine) + "  RANKINE(s):");
-      lines.line(lead + celsius + ",");
-      lines.line(lead + fahrenheit + ",");
-      lines.line(lead + kelvin + ".");
+      lines.line({kFirstLead, zeroUnsigned(t.rankine), " ", kRankineName, ":"});
+      celsius(",");
+      fahrenheit(",");
+      kelvin(".");
       break;
   }
-  if (absoluteZeroFlag) lines.line(withBlanks("", 32) + "THIS IS ABSOLUTE `0'");
+  if (absoluteZeroFlag) lines.line({blanks(32), "THIS IS ABSOLUTE `0'"});
   return lines;
 }
 

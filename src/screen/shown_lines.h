@@ -46,6 +46,12 @@ class ShownLines {
   }
   // A line of one piece.
   ShownLines& line(std::string_view text) { return endLine(text); }
+  // A line of one piece made of these texts run together.
+  ShownLines& line(std::initializer_list<std::string_view> texts) {
+    piece(texts);
+    lines_.push_back(Line{static_cast<std::uint32_t>(pieceEnds_.size()), foreground_});
+    return *this;
+  }
   // The colour of the line being made and those after it (yellow until set).
   ShownLines& colour(int foreground);
 

@@ -73,7 +73,7 @@ TEST(ShownLines, LinesMadeAgainAfterClearingAreTheOnlyOnesAndYellow) {
   ShownLines lines;
   lines.colour(kBrightWhite).piece("old ").endLine("line").line("second");
   lines.clear();
-  lines.line("new");
+  lines.line({"n", "", "ew"});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines.text(0), "new");
   EXPECT_EQ(lines.pieceCount(0), 1u);
