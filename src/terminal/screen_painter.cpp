@@ -452,6 +452,20 @@ void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes&
     cursorColumn_ = 0;
     return;
   }
+  // Along the row to the right by more cells than the plain cuf has bytes:
+  // the cells written again cannot be shorter, nor a plain hpa, nor cr
+  // first; cuf unless cup is shorter.
+  if (r == cursorRow_ && c > cursorColumn_ && cursorColumn_ >= 0 && cufForm_.final != 0 &&
+      (hpaForm_.final != 0 || !caps_.columnAddress.present()) &&
+      static_cast<std::size_t>(c - cursorColumn_) > rightLength(c - cursorColumn_)) {
+    if (rightLength(c - cursorColumn_) < cupLength(r, c)) {
+      appendParam(caps_.cursorRight, cufForm_, c - cursorColumn_, out);
+    } else {
+      appendCup(r, c, out);
+    }
+    cursorColumn_ = c;
+    return;
+  }
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
   // along the row.

@@ -360,7 +360,9 @@ void Terminal::readSize() {
   }
   if (open_) {
     resize(rows, columns);
-  } else {
+  } else if (rows != painter_.rows() || columns != painter_.columns()) {
+    // Before the terminal is opened the painter knows nothing yet of what
+    // it shows: only a size of its own is news to it.
     painter_.setSize(rows, columns);
   }
 }

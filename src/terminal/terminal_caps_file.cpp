@@ -54,12 +54,21 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-// The whole of a file of at most kLargestEntry bytes; nothing when it
-// cannot be read.
-std::optional<std::string> readFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+// What the search found at one place: no file of the type (no such file or
+// directory), one that cannot be read or is larger than a description, or
+// its bytes.
+struct Found {
+  bool missing = false;
   std::optional<std::string> bytes;
+};
+
+Found readFile(const std::string& path) {
+  Found found;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    found.missing = errno == ENOENT || errno == ENOTDIR;
+    return found;
+  }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kLargestEntry)) {
     // One byte more than the file has: a file that grew meanwhile is not read.
@@ -73,11 +82,11 @@ std::optional<std::string> readFile(const std::string& path) {
     }
     if (size == static_cast<std::size_t>(st.st_size)) {
       read.resize(size);
-      bytes = std::move(read);
+      found.bytes = std::move(read);
     }
   }
   ::close(fd);
-  return bytes;
+  return found;
 }
 
 // The directories of the search, in order, each once.
@@ -202,9 +211,12 @@ std::optional<TerminfoEntry> TerminfoEntry::find(const std::string& type) {
   if (libraryReadsOtherwise(type)) return std::nullopt;
   for (const std::string& dir : searchDirectories()) {
     // Where the place is no directory, the file cannot be opened either.
-    const std::optional<std::string> bytes = readFile(dir + "/" + type.front() + "/" + type);
-    if (!bytes) continue;
-    if (std::optional<TerminfoEntry> entry = parse(*bytes)) return entry;
+    const Found found = readFile(dir + "/" + type.front() + "/" + type);
+    if (found.missing) continue;
+    // A file there that does not read as a description is the library's
+    // to judge (it passes over those it cannot read).
+    if (!found.bytes) return std::nullopt;
+    return parse(*found.bytes);
   }
   return std::nullopt;
 }

@@ -6,14 +6,14 @@
 // The directories are searched in the order terminfo's library searches
 // them: $TERMINFO, $HOME/.terminfo, each directory of $TERMINFO_DIRS (an
 // empty one is /etc/terminfo), then /etc/terminfo, /lib/terminfo and
-// /usr/share/terminfo, each only once; in each that exists, the file of the
-// type is FIRST-LETTER/TYPE, and the first that reads as a compiled
-// description is the type's.
+// /usr/share/terminfo, each only once; in each, the file of the type is
+// FIRST-LETTER/TYPE, and the first such file is the type's.
 //
 // Where the library would read the description otherwise, `find` gives
 // nothing and the caller asks the library itself: a type it does not find,
-// a type with a / in its name, a program run set-user-ID or set-group-ID,
-// and LINES, COLUMNS or TERMCAP in the environment.
+// a file of the type that does not read as a description, a type with a /
+// in its name, a program run set-user-ID or set-group-ID, and LINES,
+// COLUMNS or TERMCAP in the environment.
 #pragma once
 
 #include <cstdint>

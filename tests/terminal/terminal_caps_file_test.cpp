@@ -165,8 +165,10 @@ class SearchTest : public ::testing::Test {
 TEST_F(SearchTest, TheFirstPlaceOfTheSearchThatHasTheTypeGivesIt) {
   ASSERT_NE(systemFile("vt100"), "");
   ASSERT_NE(systemFile("linux"), "");
+  // The colours of the description read from the file the search finds.
   const auto colours = [] {
     const std::optional<TerminalCaps> caps = TerminalCaps::loadFromFile("xterm-256color");
+    EXPECT_TRUE(caps);
     return caps ? caps->colours : -1;
   };
   EXPECT_EQ(colours(), 256);  // the system's
@@ -182,10 +184,11 @@ TEST_F(SearchTest, TheFirstPlaceOfTheSearchThatHasTheTypeGivesIt) {
   setenv("TERMINFO", database("own", "xterm-256color", "linux").c_str(), 1);
   EXPECT_EQ(colours(), 8);
   expectSameAsTheLibrary("xterm-256color");
-  // A file that is no description is passed over.
+  // A file that is no description is passed over (by the library, which
+  // is left to judge it).
   std::ofstream(root_ / "own/x/xterm-256color", std::ios::trunc) << "not a description";
-  EXPECT_EQ(colours(), 0);
-  expectSameAsTheLibrary("xterm-256color");
+  EXPECT_FALSE(TerminalCaps::loadFromFile("xterm-256color"));
+  EXPECT_EQ(TerminalCaps::load("xterm-256color").colours, 0);
 }
 
 TEST_F(SearchTest, WhatTheLibraryReadsOtherwiseIsLeftToIt) {
