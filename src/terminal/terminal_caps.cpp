@@ -241,8 +241,8 @@ constexpr ParamPlace kParamStrings[] = {
     {&TerminalCaps::deleteChars, terminfo::kDeleteChars, 1},
 };
 
-TerminalCaps capsOf(const Description& entry) {
-  TerminalCaps caps;
+// `caps`, as made, filled in from the description.
+void readCaps(const Description& entry, TerminalCaps& caps) {
   caps.backColourErase = entry.flag(terminfo::kBackColourErase);
   caps.autoMargins = entry.flag(terminfo::kAutoMargins);
   caps.newlineGlitch = entry.flag(terminfo::kNewlineGlitch);
@@ -278,54 +278,11 @@ TerminalCaps capsOf(const Description& entry) {
   if (!caps.lineSetOn.empty() && !caps.lineSetOff.empty()) {
     readLineDrawing(caps, stringCap(entry.string(terminfo::kLineDrawing)));
   }
-  return caps;
 }
 
-void needCursorAddressing(const TerminalCaps& caps) {
-  if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
-}
-
-}  // namespace
-
-std::optional<TerminalCaps> TerminalCaps::loadFromFile(const std::string& type) {
-  const std::optional<TerminfoEntry> entry = TerminfoEntry::find(type);
-  // terminfo's library refuses a hardcopy terminal and takes a generic type
-  // for none at all; where the command character may be replaced (CC in
-  // the environment) it changes the strings: all of these are left to it.
-  if (!entry || entry->flag(terminfo::kHardCopy) || entry->flag(terminfo::kGenericType)) return std::nullopt;
-  if (entry->string(terminfo::kCommandCharacter) != nullptr && std::getenv("CC") != nullptr) return std::nullopt;
-  TerminalCaps caps = capsOf(FileDescription(*entry));
-  // The size the library gives a description that has none.
-  if (caps.sizeRows == 0) caps.sizeRows = 24;
-  if (caps.sizeColumns == 0) caps.sizeColumns = 80;
-  needCursorAddressing(caps);
-  return caps;
-}
-
-TerminalCaps TerminalCaps::loadThroughLibrary(const std::string& type) {
-  int error = 0;
-  // The description only; file descriptor -1: nothing is asked of a terminal.
-  if (type.empty() || setupterm(type.c_str(), -1, &error) != OK) {
-    // Not found (0), or no database (-1); a type found and refused (a
-    // hardcopy terminal) is refused here too.
-    if (!type.empty() && error <= 0) return ansi(type);
-    throw TerminalError("cannot use the terminal type \"" + escapeControls(type) + "\"");
-  }
-  TerminalCaps caps = capsOf(LibraryDescription());
-  del_curterm(cur_term);
-  needCursorAddressing(caps);
-  return caps;
-}
-
-TerminalCaps TerminalCaps::load(const char* type) {
-  const char* shownType = type != nullptr ? type : std::getenv("TERM");
-  const std::string typeName = shownType != nullptr ? shownType : "";
-  if (std::optional<TerminalCaps> caps = loadFromFile(typeName)) return std::move(*caps);
-  return loadThroughLibrary(typeName);
-}
-
-TerminalCaps TerminalCaps::ansi(std::string name) {
-  static constexpr std::pair<std::string TerminalCaps::*, const char*> kStrings[] = {
+// `caps`, as made, made the built-in description of an ANSI terminal.
+void describeAnsi(TerminalCaps& caps, std::string name) {
+  static constexpr std::pair<std::string TerminalCaps::*, const char*> kAnsiStrings[] = {
       {&TerminalCaps::enterScreen, "\x1b[?1049h"},
       {&TerminalCaps::leaveScreen, "\x1b[?1049l"},
       {&TerminalCaps::resetAttributes, "\x1b(B\x1b[m"},
@@ -350,18 +307,17 @@ TerminalCaps TerminalCaps::ansi(std::string name) {
     const char* raw;
     int parameters;
   };
-  static constexpr Param kParamStrings[] = {
+  static constexpr Param kAnsiParamStrings[] = {
       {&TerminalCaps::cursorAddress, "\x1b[%i%p1%d;%p2%dH", 2}, {&TerminalCaps::scrollRegion, "\x1b[%i%p1%d;%p2%dr", 2},
       {&TerminalCaps::scrollForwardBy, "\x1b[%p1%dS", 1},       {&TerminalCaps::eraseChars, "\x1b[%p1%dX", 1},
       {&TerminalCaps::columnAddress, "\x1b[%i%p1%dG", 1},       {&TerminalCaps::cursorRight, "\x1b[%p1%dC", 1},
   };
-  TerminalCaps caps;
   caps.name = std::move(name);
   caps.builtIn = true;
   caps.colours = 16;
   caps.autoMargins = true;
   caps.newlineGlitch = true;
-  for (const auto& [field, bytes] : kStrings) caps.*field = bytes;
+  for (const auto& [field, bytes] : kAnsiStrings) caps.*field = bytes;
   for (std::size_t i = 0; i < 8; ++i) {
     const char digit = static_cast<char>('0' + i);
     caps.foreground[i] = std::string("\x1b[3") + digit + "m";
@@ -370,7 +326,73 @@ TerminalCaps TerminalCaps::ansi(std::string name) {
   }
   caps.cursorShape = {"\x1b[2 q", "\x1b[4 q"};
   readLineDrawing(caps, "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
-  for (const Param& p : kParamStrings) caps.*p.field = ParamString(p.raw, p.parameters);
+  for (const Param& p : kAnsiParamStrings) caps.*p.field = ParamString(p.raw, p.parameters);
+}
+
+void needCursorAddressing(const TerminalCaps& caps) {
+  if (!caps.cursorAddress.present()) throw TerminalError("the terminal cannot place the cursor");
+}
+
+// The description of `type` read into `caps` (as made) from its file; false,
+// and `caps` left as it is, where that is left to the library.
+bool readFromFile(const std::string& type, TerminalCaps& caps) {
+  const std::optional<TerminfoEntry> entry = TerminfoEntry::find(type);
+  // terminfo's library refuses a hardcopy terminal and takes a generic type
+  // for none at all; where the command character may be replaced (CC in
+  // the environment) it changes the strings: all of these are left to it.
+  if (!entry || entry->flag(terminfo::kHardCopy) || entry->flag(terminfo::kGenericType)) return false;
+  if (entry->string(terminfo::kCommandCharacter) != nullptr && std::getenv("CC") != nullptr) return false;
+  readCaps(FileDescription(*entry), caps);
+  // The size the library gives a description that has none.
+  if (caps.sizeRows == 0) caps.sizeRows = 24;
+  if (caps.sizeColumns == 0) caps.sizeColumns = 80;
+  needCursorAddressing(caps);
+  return true;
+}
+
+// The description of `type` read into `caps` (as made) through the library.
+void readThroughLibrary(const std::string& type, TerminalCaps& caps) {
+  int error = 0;
+  // The description only; file descriptor -1: nothing is asked of a terminal.
+  if (type.empty() || setupterm(type.c_str(), -1, &error) != OK) {
+    // Not found (0), or no database (-1); a type found and refused (a
+    // hardcopy terminal) is refused here too.
+    if (type.empty() || error > 0) throw TerminalError("cannot use the terminal type \"" + escapeControls(type) + "\"");
+    describeAnsi(caps, type);
+    return;
+  }
+  readCaps(LibraryDescription(), caps);
+  del_curterm(cur_term);
+  needCursorAddressing(caps);
+}
+
+}  // namespace
+
+// Each description is filled in where it is returned: the description is
+// some fifty strings, and a move of it would cost more than reading it.
+std::optional<TerminalCaps> TerminalCaps::loadFromFile(const std::string& type) {
+  std::optional<TerminalCaps> caps(std::in_place);
+  if (!readFromFile(type, *caps)) caps.reset();
+  return caps;
+}
+
+TerminalCaps TerminalCaps::loadThroughLibrary(const std::string& type) {
+  TerminalCaps caps;
+  readThroughLibrary(type, caps);
+  return caps;
+}
+
+TerminalCaps TerminalCaps::load(const char* type) {
+  const char* shownType = type != nullptr ? type : std::getenv("TERM");
+  const std::string typeName = shownType != nullptr ? shownType : "";
+  TerminalCaps caps;
+  if (!readFromFile(typeName, caps)) readThroughLibrary(typeName, caps);
+  return caps;
+}
+
+TerminalCaps TerminalCaps::ansi(std::string name) {
+  TerminalCaps caps;
+  describeAnsi(caps, std::move(name));
   return caps;
 }
 
