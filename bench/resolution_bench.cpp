@@ -35,9 +35,8 @@ void BM_ResolveUnitWord(benchmark::State& state) {
   UnitWord resolved;  // reused from word to word, as the parser does
   for (auto _ : state) {
     for (std::string_view word : kWords) {
-      resolved.term = word;
-      resolved.typedSuffix.clear();
-      resolveUnitWord(catalogue, questions, 5, resolved);
+      resolved.typedSuffix = {};
+      resolveUnitWord(catalogue, questions, 5, word, resolved);
       if (resolved.unit) ++found;
     }
     benchmark::DoNotOptimize(found);

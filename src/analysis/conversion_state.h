@@ -2,6 +2,8 @@
 // stage and to the result, and the texts kept from one cycle to the next.
 #pragma once
 
+#include <string_view>
+
 #include "catalogue/catalogue.h"
 #include "text/cp437.h"
 
@@ -18,7 +20,7 @@ struct ConversionState {
   Text sourceUnitText;   // the WHAT display text assembled last
   Text toUnitText;       // the target text shown with the result (kept)
   Text rawAnswerText;    // unrounded value, a blank, the target text (kept)
-  Text pendingToSuffix;  // the plural ending the first target word is still to take
+  std::string_view pendingToSuffix;  // the plural ending the first target word is still to take: "" or "s"
 
   // Flags of the cycle.
   bool irregularSpelling = false;  // the shown spelling already carries its number

@@ -18,15 +18,15 @@ namespace {
 // the text) from the third character on are looked at; the first of them
 // at which a rule applies decides, and uses up the pending ending. The
 // irregular-spelling flag is used up either way.
-TargetText agreeFirstWord(TargetText target, double quantity) {
+void agreeFirstWord(TargetText target, double quantity) {
   Text& text = target.text;
   const bool irregularSpelling = target.irregularSpelling;
   target.irregularSpelling = false;
   // A target text without a numerator starts with the word PER, which never
   // takes a plural ending; nothing else in the text is the first word.
   if (startsWithIgnoringCase(text, "PER ") || equalsIgnoringCase(text, "PER")) {
-    target.pendingSuffix.clear();
-    return target;
+    target.pendingSuffix = {};
+    return;
   }
   for (std::size_t i = 2; i <= text.size(); ++i) {  // i: index of the position examined
     if (i < text.size() && text[i] != ' ' && text[i] != '^') continue;
@@ -44,11 +44,10 @@ TargetText agreeFirstWord(TargetText target, double quantity) {
       applies = false;
     }
     if (applies) {
-      target.pendingSuffix.clear();
-      return target;
+      target.pendingSuffix = {};
+      return;
     }
   }
-  return target;
 }
 
 }  // namespace
@@ -64,11 +63,7 @@ Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVec
 }
 
 void finishTargetText(ConversionState& state, std::string_view valueText) {
-  TargetText agreed = agreeFirstWord(
-      TargetText{std::move(state.toUnitText), std::move(state.pendingToSuffix), state.irregularSpelling}, state.quantity);
-  state.toUnitText = std::move(agreed.text);
-  state.pendingToSuffix = std::move(agreed.pendingSuffix);
-  state.irregularSpelling = agreed.irregularSpelling;
+  agreeFirstWord({state.toUnitText, state.pendingToSuffix, state.irregularSpelling}, state.quantity);
   Text& target = state.toUnitText;
   if (equalsIgnoringCase(target, "OTHERCURRENCYS")) target = "OtherCurrency";
   // The number without its leading blanks, a blank and the target text.

@@ -9,6 +9,7 @@
 #include "analysis/expression.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -24,7 +25,14 @@ constexpr std::string_view kUnpairedMessage =
     "ERROR! ... Parentheses (), brackets[] or braces {} are not properly paired.";
 
 bool isClosingBracket(char c) { return c == ')' || c == ']' || c == '}'; }
-bool isBracket(char c) { return c == '(' || c == '[' || c == '{' || isClosingBracket(c); }
+
+// The six bracket characters, by code.
+constexpr std::array<bool, 256> kBrackets = [] {
+  std::array<bool, 256> brackets{};
+  for (const char c : {'(', ')', '[', ']', '{', '}'}) brackets[static_cast<unsigned char>(c)] = true;
+  return brackets;
+}();
+bool isBracket(char c) { return kBrackets[static_cast<unsigned char>(c)]; }
 
 char openingPartner(char closing) {
   switch (closing) {

@@ -10,11 +10,9 @@
 // display texts of both sides are assembled.
 #include "analysis/unit_parser.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 
+#include "analysis/term_value.h"
 #include "catalogue/unit_names.h"
 #include "numbers/fault.h"
 #include "numbers/number_text.h"
@@ -22,45 +20,6 @@
 namespace zx {
 
 namespace {
-
-// A term is worked out in IEEE quadruple precision (113-bit significands)
-// on every machine, so a conversion gives the same double everywhere: the
-// long double of AArch64 and WebAssembly is that format, and on x86, whose
-// long double has 64-bit significands, the compiler's __float128 is (its
-// arithmetic comes with the compiler's runtime library).
-#if defined(__x86_64__) || defined(__i386__)
-using TermReal = __float128;
-#else
-using TermReal = long double;
-static_assert(std::numeric_limits<long double>::digits == 113, "a long double of quadruple precision");
-#endif
-
-// b to the power e. A whole power is made by squaring, in quadruple
-// precision on every machine. A power with a fraction (m^0.5) is the one
-// value that comes from the C library's powl: of the same precision except
-// on x86, where it has 64 significant bits before it is widened.
-TermReal termPower(TermReal b, double e) {
-  if (e == std::trunc(e) && std::fabs(e) <= 2147483647.0) {
-    auto n = static_cast<std::uint64_t>(std::fabs(e));
-    // The squares of b for the set bits of n, multiplied in from the
-    // lowest. No product with 1 and no square that no bit needs is made:
-    // each is a call on x86, and leaving them out changes no bit.
-    TermReal result = 1;
-    bool first = true;
-    TermReal square = b;
-    for (;;) {
-      if ((n & 1) != 0) {
-        result = first ? square : result * square;
-        first = false;
-      }
-      n >>= 1;
-      if (n == 0) break;
-      square *= square;
-    }
-    return e < 0 ? 1 / result : result;
-  }
-  return static_cast<TermReal>(std::pow(static_cast<long double>(b), static_cast<long double>(e)));
-}
 
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
@@ -94,33 +53,37 @@ struct SideTexts {
 // resolved.
 struct TermPieces {
   UnitWord word;
+  Text rest;  // what is left of the word once a prefix is taken off
   Text prefixSpelling;
   Text powerText;
 };
 
 class Parser {
  public:
-  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, SideParse start, std::string_view numberPartText,
-         ParseSide side)
+  Parser(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state, ParseSide side)
       : catalogue_(catalogue),
         questions_(questions),
-        s_(std::move(start)),
-        numberPartText_(numberPartText),
+        s_(state),
+        numberPartText_(state.numberPartText),
         side_(static_cast<int>(side)) {}
 
-  // The side parsed from its start: what the terms found, and where they
-  // stopped when they did.
-  SideParse run(std::string_view text) {
+  // The terms of `text` in turn, each changing the state; where they
+  // stopped when they did (a fault is thrown with the values of the terms
+  // before it kept). The WHAT side's texts are made as they stand at the
+  // end, however the terms ended: nothing reads them before.
+  Refused terms(std::string_view text) {
     try {
-      s_.refusal = terms(text);
-    } catch (const Fault& fault) {
-      s_.fault = fault;
+      Refused refusal = eachTerm(text);
+      showWhatTexts();
+      return refusal;
+    } catch (...) {
+      showWhatTexts();
+      throw;
     }
-    return std::move(s_);
   }
 
  private:
-  Refused terms(std::string_view text) {
+  Refused eachTerm(std::string_view text) {
     for (;;) {
       std::size_t begin = text.find_first_not_of(' ');
       if (begin == std::string_view::npos) return std::nullopt;
@@ -135,9 +98,7 @@ class Parser {
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
   Refused parseTerm(std::string_view typed) {
-    // The product of the term's prefixes; none: 1, and no arithmetic.
-    TermReal prefixScale = 1;
-    bool prefixed = false;
+    TermPrefixes prefixes;
     double power = 1;
     if (equalsIgnoringCase(typed, "PER")) {
       termSign_ = -1;
@@ -155,8 +116,7 @@ class Parser {
     }
 
     UnitWord& word = p_.word;
-    word.term.assign(term);
-    std::optional<int> unit = resolve();
+    std::optional<int> unit = resolve(term);
     while (!unit) {
       const PrefixEntry* prefix = matchingPrefix(word.term);
       if (prefix == nullptr) {
@@ -170,22 +130,21 @@ class Parser {
       p_.prefixSpelling = catalogue_.prefixes[index & ~std::size_t{1}].spelling;
       word.unitSpelling.assign(word.term, length);
       showInterimTexts();
-      word.term.erase(0, length);
-      prefixScale = prefixed ? prefixScale * prefix->value : static_cast<TermReal>(prefix->value);
-      prefixed = true;
-      unit = resolve();
+      copyText(p_.rest, std::string_view(word.term).substr(length));
+      prefixes.take(prefix->value);
+      unit = resolve(p_.rest);
     }
 
     showResolvedTexts();
-    applyTerm(catalogue_.unit(*unit), prefixed ? &prefixScale : nullptr, power);
+    applyTerm(catalogue_.unit(*unit), prefixes, power);
     return std::nullopt;
   }
 
-  // One try at the term as it stands; the flags it raises stay raised.
-  std::optional<int> resolve() {
+  // One try at the word as it stands; the flags it raises stay raised.
+  std::optional<int> resolve(std::string_view typed) {
     UnitWord& word = p_.word;
-    resolveUnitWord(catalogue_, questions_, numberValue(), word);
-    s_.target.irregularSpelling = s_.target.irregularSpelling || word.irregularSpelling;
+    resolveUnitWord(catalogue_, questions_, numberValue(), typed, word);
+    s_.irregularSpelling = s_.irregularSpelling || word.irregularSpelling;
     s_.currencyFlag = s_.currencyFlag || word.currencyFlag;
     return word.unit;
   }
@@ -219,11 +178,39 @@ class Parser {
 
   // The text the side shows: on the WHAT side the unit text echoed (and
   // with it the WHAT line), on the TO side the target text.
-  Text& shownText() { return side_ > 0 ? s_.unitText : s_.target.text; }
+  Text& shownText() { return side_ > 0 ? s_.sourceUnitText : s_.toUnitText; }
 
-  // On the WHAT side the line as shown is the number part and the unit text.
-  void showWhatLine() {
-    if (side_ > 0) s_.whatLine.assign(numberPartText_).append(s_.unitText);
+  // The text of the resolved terms: the numerator's, or with the
+  // denominator's once a term has gone there.
+  void showTerms(Text& shown) const {
+    if (texts_.denominator.empty()) {
+      shown = texts_.numerator;
+    } else {
+      texts_.writeWithDenominator(shown, nullptr);
+    }
+  }
+
+  // On the WHAT side, once a term has shown anything: the unit text (that
+  // of the resolved terms, unless the last thing shown was a term still
+  // being resolved), and the line as shown, the number part and the unit
+  // text.
+  void showWhatTexts() {
+    if (side_ < 0 || !shownAny_) return;
+    if (termsToShow_) showTerms(s_.sourceUnitText);
+    s_.previousInput.assign(numberPartText_).append(s_.sourceUnitText);
+  }
+
+  // The pieces of the term as shown after the blank that starts it: its
+  // prefix and unit spellings, the plural ending of the side (a numerator
+  // term's only) and the power, each where it has one.
+  void appendTermPieces(Text& list) const {
+    const auto add = [&list](std::string_view piece) {
+      if (!piece.empty()) list.append(piece);
+    };
+    add(p_.prefixSpelling);
+    add(p_.word.unitSpelling);
+    if (termSign_ > 0) add(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix);
+    add(p_.powerText);
   }
 
   // The texts shown while a prefix has been taken off and the rest of the
@@ -233,115 +220,66 @@ class Parser {
     if (termSign_ > 0) {
       shown = texts_.numerator;
       SideTexts::startTerm(shown);
-      shown.append(p_.prefixSpelling).append(p_.word.unitSpelling);
-      shown.append(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix).append(p_.powerText);
+      appendTermPieces(shown);
     } else {
       texts_.writeWithDenominator(shown, &p_.prefixSpelling);
     }
-    showWhatLine();
+    shownAny_ = true;
+    termsToShow_ = false;
   }
 
   // The texts of a resolved term; denominator terms carry no plural ending.
+  // The TO side's target text is agreed with the quantity after every term,
+  // so it is made now; the WHAT side's when the terms end.
   void showResolvedTexts() {
-    Text& shown = shownText();
-    if (termSign_ > 0) {
-      Text& list = texts_.numerator;
-      SideTexts::startTerm(list);
-      list.append(p_.prefixSpelling).append(p_.word.unitSpelling);
-      list.append(side_ > 0 ? p_.word.whatSuffix : p_.word.typedSuffix).append(p_.powerText);
-      shown = list;
-    } else {
-      Text& list = texts_.denominator;
-      SideTexts::startTerm(list);
-      list.append(p_.prefixSpelling).append(p_.word.unitSpelling).append(p_.powerText);
-      texts_.writeWithDenominator(shown, nullptr);
-    }
-    showWhatLine();
+    Text& list = termSign_ > 0 ? texts_.numerator : texts_.denominator;
+    SideTexts::startTerm(list);
+    appendTermPieces(list);
+    if (side_ < 0) showTerms(s_.toUnitText);
+    shownAny_ = true;
+    termsToShow_ = true;
     p_.prefixSpelling.clear();
     p_.word.unitSpelling.clear();
     p_.powerText.clear();
-    p_.word.typedSuffix.clear();
+    p_.word.typedSuffix = {};
   }
 
   // The quantity divided by the prefixed unit's factor to the signed power,
   // then the target spelling and the balance, term by term.
-  // Each operation of quadruple precision is a call on x86: those that
-  // cannot change a bit (a division by 1, a comparison the double already
-  // answers) are left out.
-  void applyTerm(const UnitEntry& unit, const TermReal* prefixScale, double power) {
-    double e = power * termSign_ * side_;
-    TermReal b = static_cast<TermReal>(unit.factor);
-    if (prefixScale != nullptr) b /= *prefixScale;
-    // The common powers 1 and -1 need no power: one division or product.
-    const TermReal quantity = static_cast<TermReal>(s_.quantity);
-    TermReal q = 0;
-    if (e == 1) {
-      q = quantity / b;
-    } else if (e == -1) {
-      q = quantity * b;
-    } else {
-      q = quantity / termPower(b, e);
-    }
-    // Beyond the largest double is the overflow fault. The double q rounds
-    // to tells, but where it is the largest double or not finite: there the
-    // exact value is compared.
-    const double rounded = static_cast<double>(q);
-    if (!(std::fabs(rounded) < std::numeric_limits<double>::max())) {
-      const TermReal largest = static_cast<TermReal>(std::numeric_limits<double>::max());
-      if (!(q <= largest && q >= -largest)) throw Fault("overflow");
-    }
+  void applyTerm(const UnitEntry& unit, const TermPrefixes& prefixes, double power) {
+    // The power with the signs of PER and of the side (exact: they are 1 or -1).
+    const double e = power * termSign_ * side_;
+    const double rounded = termValue(s_.quantity, unit.factor, prefixes, e);
     // A non-zero quantity must stay a normal double: below the smallest one
     // it keeps fewer digits than are shown, or none (a query's quantity is
     // 0 and stays 0).
     s_.quantity = s_.quantity != 0 ? checkedNonZero(rounded) : checkedValue(rounded);
-    s_.target = applyTargetSpelling(std::move(s_.target), s_.quantity);
+    applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
-      double sum = s_.balance[j] + static_cast<double>(unit.exponents[j]) * power * termSign_ * side_;
-      s_.balance[j] = toInt16(sum);
+      double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * e;
+      s_.dimensionBalance[j] = toInt16(sum);
     }
   }
 
   const UnitCatalogue& catalogue_;
   UnitQuestions& questions_;
-  SideParse s_;  // the values as the terms have made them so far
+  ConversionState& s_;  // the values as the terms have made them so far
   std::string_view numberPartText_;
   int side_;
   int termSign_ = 1;
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
   std::optional<double> numberValue_;
+  bool shownAny_ = false;     // a term has shown its texts
+  bool termsToShow_ = false;  // the last texts shown were those of the resolved terms
 };
 
 }  // namespace
 
-SideParse parseUnitSpecification(const UnitCatalogue& catalogue, UnitQuestions& questions, SideParse start,
-                                 std::string_view numberPartText, std::string_view text, ParseSide side) {
-  return Parser(catalogue, questions, std::move(start), numberPartText, side).run(text);
-}
-
 Refused parseInto(const UnitCatalogue& catalogue, UnitQuestions& questions, ConversionState& state,
                   std::string_view text, ParseSide side) {
-  // The texts move into the parse and back, keeping their room.
-  SideParse start{state.quantity,
-                  state.dimensionBalance,
-                  std::move(state.previousInput),
-                  std::move(state.sourceUnitText),
-                  {std::move(state.toUnitText), std::move(state.pendingToSuffix), state.irregularSpelling},
-                  false,
-                  std::nullopt,
-                  std::nullopt};
-  SideParse found = parseUnitSpecification(catalogue, questions, std::move(start), state.numberPartText, text, side);
-  state.quantity = found.quantity;
-  state.dimensionBalance = found.balance;
-  state.previousInput = std::move(found.whatLine);
-  state.sourceUnitText = std::move(found.unitText);
-  state.toUnitText = std::move(found.target.text);
-  state.pendingToSuffix = std::move(found.target.pendingSuffix);
-  state.irregularSpelling = found.target.irregularSpelling;
-  state.currencyFlag = state.currencyFlag || found.currencyFlag;
-  if (found.fault) throw *found.fault;
-  return std::move(found.refusal);
+  return Parser(catalogue, questions, state, side).terms(text);
 }
 
 }  // namespace zx

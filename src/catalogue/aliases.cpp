@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "catalogue/name_hash.h"
 #include "catalogue/questions.h"
@@ -36,15 +38,29 @@ constexpr std::array<NationalWord, 13> kNationalWords = {{
     {"STATES", "Us"},
 }};
 
-// The characters a national word begins with, in either case.
-constexpr std::array<bool, 256> kNationalStarts = [] {
-  std::array<bool, 256> starts{};
-  for (const NationalWord& n : kNationalWords) {
-    const char c = n.word[0];
-    starts[static_cast<unsigned char>(c)] = true;
-    if (c >= 'A' && c <= 'Z') starts[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+// The national words grouped by the letter they begin with, each group in
+// the table's order, and for each character (either case) its group: at a
+// position only the words that begin with its character are compared.
+struct NationalIndex {
+  std::array<std::uint8_t, kNationalWords.size()> words{};  // indices into kNationalWords
+  std::array<std::uint8_t, 256> begin{};                     // a character's group: words[begin, end)
+  std::array<std::uint8_t, 256> end{};
+};
+constexpr NationalIndex kNationalIndex = [] {
+  NationalIndex index;
+  std::uint8_t k = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    const std::uint8_t begin = k;
+    for (std::size_t i = 0; i < kNationalWords.size(); ++i) {
+      if (kNationalWords[i].word[0] == c) index.words[k++] = static_cast<std::uint8_t>(i);
+    }
+    for (const char either : {c, static_cast<char>(c - 'A' + 'a')}) {
+      index.begin[static_cast<unsigned char>(either)] = begin;
+      index.end[static_cast<unsigned char>(either)] = k;
+    }
   }
-  return starts;
+  if (k != kNationalWords.size()) throw "a national word that begins with no capital letter";
+  return index;
 }();
 
 // The length of the shortest national word: none begins where fewer
@@ -60,11 +76,10 @@ constexpr std::size_t kShortestNationalWord = [] {
 void replaceNationalWord(Text& word) {
   bool replaced = false;
   for (std::size_t at = 0; at + kShortestNationalWord <= word.size() && !replaced; ++at) {
-    if (!kNationalStarts[static_cast<unsigned char>(word[at])]) continue;
-    const std::string_view rest = std::string_view(word).substr(at);
-    const char first = upperCasedChar(rest[0]);
-    for (const NationalWord& n : kNationalWords) {
-      if (n.word[0] == first && startsWithIgnoringCase(rest, n.word)) {
+    const auto c = static_cast<unsigned char>(word[at]);
+    for (std::size_t k = kNationalIndex.begin[c]; k < kNationalIndex.end[c]; ++k) {
+      const NationalWord& n = kNationalWords[kNationalIndex.words[k]];
+      if (startsWithIgnoringCase(std::string_view(word).substr(at), n.word)) {
         word.replace(at, n.word.size(), n.code);
         replaced = true;
         break;
@@ -101,20 +116,23 @@ constexpr std::array<RewritingRule, 14> kRewritingRules = {{
     {At::Start, "SQ", "Square", {"SQUARE", {}}, false},
 }};
 
-// The characters the rules' parts begin with (for the rules at the start)
-// and end with (for those at the end), upper case: a word whose first and
-// last characters are neither meets no rule and stays as it is.
+// For each character (either case), the rules whose part it may begin (the
+// rules at the start) or end (those at the end), a bit for each rule in the
+// table's order: a word's first and last characters tell the only rules
+// worth comparing.
 struct RuleEdges {
-  std::array<bool, 256> first{};
-  std::array<bool, 256> last{};
+  std::array<std::uint16_t, 256> first{};
+  std::array<std::uint16_t, 256> last{};
 };
 constexpr RuleEdges kRuleEdges = [] {
+  static_assert(kRewritingRules.size() <= 16, "a bit for each rule");
   RuleEdges edges;
-  for (const RewritingRule& rule : kRewritingRules) {
-    if (rule.at == At::Start) {
-      edges.first[static_cast<unsigned char>(rule.part.front())] = true;
-    } else {
-      edges.last[static_cast<unsigned char>(rule.part.back())] = true;
+  for (std::size_t i = 0; i < kRewritingRules.size(); ++i) {
+    const RewritingRule& rule = kRewritingRules[i];
+    const char c = rule.at == At::Start ? rule.part.front() : rule.part.back();
+    auto& table = rule.at == At::Start ? edges.first : edges.last;
+    for (const char either : {c, static_cast<char>(c - 'A' + 'a')}) {
+      table[static_cast<unsigned char>(either)] |= static_cast<std::uint16_t>(1u << i);
     }
   }
   return edges;
@@ -122,17 +140,16 @@ constexpr RuleEdges kRuleEdges = [] {
 
 // Each rule in turn, on the word as the rules before it left it.
 void applyRewritingRules(Text& word, bool& irregularSpelling) {
-  if (word.empty() || (!kRuleEdges.first[static_cast<unsigned char>(upperCasedChar(word.front()))] &&
-                       !kRuleEdges.last[static_cast<unsigned char>(upperCasedChar(word.back()))])) {
-    return;
-  }
-  for (const RewritingRule& rule : kRewritingRules) {
-    // The part first: most words match no rule, and then the exceptions
-    // need no look. The part's outer character tells most words apart.
+  for (std::size_t next = 0; next < kRewritingRules.size() && !word.empty(); ++next) {
+    // The next rule from here on that the word's edges allow.
+    const unsigned candidates = (kRuleEdges.first[static_cast<unsigned char>(word.front())] |
+                                 kRuleEdges.last[static_cast<unsigned char>(word.back())]) >>
+                                next;
+    if (candidates == 0) return;
+    next += static_cast<std::size_t>(std::countr_zero(candidates));
+    const RewritingRule& rule = kRewritingRules[next];
     const bool matches =
-        rule.at == At::Start
-            ? upperCasedChar(word.front()) == rule.part.front() && startsWithIgnoringCase(word, rule.part)
-            : upperCasedChar(word.back()) == rule.part.back() && endsWithIgnoringCase(word, rule.part);
+        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
     if (!matches) continue;
     bool kept = false;
     for (std::string_view head : rule.unless) {
@@ -375,8 +392,16 @@ constexpr NameSlots<512> kAliasSlots = [] {
   return slots;
 }();
 
-const Alias* findAlias(std::string_view word) {
-  const int at = kAliasSlots.find(word, [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
+// The caseless hashes of the units the aliases name.
+constexpr auto kAliasUnitHashes = [] {
+  std::array<std::uint32_t, std::size(kAliases)> hashes{};
+  for (std::size_t i = 0; i < hashes.size(); ++i) hashes[i] = caselessHash(kAliases[i].unitName);
+  return hashes;
+}();
+
+// The alias whose key is the word of caseless hash `hash`, or nullptr.
+const Alias* findAlias(std::string_view word, std::uint32_t hash) {
+  const int at = kAliasSlots.find(hash, [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
   return at < 0 ? nullptr : &kAliases[at];
 }
 
@@ -391,7 +416,7 @@ constexpr auto kAliasKeys = [] {
 std::span<const std::string_view> aliasKeys() { return kAliasKeys; }
 
 std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
-  const Alias* alias = findAlias(word);
+  const Alias* alias = findAlias(word, caselessHash(word));
   if (alias == nullptr) return std::nullopt;
   return AliasTarget{alias->unitName, (alias->flags & kIrregular) != 0, (alias->flags & kMoney) != 0};
 }
@@ -400,12 +425,17 @@ AliasResolution resolveAlias(Text& word, UnitQuestions& questions) {
   AliasResolution r;
   if (const UnitQuestion* question = questionFor(word)) {
     word = question->unitFor(questions.answer(*question));
+    r.hash = caselessHash(word);
     return r;
   }
   replaceNationalWord(word);
   applyRewritingRules(word, r.irregularSpelling);
-  if (const Alias* alias = findAlias(word)) {
-    if ((alias->flags & kKeepWord) == 0) word = alias->unitName;
+  r.hash = caselessHash(word);
+  if (const Alias* alias = findAlias(word, r.hash)) {
+    if ((alias->flags & kKeepWord) == 0) {
+      word = alias->unitName;
+      r.hash = kAliasUnitHashes[static_cast<std::size_t>(alias - kAliases)];
+    }
     if ((alias->flags & kIrregular) != 0) r.irregularSpelling = true;
     if ((alias->flags & kMoney) != 0) r.currencyFlag = true;
   }

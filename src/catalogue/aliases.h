@@ -2,6 +2,7 @@
 // ambiguity questions (faraday, gamma, chain).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -11,10 +12,12 @@
 
 namespace zx {
 
-// The flags the alias stage raised for a word.
+// The flags the alias stage raised for a word, and the caseless hash of the
+// word as the stage left it (for the catalogue's lookup that follows).
 struct AliasResolution {
   bool irregularSpelling = false;  // the new spelling already carries its number
   bool currencyFlag = false;       // a money spelling
+  std::uint32_t hash = 0;
 };
 
 // The word through the four stages, rewritten where it stands: the question

@@ -7,9 +7,9 @@
 
 namespace zx {
 
-std::optional<int> UnitCatalogue::findUnit(std::string_view name) const {
+std::optional<int> UnitCatalogue::findUnit(std::string_view name, std::uint32_t hash) const {
   const int at =
-      nameSlots.find(name, [&](int i) { return equalsIgnoringCase(name, units[static_cast<std::size_t>(i)].name); });
+      nameSlots.find(hash, [&](int i) { return equalsIgnoringCase(name, units[static_cast<std::size_t>(i)].name); });
   if (at < 0) return std::nullopt;
   return at;
 }

@@ -46,8 +46,10 @@ struct UnitCatalogue {
   const UnitEntry& unit(int i) const { return units.at(i); }
   int unitCount() const { return static_cast<int>(units.size()); }
 
-  // The index of the unit whose name equals `name` ignoring case, if any.
-  std::optional<int> findUnit(std::string_view name) const;
+  // The index of the unit whose name equals `name` ignoring case, if any;
+  // `hash` is the name's caselessHash where the caller has it already.
+  std::optional<int> findUnit(std::string_view name) const { return findUnit(name, caselessHash(name)); }
+  std::optional<int> findUnit(std::string_view name, std::uint32_t hash) const;
 
   // The unit indices by the hash of their names, for findUnit; made once
   // by buildCatalogue. 1024 slots, more than three for each of the 304 units,

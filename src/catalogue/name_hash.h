@@ -9,13 +9,12 @@
 
 namespace zx {
 
-// FNV-1a over the upper-cased bytes of `name`.
+// FNV-1a over the bytes of `name` without their bit 0x20, the bit in which
+// the two cases of a letter differ: names equal ignoring case hash alike,
+// and the few other bytes it folds together only share their slots' ways.
 constexpr std::uint32_t caselessHash(std::string_view name) {
   std::uint32_t hash = 2166136261u;
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
+  for (char c : name) hash = (hash ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
   return hash;
 }
 
@@ -39,11 +38,11 @@ struct NameSlots {
     slots[at] = index;
   }
   // The index of the first name put in for which `matches(index)` holds,
-  // among those whose slots lie on the way from the hash of `name`; -1 if
-  // none.
+  // among those whose slots lie on the way from `hash`, the caseless hash of
+  // the name looked for; -1 if none.
   template <class Matches>
-  constexpr int find(std::string_view name, Matches matches) const {
-    for (std::size_t at = caselessHash(name) & kMask; slots[at] >= 0; at = (at + 1) & kMask) {
+  constexpr int find(std::uint32_t hash, Matches matches) const {
+    for (std::size_t at = hash & kMask; slots[at] >= 0; at = (at + 1) & kMask) {
       if (matches(slots[at])) return slots[at];
     }
     return -1;

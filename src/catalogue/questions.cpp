@@ -5,6 +5,8 @@
 // shows at its end.
 #include "catalogue/questions.h"
 
+#include <cstdint>
+
 namespace zx {
 
 namespace {
@@ -34,7 +36,15 @@ std::string_view UnitQuestion::unitFor(std::string_view key) const {
   return unit;
 }
 
+// The lengths of the words that ask, a bit for each.
+constexpr std::uint64_t kAskingLengths = [] {
+  std::uint64_t lengths = 0;
+  for (const UnitQuestion& q : kQuestions) lengths |= std::uint64_t{1} << q.word.size();
+  return lengths;
+}();
+
 const UnitQuestion* questionFor(std::string_view word) {
+  if (word.size() >= 64 || ((kAskingLengths >> word.size()) & 1) == 0) return nullptr;
   const UnitQuestion* question = nullptr;
   for (const UnitQuestion& q : kQuestions) {
     if (equalsIgnoringCase(word, q.word)) question = &q;

@@ -5,7 +5,6 @@
 // makes a one-word target agree with the converted value.
 #include "catalogue/unit_names.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -42,9 +41,11 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
 }};
 
 // What a spelling needs for a row of kIrregularSpellings to name it: a
-// length that a row names whole, or the ending of an ending-only row.
+// length and a first letter that a row names whole, or the ending of an
+// ending-only row.
 struct IrregularReach {
   std::uint64_t wholeLengths = 0;  // bit n: a row names a whole spelling of n characters
+  std::uint32_t wholeFirsts = 0;   // bit n: a row names a whole spelling beginning with letter n (A is 0)
   std::array<std::string_view, kIrregularSpellings.size()> endings{};
   std::size_t endingCount = 0;
 };
@@ -55,7 +56,9 @@ constexpr IrregularReach kIrregularReach = [] {
       reach.endings[reach.endingCount++] = row.spelling;
     } else {
       if (row.spelling.size() >= 64) throw "a whole spelling too long for the length bits";
+      if (row.spelling[0] < 'A' || row.spelling[0] > 'Z') throw "a whole spelling that begins with no capital letter";
       reach.wholeLengths |= std::uint64_t{1} << row.spelling.size();
+      reach.wholeFirsts |= std::uint32_t{1} << (row.spelling[0] - 'A');
     }
   }
   return reach;
@@ -65,7 +68,10 @@ constexpr IrregularReach kIrregularReach = [] {
 // rows change a spelling only where one names it, so one that none may name
 // goes through them unchanged.
 bool mayBeIrregular(std::string_view spelling) {
-  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) return true;
+  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) {
+    const unsigned letter = static_cast<unsigned char>(upperCasedChar(spelling[0])) - unsigned{'A'};
+    if (letter < 26 && ((kIrregularReach.wholeFirsts >> letter) & 1) != 0) return true;
+  }
   for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
     if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
   }
@@ -91,32 +97,39 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"IN", {}}, "Inch"},
 }};
 
-// The longest text among the rows' target texts.
+// The lengths of the rows' target texts, a bit for each.
 template <std::size_t N>
-constexpr std::size_t longestTargetText(const std::array<TargetSpelling, N>& rows) {
-  std::size_t longest = 0;
+constexpr std::uint64_t targetTextLengths(const std::array<TargetSpelling, N>& rows) {
+  std::uint64_t lengths = 0;
   for (const TargetSpelling& row : rows) {
-    for (std::string_view text : row.texts) longest = std::max(longest, text.size());
+    for (std::string_view text : row.texts) {
+      if (text.size() >= 64) throw "a target text too long for the length bits";
+      if (!text.empty()) lengths |= std::uint64_t{1} << text.size();
+    }
   }
-  return longest;
+  return lengths;
 }
-// The longest whole target text that applyTargetSpelling respells (the rows,
-// "INS" and "CENTURY"): a longer target keeps its text.
-constexpr std::size_t kLongestRespelledTarget =
-    std::max({longestTargetText(kPluralTargets), longestTargetText(kSingularTargets), std::string_view("INS").size(),
-              std::string_view("CENTURY").size()});
+// The lengths of the whole target texts that applyTargetSpelling respells
+// (the rows, "INS" and "CENTURY"): a target of another length keeps its
+// text.
+constexpr std::uint64_t kRespelledTargetLengths =
+    targetTextLengths(kPluralTargets) | targetTextLengths(kSingularTargets) |
+    std::uint64_t{1} << std::string_view("INS").size() | std::uint64_t{1} << std::string_view("CENTURY").size();
 
-// Sets a suffix field to the plural "s".
-void setPlural(Text& suffix) { suffix.assign(1, 's'); }
+// The plural endings a word takes or shows.
+constexpr std::string_view kPlural = "s";
+constexpr std::string_view kNoEnding;
 
 // Takes the plural ending off the term.
 void takeOffEnding(UnitWord& s) {
   Text& term = s.term;
+  // Every ending taken off ends in "s", or is a closing ".".
+  if (term.empty() || (upperCasedChar(term.back()) != 'S' && term.back() != '.')) return;
   if (endsWithIgnoringCase(term, "CHES")) {
-    setPlural(s.whatSuffix);
+    s.whatSuffix = kPlural;
     term.resize(term.size() - 2);
   } else if (endsWithIgnoringCase(term, "IES")) {
-    s.whatSuffix.clear();
+    s.whatSuffix = kNoEnding;
     term.replace(term.size() - 3, 3, "y");
   } else {
     if (!term.empty() && term.back() == '.') term.pop_back();
@@ -125,7 +138,7 @@ void takeOffEnding(UnitWord& s) {
       term.resize(term.size() - 2);
     } else if (endsWithIgnoringCase(term, "S") && !endsWithIgnoringCase(term, "SS") &&
                !endsWithIgnoringCase(term, "US")) {
-      setPlural(s.typedSuffix);
+      s.typedSuffix = kPlural;
       term.pop_back();
     }
   }
@@ -143,7 +156,7 @@ void applyIrregularSpellings(double q, UnitWord& s) {
                        (row.when == When::QuantityAboveOne && q > 1);
     if (!holds) continue;
     if (!row.newSpelling.empty()) s.unitSpelling = row.newSpelling;
-    s.typedSuffix.clear();
+    s.typedSuffix = kNoEnding;
     s.irregularSpelling = true;
   }
 }
@@ -152,12 +165,12 @@ void applyIrregularSpellings(double q, UnitWord& s) {
 void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
   s.unitSpelling = unit.name;
   if (!(q > 1)) {
-    s.whatSuffix.clear();
-    s.typedSuffix.clear();
+    s.whatSuffix = kNoEnding;
+    s.typedSuffix = kNoEnding;
   }
   if (s.whatSuffix == "s") {
-    setPlural(s.typedSuffix);
-    s.whatSuffix.clear();
+    s.typedSuffix = kPlural;
+    s.whatSuffix = kNoEnding;
   }
   applyIrregularSpellings(q, s);
   if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
@@ -191,7 +204,7 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, U
   s.term = unit.name;
   s.unitSpelling = unit.name;
   const bool endsInS = endsWithIgnoringCase(unit.name, "s");
-  const Text suffix = (q > 1 && !endsInS) ? "s" : "";
+  const std::string_view suffix = (q > 1 && !endsInS) ? kPlural : kNoEnding;
   s.whatSuffix = suffix;
   s.typedSuffix = suffix;
   if (endsInS || alias.irregularSpelling) s.irregularSpelling = true;
@@ -200,24 +213,26 @@ void spellTypedUnit(const UnitEntry& unit, const AliasTarget& alias, double q, U
 
 }  // namespace
 
-void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word) {
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue,
+                     std::string_view typed, UnitWord& word) {
   const double q = numberValue;
-  // The word as typed, for the names the rewriting hides.
-  const Text typed = word.term;
+  // The word is rewritten in `word.term`; `typed` stays as it was, for the
+  // names the rewriting hides.
+  copyText(word.term, typed);
   word.unit.reset();
   word.unitSpelling.clear();
   if (q > 1) {
-    setPlural(word.whatSuffix);
+    word.whatSuffix = kPlural;
   } else {
-    word.whatSuffix.clear();
-    word.typedSuffix.clear();
+    word.whatSuffix = kNoEnding;
+    word.typedSuffix = kNoEnding;
   }
   takeOffEnding(word);
   const AliasResolution alias = resolveAlias(word.term, questions);
   word.irregularSpelling = alias.irregularSpelling;
   word.currencyFlag = alias.currencyFlag;
 
-  if ((word.unit = catalogue.findUnit(word.term))) {
+  if ((word.unit = catalogue.findUnit(word.term, alias.hash))) {
     spellFoundUnit(catalogue.unit(*word.unit), q, word);
     return;
   }
@@ -230,27 +245,26 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   }
 }
 
-TargetText applyTargetSpelling(TargetText target, double q) {
+void applyTargetSpelling(TargetText target, double q) {
   const float qSingle = static_cast<float>(q);
   if (qSingle > 1) {
     if (!target.irregularSpelling) {
-      setPlural(target.pendingSuffix);
+      target.pendingSuffix = kPlural;
       if (equalsIgnoringCase(target.text, "CENTURY")) {
         target.text = "Centuries";
-        target.pendingSuffix.clear();
+        target.pendingSuffix = {};
         target.irregularSpelling = true;
       }
     }
   } else if (!(q > 1) || target.irregularSpelling) {
-    target.pendingSuffix.clear();
+    target.pendingSuffix = {};
   }
-  if (target.text.size() > kLongestRespelledTarget) return target;
+  if (target.text.size() >= 64 || ((kRespelledTargetLengths >> target.text.size()) & 1) == 0) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;
-    target.pendingSuffix.clear();
+    target.pendingSuffix = {};
     target.irregularSpelling = true;
-    return std::move(target);
   };
   if (q > 1) {
     for (const TargetSpelling& row : kPluralTargets) {
@@ -260,16 +274,15 @@ TargetText applyTargetSpelling(TargetText target, double q) {
     }
     if ((equalsIgnoringCase(target.text, "IN") && target.pendingSuffix == "s") ||
         equalsIgnoringCase(target.text, "INS")) {
-      return respell("Inches");
+      respell("Inches");
     }
-    return target;
+    return;
   }
   for (const TargetSpelling& row : kSingularTargets) {
     for (std::string_view text : row.texts) {
       if (!text.empty() && equalsIgnoringCase(target.text, text)) return respell(row.newText);
     }
   }
-  return target;
 }
 
 }  // namespace zx

@@ -15,30 +15,35 @@ struct UnitWord {
   std::optional<int> unit;         // the catalogue index; nothing when no unit is found
   Text term;                       // the word as rewritten; after a miss the prefix search goes on with it
   Text unitSpelling;               // the unit's spelling as shown
-  Text whatSuffix;                 // the plural ending shown on the WHAT line
-  Text typedSuffix;                // the plural ending shown on the TO line
+  // The plural endings shown on the WHAT line and on the TO line: each
+  // one of the fixed endings "", "s" and "es".
+  std::string_view whatSuffix;
+  std::string_view typedSuffix;
   bool irregularSpelling = false;  // raised: the shown spelling already carries its number
   bool currencyFlag = false;       // raised: a money spelling was resolved
 };
 
-// Resolves the word in `word.term` to the unit it names, filling `word` in
-// place (its strings keep their room from one word to the next).
-// `numberValue` (the value of the WHAT number part) chooses singular or
-// plural; `word.typedSuffix` holds on entry the TO ending noted by the
-// earlier tries of the same term. May ask one question through `questions`.
-// The flags of the result are those this word raises.
-void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue, UnitWord& word);
+// Resolves the word `typed` (a text outside `word`) to the unit it names,
+// filling `word` in place (its strings keep their room from one word to the
+// next): `word.term` becomes the word as rewritten. `numberValue` (the
+// value of the WHAT number part) chooses singular or plural;
+// `word.typedSuffix` holds on entry the TO ending noted by the earlier tries
+// of the same term. May ask one question through `questions`. The flags of
+// the result are those this word raises.
+void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, double numberValue,
+                     std::string_view typed, UnitWord& word);
 
-// A target text as it is made to agree with the value, term by term: the
-// text, the plural ending its first word is still to take, and whether its
+// A target text as it is made to agree with the value, term by term, where
+// the conversion keeps it: the text, the plural ending its first word is
+// still to take (one of the fixed endings "" and "s"), and whether its
 // spelling already carries its number.
 struct TargetText {
-  Text text;
-  Text pendingSuffix;
-  bool irregularSpelling = false;
+  Text& text;
+  std::string_view& pendingSuffix;
+  bool& irregularSpelling;
 };
 
-// The target made to agree with the current quantity.
-[[nodiscard]] TargetText applyTargetSpelling(TargetText target, double quantity);
+// The target made to agree with the current quantity, in place.
+void applyTargetSpelling(TargetText target, double quantity);
 
 }  // namespace zx

@@ -52,8 +52,9 @@ template <typename Number>
 constexpr void scanTypedNumber(std::string_view text, Number& d) {
   const std::size_t n = text.size();
   std::size_t i = 0;
+  const auto isSkipped = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   const auto skip = [&] {
-    while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
+    while (i < n && isSkipped(text[i])) ++i;
   };
   const auto isDigit = [&] { return i < n && text[i] >= '0' && text[i] <= '9'; };
   skip();
@@ -62,15 +63,15 @@ constexpr void scanTypedNumber(std::string_view text, Number& d) {
     skip();
   }
   bool point = false;
-  for (; i < n; skip()) {
-    if (isDigit()) {
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
       d.anyDigit = true;
-      d.addDigit(text[i++] - '0');
+      d.addDigit(c - '0');
       if (point) --d.power;
-    } else if (text[i] == '.' && !point) {
+    } else if (c == '.' && !point) {
       point = true;
-      ++i;
-    } else {
+    } else if (!isSkipped(c)) {
       break;
     }
   }

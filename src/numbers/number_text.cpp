@@ -427,16 +427,21 @@ std::optional<double> quickTextNumber(std::string_view text) {
   return q.negative ? -value : value;
 }
 
-}  // namespace
-
-double textNumber(std::string_view text) {
-  if (std::optional<double> quick = quickTextNumber(text)) return *quick;
-  // Any other number is read digit for digit and rounded once, exactly.
+// Any other number, read digit for digit and rounded once, exactly: in a
+// function of its own, so that the common case carries none of its room.
+[[gnu::noinline]] double fullTextNumber(std::string_view text) {
   const DecimalNumber number = scanDecimal(text);
   if (!number.anyDigit) return 0.0;
   const double value = nearestDouble(number);
   if (std::isinf(value)) throw Fault("overflow");
   return value;
+}
+
+}  // namespace
+
+double textNumber(std::string_view text) {
+  if (std::optional<double> quick = quickTextNumber(text)) return *quick;
+  return fullTextNumber(text);
 }
 
 Text fixedText(double x, std::string_view picture) {

@@ -232,6 +232,12 @@ inline Text upperCased(std::string_view s) {
   }
   return out;
 }
+// `to` made a copy of `from`, which lies outside it, in the room `to` has:
+// cheaper than assigning, which allows for a text within itself.
+inline void copyText(Text& to, std::string_view from) {
+  to.clear();
+  to.append(from);
+}
 inline char upperCasedChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

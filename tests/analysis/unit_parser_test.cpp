@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "analysis/term_value.h"
 #include "analysis/unit_parser.h"
 #include "catalogue/catalogue.h"
 #include "numbers/fault.h"
@@ -187,6 +189,35 @@ TEST(ParsesWhat, ATermIsWorkedOutInQuadruplePrecisionOnEveryMachine) {
   }
 }
 
+TEST(ParsesWhat, ATermOfPowerOneOrMinusOneRoundsAsQuadruplePrecisionDoes) {
+  // Quantities of every size, each divided by a unit's factor (the unit on
+  // the WHAT side) or multiplied by it (PER the unit), rounded once to a
+  // double from quadruple precision: the same bits, whichever way the
+  // parser works them out.
+  std::mt19937_64 random(24);
+  std::vector<double> quantities;
+  for (int i = 0; i < 120; ++i) {
+    const double mantissa = 1 + static_cast<double>(random() >> 11) / 9007199254740992.0;
+    quantities.push_back(std::ldexp(mantissa, static_cast<int>(random() % 161) - 80));
+  }
+  const UnitCatalogue& catalogue = defaultCatalogue();
+  for (const char* name : {"Yard", "Fathom", "Mile", "Hour", "Acre", "Parsec", "Torr", "Degree", "Slug", "Calorie"}) {
+    const double factor = catalogue.unit(*catalogue.findUnit(name)).factor;
+    for (const double quantity : quantities) {
+      for (const bool per : {false, true}) {
+        test::AnsweringQuestions q;
+        ConversionState s = whatState("2 ", quantity);
+        const std::string spec = per ? std::string("PER ") + name : std::string(name);
+        ASSERT_EQ(parseInto(catalogue, q, s, spec, ParseSide::What), std::nullopt) << spec;
+        ASSERT_EQ(s.sourceUnitText.rfind(per ? std::string("PER ") + name : std::string(name), 0), 0u) << spec;
+        const TermReal wide = per ? static_cast<TermReal>(quantity) * static_cast<TermReal>(factor)
+                                  : static_cast<TermReal>(quantity) / static_cast<TermReal>(factor);
+        EXPECT_EQ(test::bitsOf(s.quantity), test::bitsOf(static_cast<double>(wide))) << spec << " of " << quantity;
+      }
+    }
+  }
+}
+
 TEST(ParsesWhat, APrefixIsShownByItsLongSpelling) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"km", "KiloMetre"},  {"KILOMETRE", "KiloMetre"}, {"em", "ExaMetre"},   {"pem", "PetaMetre"},
@@ -200,23 +231,19 @@ TEST(ParsesWhat, APrefixIsShownByItsLongSpelling) {
   }
 }
 
-TEST(ParsesWhat, ReturnsWhatItFoundAndTheFlagsItsWordsRaised) {
+TEST(ParsesWhat, KeepsWhatItFoundAndTheFlagsItsWordsRaised) {
   test::AnsweringQuestions q;
-  SideParse start;
-  start.quantity = 2;
-  start.target.text = "Feet";  // the target kept from the cycle before
-  const SideParse found =
-      parseUnitSpecification(defaultCatalogue(), q, std::move(start), "2 ", "feet per US_$", ParseSide::What);
-  EXPECT_EQ(found.refusal, std::nullopt);
-  EXPECT_EQ(found.fault, std::nullopt);
-  EXPECT_EQ(found.unitText, "Feet PER UsDollar");
-  EXPECT_EQ(found.whatLine, "2 Feet PER UsDollar");
-  EXPECT_EQ(found.balance, (DimensionVector{1, 0, 0, 0, 0, 0, -1}));
-  EXPECT_TRUE(found.currencyFlag);
-  EXPECT_TRUE(found.target.irregularSpelling);
+  ConversionState s = whatState("2 ", 2);
+  s.toUnitText = "Feet";  // the target kept from the cycle before
+  EXPECT_EQ(parseInto(defaultCatalogue(), q, s, "feet per US_$", ParseSide::What), std::nullopt);
+  EXPECT_EQ(s.sourceUnitText, "Feet PER UsDollar");
+  EXPECT_EQ(s.previousInput, "2 Feet PER UsDollar");
+  EXPECT_EQ(s.dimensionBalance, (DimensionVector{1, 0, 0, 0, 0, 0, -1}));
+  EXPECT_TRUE(s.currencyFlag);
+  EXPECT_TRUE(s.irregularSpelling);
   // The kept target agrees with the quantity term by term: 2 feet are
   // 0.6096 metres, not more than one.
-  EXPECT_EQ(found.target.text, "Foot");
+  EXPECT_EQ(s.toUnitText, "Foot");
 }
 
 TEST(ParsesWhat, AFaultKeepsWhatTheTermsBeforeItMade) {

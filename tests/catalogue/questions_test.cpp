@@ -55,7 +55,7 @@ TEST(Questions, AreAskedEveryTimeAndNotForOtherSpellings) {
   std::vector<std::string> found;
   for (const char* term : {"gamma", "Faraday12", "gammas", "GammaMagnetic"}) {
     const UnitWord word = test::resolvedWord(q, term, 2);
-    found.push_back(word.unit ? defaultCatalogue().unit(*word.unit).name + word.whatSuffix : "(none)");
+    found.push_back(word.unit ? defaultCatalogue().unit(*word.unit).name + Text(word.whatSuffix) : "(none)");
   }
   EXPECT_EQ(found, (std::vector<std::string>{"MagneticGammas", "Carbon12Faradays", "MassGammas", "MagneticGammas"}));
   EXPECT_EQ(q.asked, (std::vector<std::string>{"GAMMA", "GAMMA"}));

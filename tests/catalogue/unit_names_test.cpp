@@ -202,11 +202,14 @@ TEST(ApplyTargetSpelling, OneWordTargetsAgreeWithTheValue) {
       {"KiloFeet", 1, false, "", "KiloFeet", "", false},
   };
   for (const TargetCase& k : cases) {
-    const TargetText after = applyTargetSpelling({k.text, k.pendingBefore, k.irregularBefore}, k.quantity);
+    Text text = k.text;
+    std::string_view pendingSuffix = k.pendingBefore;
+    bool irregularSpelling = k.irregularBefore;
+    applyTargetSpelling({text, pendingSuffix, irregularSpelling}, k.quantity);
     SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.quantity));
-    EXPECT_EQ(after.text, k.textAfter);
-    EXPECT_EQ(after.pendingSuffix, k.pendingAfter);
-    EXPECT_EQ(after.irregularSpelling, k.irregularAfter);
+    EXPECT_EQ(text, k.textAfter);
+    EXPECT_EQ(pendingSuffix, k.pendingAfter);
+    EXPECT_EQ(irregularSpelling, k.irregularAfter);
   }
 }
 

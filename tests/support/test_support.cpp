@@ -12,9 +12,8 @@ namespace zx::test {
 UnitWord resolvedWord(UnitQuestions& questions, std::string_view term, double numberValue,
                       std::string_view typedSuffix) {
   UnitWord word;
-  word.term = term;
   word.typedSuffix = typedSuffix;
-  resolveUnitWord(defaultCatalogue(), questions, numberValue, word);
+  resolveUnitWord(defaultCatalogue(), questions, numberValue, term, word);
   return word;
 }
 
