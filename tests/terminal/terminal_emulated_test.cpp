@@ -443,6 +443,12 @@ TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {
 // switching between the prompts' two forms (its middle moved by eight
 // columns each way) goes out in fewer bytes than three quarters of the
 // characters from the first that changed to the last.
+// The status bar at each prompt.
+constexpr std::string_view kToPromptBar =
+    "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp;
+constexpr std::string_view kWhatPromptBar =
+    "B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '│Ans x║EXIT / ◄──┘"_cp;
+
 TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
   for (auto [type, utf8] : {std::pair{"xterm-256color", true}, std::pair{"xterm-256color", false},
                             std::pair{"tmux-256color", true}, std::pair{"linux", true},
@@ -473,8 +479,8 @@ TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
       after.resize(kColumns - 1, ' ');
       ASSERT_EQ(show(row, after), "") << type << (utf8 ? "" : " in ASCII") << " round " << round;
     }
-    const Text what = Text("B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp);
-    const Text to = Text("B│V│?#│n [MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last WHAT? '│Ans x║EXIT / ◄──┘"_cp);
+    const Text what(kToPromptBar);
+    const Text to(kWhatPromptBar);
     ASSERT_EQ(show(kRows, what), "") << type;
     for (auto [bar, shown] : {std::pair{&to, &what}, std::pair{&what, &to}}) {
       std::size_t first = 0, last = bar->size() - 1;
