@@ -32,9 +32,6 @@ namespace {
 // enough for the bytes of one sequence to cross a slow link apart.
 constexpr int kEscWaitMs = 100;
 
-// PC colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 white) to ANSI colour numbers.
-
 // The signals whose news goes through the self-pipe: the ending ones, a
 // resize, a suspend from the terminal (Ctrl-Z) and the continue after one.
 constexpr std::array<int, 7> kCaughtSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
