@@ -60,6 +60,10 @@ class KeyDecoder {
     if (n > 0) afterCr_ = false;
     return n;
   }
+  // True for a key that is one printable ASCII character, as takePrintable()
+  // hands them out: a backend hands keys of this kind out as typed
+  // characters as well.
+  static bool typedCharacter(const Key& key) { return key.size() == 1 && printable(key[0]); }
   // The line end that `bytes` begins with where it is one Enter, the key
   // that ends a typed line: how many bytes it takes (an LF, a CR, or a CR
   // and the LF after it); 0 for anything else, and while a sequence is

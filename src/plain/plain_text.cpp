@@ -384,10 +384,7 @@ std::size_t PlainText::takeTyped(char* out, std::size_t room) {
   if (outputError_ != 0) return 0;  // the run ends at the next key
   // Keys decoded already come first; the bytes after them only then.
   std::size_t n = 0;
-  while (n < room && next_ < keys_.size() && keys_[next_].size() == 1 && keys_[next_][0] >= 0x20 &&
-         keys_[next_][0] <= 0x7E) {
-    out[n++] = keys_[next_++][0];
-  }
+  while (n < room && next_ < keys_.size() && KeyDecoder::typedCharacter(keys_[next_])) out[n++] = keys_[next_++][0];
   if (next_ < keys_.size() || inStart_ == inEnd_) return n;
   const std::size_t typed =
       decoder_.takePrintable(std::string_view(in_.get() + inStart_, inEnd_ - inStart_), room - n);

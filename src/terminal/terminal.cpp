@@ -705,8 +705,7 @@ std::size_t Terminal::takeTyped(char* out, std::size_t room) {
   if (!painter_.fits()) return 0;  // keys wait while the grid is not shown
   // Keys decoded already come first; bytes read are decoded only after them.
   std::size_t n = 0;
-  while (n < room && !keys_.empty() && keys_.front().size() == 1 && keys_.front()[0] >= 0x20 &&
-         keys_.front()[0] <= 0x7E) {
+  while (n < room && !keys_.empty() && KeyDecoder::typedCharacter(keys_.front())) {
     out[n++] = keys_.front()[0];
     keys_.pop_front();
   }
