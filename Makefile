@@ -43,6 +43,8 @@ run: build
 # scripts/run-stages.sh; scripts/check.sh runs one counted check), and a
 # stage that counts nothing is one check. `make test` ends with one line
 # adding up the checks of every stage.
+# The test build: sanitizers on, every warning an error.
+TEST_CONFIG = -DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON -DZX_WERROR=ON
 TEST_STAGES = test-unit test-web test-release test-deb test-fuzz
 TEST_NEEDS = test web webtest browser fuzz deb
 
@@ -62,7 +64,7 @@ unit:
 TEST_UNIT_NEEDS = web browser-driver
 test-unit:
 	@$(if $(TEST_UNIT_NEEDS),$(MAKE) $(TEST_UNIT_NEEDS) DRIVER_DIR=$(TEST_DIR)/browser)
-	@$(call configure,$(TEST_DIR),-DCMAKE_BUILD_TYPE=Debug -DZX_SANITIZE=ON -DZX_TESTS=ON -DZX_WERROR=ON)
+	@$(call configure,$(TEST_DIR),$(TEST_CONFIG))
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 ./scripts/ctest-tally.sh $(TEST_DIR) -j $(JOBS) $(CTEST_ARGS)
 
@@ -104,6 +106,9 @@ browser-driver:
 # is not) through some of the same runs in tmux and through a pipe.
 RELEASE_RUNS = startup conversion locale plain_text
 test-release: build
+	@./scripts/ensure-deps.sh test
+	@$(call configure,$(TEST_DIR),$(TEST_CONFIG))
+	@cmake --build $(TEST_DIR) -j $(JOBS) --target script_forms_tests
 	@status=0; for run in $(RELEASE_RUNS); do \
 		./scripts/check.sh "release program, $$run" bash tests/e2e/$${run}_test.sh "$(abspath $(BUILD_DIR))/zephalux" || status=1; \
 	done; \
