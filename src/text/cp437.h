@@ -213,7 +213,6 @@ inline Text withBlanks(std::string_view text, std::size_t n) {
   return out;
 }
 
-// Upper case as the program compares names and keywords: only a to z change.
 // The text without its leading blanks.
 constexpr std::string_view withoutLeadingBlanks(std::string_view s) {
   const std::size_t first = s.find_first_not_of(' ');
@@ -225,6 +224,7 @@ constexpr std::string_view trimmed(std::string_view s) {
   return rest.substr(0, rest.find_last_not_of(' ') + 1);
 }
 
+// Upper case as the program compares names and keywords: only a to z change.
 inline Text upperCased(std::string_view s) {
   Text out(s);
   for (char& ch : out) {
