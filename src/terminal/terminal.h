@@ -156,8 +156,8 @@ class Terminal : public Backend {
   void resume();        // takes the terminal again and redraws it at its size
   void readSize();      // the terminal's size, asked of the terminal
   void openOwnInput();  // the input opened again for blocking reads of our own
-  void readInput();
-  void decodeRead();  // the bytes of the last read left, into keys     // reads what the terminal has sent
+  void readInput();     // reads what the terminal has sent
+  void decodeRead();    // the bytes of the last read left, into keys
   // One read() that blocks (timeoutMs -1), or one poll() and the read it
   // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
   void waitForInput(int timeoutMs, bool flushOnTimeout);
