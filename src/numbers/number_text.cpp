@@ -45,6 +45,9 @@ struct Decimal {
   static constexpr int kCapacity = 800;
   int count = 0;  // the digits held
   int lead = 0;
+  // The digits held as one whole number, where they were written from one
+  // that fits 64 bits; 0 where that is not known.
+  std::uint64_t whole = 0;
   char digits[kCapacity];  // '0' to '9'; only the first `count` mean anything
 
   bool isZero() const { return count == 0; }
@@ -59,12 +62,14 @@ struct Decimal {
   void setZero() {
     count = 0;
     lead = 0;
+    whole = 0;
   }
   // One unit of 10^power.
   void setOne(int power) {
     digits[0] = '1';
     count = 1;
     lead = power;
+    whole = 0;
   }
 };
 
@@ -115,6 +120,7 @@ void roundHalfUp(Decimal& d, int power) {
     return;
   }
   d.count = keep;
+  d.whole = 0;
   if (firstDropped >= 5) incrementLast(d);
   dropTrailingZeros(d);
 }
@@ -142,6 +148,7 @@ void roundHalfEven(Decimal& d, int power) {
     return;
   }
   d.count = keep;
+  d.whole = 0;
   if (up) incrementLast(d);
   dropTrailingZeros(d);
 }
@@ -257,6 +264,7 @@ void setDigits(Wide v, int unitPower, Decimal& d) {
     }
     d.count = static_cast<int>(std::to_chars(start, start + 20, narrow).ptr - start);
     d.lead = d.count - 1 + unitPower;
+    d.whole = narrow;
     return;
   }
   constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
@@ -360,10 +368,14 @@ void addScientific(TextBuilder& out, const Decimal& d, char exponent) {
 
 }  // namespace
 
-Text numberText(double x) {
-  requireFinite(x);
-  Decimal d;
-  significantDigits(x, 15, d);
+namespace {
+
+// The powers of ten that are exact doubles.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// numberText of x, whose digits are d.
+Text numberTextOf(double x, const Decimal& d) {
   TextBuilder out;
   out.add(x < 0 ? '-' : ' ');
   if (d.isZero()) {
@@ -379,6 +391,39 @@ Text numberText(double x) {
   }
   addScientific(out, d, 'D');
   return out.text();
+}
+
+// The value of x's 15 significant digits d as a double, where one exact
+// operation gives it rounded correctly: the digits (below 10^15, so an
+// exact double) times or divided by an exact power of ten. This is the
+// value any correctly rounded reading of numberText's text gives.
+std::optional<double> digitsValue(double x, const Decimal& d) {
+  if (d.isZero()) return 0.0;
+  const int power = d.lastPower();
+  if (power < -22 || power > 22) return std::nullopt;
+  std::uint64_t digits = d.whole;
+  if (digits == 0) {
+    for (int i = 0; i < d.count; ++i) digits = digits * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+  }
+  const auto whole = static_cast<double>(digits);
+  const double value = power >= 0 ? whole * kExactPowersOfTen[power] : whole / kExactPowersOfTen[-power];
+  return x < 0 ? -value : value;
+}
+
+}  // namespace
+
+Text numberText(double x) {
+  requireFinite(x);
+  Decimal d;
+  significantDigits(x, 15, d);
+  return numberTextOf(x, d);
+}
+
+NumberTextAndValue numberTextAndValue(double x) {
+  requireFinite(x);
+  Decimal d;
+  significantDigits(x, 15, d);
+  return {numberTextOf(x, d), digitsValue(x, d)};
 }
 
 Text currencyText(double x) {
