@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,7 +202,7 @@ TEST(NumberTextAndValue, TheTextAndTheValueItReadsBackAs) {
     const int lastPower = digits.lead - static_cast<int>(digits.digits.size()) + 1;
     const bool expected = digits.digits.empty() || (lastPower >= -22 && lastPower <= 22);
     if (shown.text != text || shown.value.has_value() != expected ||
-        (shown.value && std::bit_cast<std::uint64_t>(*shown.value) != std::bit_cast<std::uint64_t>(textNumber(text)))) {
+        (shown.value && test::bitsOf(*shown.value) != test::bitsOf(textNumber(text)))) {
       if (++failures <= 10) ADD_FAILURE() << std::hexfloat << x << " shows " << shown.text;
     }
     given += shown.value ? 1 : 0;
