@@ -60,6 +60,10 @@ class KeyDecoder {
     if (n > 0) afterCr_ = false;
     return n;
   }
+  // Whether takePrintable() would take the first of `bytes`.
+  bool startsTyped(std::string_view bytes) const {
+    return state_ == State::Ground && !bytes.empty() && printable(bytes[0]);
+  }
   // True for a key that is one printable ASCII character, as takePrintable()
   // hands them out: a backend hands keys of this kind out as typed
   // characters as well.

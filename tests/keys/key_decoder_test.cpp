@@ -31,12 +31,16 @@ std::string show(const std::vector<Key>& keys) {
 // The same, the typed characters at the head of what is left of a read
 // taken `most` at a time as characters, a line end there taken as Enter,
 // and the rest fed up to the next typed characters, as the backends do.
+// Where startsTyped says typed characters come next, takePrintable takes
+// some, and only there.
 std::string decodeReadsTakingTyped(const std::vector<std::string_view>& reads, std::size_t most) {
   KeyDecoder d;
   std::vector<Key> keys;
   for (std::string_view read : reads) {
     while (!read.empty()) {
+      const bool startsTyped = d.startsTyped(read);
       std::size_t n = d.takePrintable(read, most);
+      EXPECT_EQ(startsTyped, n > 0) << "before \"" << read << "\"";
       for (std::size_t i = 0; i < n; ++i) keys.push_back(Key(1, read[i]));
       if (n == 0 && (n = d.takeEnter(read)) > 0) keys.push_back(kEnterKey);
       if (n == 0) n = d.feedToTyped(read, keys);
