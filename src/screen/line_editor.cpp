@@ -110,7 +110,12 @@ void Console::LineEditor::run() {
     // first ones to come.
     if (cursor_ == length_ && length_ < kMaxLineLength) {
       if (const std::size_t n = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_); n > 0) {
-        c_.putText(std::string_view(line_ + length_, n));
+        // One character, as a key typed alone comes, is put as echoing puts it.
+        if (n == 1) {
+          c_.putChar(static_cast<unsigned char>(line_[length_]));
+        } else {
+          c_.putText(std::string_view(line_ + length_, n));
+        }
         length_ += n;
         cursor_ = length_;
         echoWrapped_ = c_.wrapped_;

@@ -776,7 +776,9 @@ void Terminal::awaitKeys(const Screen& screen, bool typedWillDo) {
   bool presented = false;
   bool heldBack = false;
   for (;;) {
-    if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())))) break;
+    if (painter_.fits() && (!keys_.empty() || enterNext() > 0 || (typedWillDo && decoder_.startsTyped(unread())))) {
+      break;
+    }
     if (readStart_ != readEnd_) {
       decodeRead();  // the rest of the last read, before anything more is read
       continue;
@@ -802,6 +804,10 @@ void Terminal::awaitKeys(const Screen& screen, bool typedWillDo) {
 
 Key Terminal::waitKey(const Screen& screen) {
   awaitKeys(screen, false);
+  if (keys_.empty()) {
+    readStart_ += enterNext();
+    return kEnterKey;
+  }
   Key key = std::move(keys_.front());
   keys_.pop_front();
   return key;

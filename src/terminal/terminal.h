@@ -165,11 +165,14 @@ class Terminal : public Backend {
   void readInput();     // reads what the terminal has sent
   void endInput();      // no more comes: the decoder's unfinished bytes as keys, if any
   void decodeRead();    // the bytes of the last read left, into keys
-  // Presents the screen when no key has come, and waits until one has
-  // (with `typedWillDo`, or until typed characters have come, which are left
-  // undecoded for takeTyped) and can be handed out.
+  // Presents the screen when no key has come, and waits until one has and
+  // can be handed out: a key decoded, or an Enter left undecoded (and with
+  // `typedWillDo` typed characters, left for takeTyped).
   void awaitKeys(const Screen& screen, bool typedWillDo);
   std::string_view unread() const { return {read_.data() + readStart_, readEnd_ - readStart_}; }
+  // The bytes of the Enter the bytes read begin with, which waitKey hands
+  // out without decoding them; 0 when they begin with something else.
+  std::size_t enterNext() { return decoder_.takeEnter(unread(), true); }
   // One read() that blocks (timeoutMs -1), or one poll() and the read it
   // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
   void waitForInput(int timeoutMs, bool flushOnTimeout);
