@@ -3,7 +3,6 @@
 // in Verbose mode, a closing line; and the answer text kept for reuse.
 #include "results/show_result.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -13,19 +12,10 @@
 namespace zx {
 namespace {
 
-// Appends s without its blanks: the characters gathered on the stack, each
-// written and kept only when it is not a blank, then appended at once.
+// Appends s without its blanks.
 void appendWithoutBlanks(Text& out, std::string_view s) {
-  char kept[64];
-  while (!s.empty()) {
-    const std::size_t n = std::min(s.size(), sizeof kept);
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      kept[k] = s[i];
-      k += s[i] != ' ' ? 1 : 0;
-    }
-    out.append(kept, k);
-    s.remove_prefix(n);
+  for (const char c : s) {
+    if (c != ' ') out += c;
   }
 }
 
