@@ -80,7 +80,8 @@ TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
       t.console.locate(3, column);
       t.console.setColour(kBrightWhite, 4);
       Text text;
-      for (int i = 0; i < length; ++i) text += static_cast<char>('!' + (i * 7 + column) % 90);
+      // Characters from all over the code page, those from 128 on too.
+      for (int i = 0; i < length; ++i) text += static_cast<char>('!' + (i * 37 + column) % 223);
       t.screen.clearChanges();
       t.console.write(text);
       const std::string where = "column " + std::to_string(column) + ", length " + std::to_string(length);
