@@ -90,6 +90,13 @@ inline void fillSixteen(Cell* cells, const char* text, __m128i fg, __m128i rest)
 }
 }  // namespace
 
+PreparedText::PreparedText(std::string_view text, ColourPair colours)
+    : text_(text),
+      colours_{0, static_cast<std::uint8_t>(colours.foreground), static_cast<std::uint8_t>(colours.background)} {
+  if (text.size() > kColumns) throw Fault("a prepared text longer than a row");
+  fillCells(cells_.data(), text.data(), text.size(), colours_);
+}
+
 void Console::clearScreen() { clearRows(kRows); }
 
 void Console::clearTextArea() { clearRows(kTextRows); }
@@ -147,10 +154,15 @@ void Console::stepBack() {
 
 // Text that fits into the rest of the cursor's row: a text that ends in
 // column 80 leaves the cursor on the next line.
-inline void Console::putInRow(std::string_view text) {
+inline void Console::putInRow(std::string_view text, const Cell* cells) {
   Cursor& c = screen_.cursor;
   const auto n = static_cast<int>(text.size());
-  fillCells(screen_.cells(c.row, c.column, n), text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
+  Cell* const to = screen_.cells(c.row, c.column, n);
+  if (cells != nullptr) {
+    std::memcpy(static_cast<void*>(to), cells, text.size() * sizeof(Cell));
+  } else {
+    fillCells(to, text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
+  }
   if (c.column + n > kColumns) {
     newLine();
     wrapped_ = true;
@@ -170,14 +182,14 @@ void Console::putText(std::string_view text) {
   }
 }
 
-void Console::print(std::string_view text, Ending ending) {
+void Console::print(std::string_view text, const Cell* cells, Ending ending) {
   Cursor& c = screen_.cursor;
   const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
   if (text.empty()) {
     wrapped_ = false;
   } else if (text.size() <= room) {
     // Most texts fit into the rest of the row they begin on.
-    putInRow(text);
+    putInRow(text, cells);
   } else {
     if (c.column != 1) newLine();
     wrapped_ = false;
