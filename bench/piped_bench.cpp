@@ -12,19 +12,8 @@
 // The time of a run is from starting the process to its end, start-up
 // included, divided by the number of conversions.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "conversion_mix.h"
 #include "piped_run.h"
@@ -41,31 +30,9 @@ std::string programSession(int conversions) { return "\n" + mixLines(conversions
 std::string unitsSession(int conversions) { return programSession(conversions).substr(1); }
 
 void BM_PipedConversionsBesideGnuUnits(benchmark::State& state) {
-  const std::string program = ZX_PROGRAM;
-  const std::string session = programSession(kConversions);
-  const std::string peerSession = unitsSession(kConversions);
-  for (auto _ : state) {
-    // The two programs in turns, so that a machine whose speed changes
-    // during the runs changes both alike; the best run of each counts.
-    double ours = 0, peer = 0;
-    for (int run = 0; run < kRuns; ++run) {
-      const double one = bestPerConversion({program}, session, " RESULT is:", kConversions, kConversions, 1);
-      if (one == 0) {
-        state.SkipWithError("the program did not answer every conversion");
-        return;
-      }
-      const double theirs = bestPerConversion({"units", "-q", "-t"}, peerSession, "\n", kConversions, kConversions, 1);
-      if (theirs == 0) {
-        state.SkipWithError("GNU units (units) did not run: install the Debian package units");
-        return;
-      }
-      if (ours == 0 || one < ours) ours = one;
-      if (peer == 0 || theirs < peer) peer = theirs;
-    }
-    state.counters["zephalux_us_per_conversion"] = ours * 1e6;
-    state.counters["units_us_per_conversion"] = peer * 1e6;
-    state.counters["times_faster"] = peer / ours;
-  }
+  const PipedSide ours{{ZX_PROGRAM}, programSession(kConversions), " RESULT is:"};
+  const PipedSide units{{"units", "-q", "-t"}, unitsSession(kConversions), "\n"};
+  for (auto _ : state) countBesideUnits(state, kRuns, kConversions, ours, units);
 }
 BENCHMARK(BM_PipedConversionsBesideGnuUnits)->Iterations(1)->Unit(benchmark::kMillisecond);
 

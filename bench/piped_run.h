@@ -112,18 +112,48 @@ inline std::size_t count(const std::string& text, std::string_view what) {
   return n;
 }
 
-// The best of `runs` runs, in seconds per conversion; 0 when a run failed
-// or did not give `answers` answers (counted by `answerMark`).
-inline double bestPerConversion(const std::vector<std::string>& argv, const std::string& input,
-                                std::string_view answerMark, std::size_t answers, int conversions, int runs) {
-  double best = 0;
-  for (int i = 0; i < runs; ++i) {
-    RunResult r = runPiped(argv, input);
-    if (!r.ok || count(r.output, answerMark) != answers) return 0;
-    const double each = r.seconds / conversions;
-    if (best == 0 || each < best) best = each;
+// One piped run, in seconds per conversion; 0 when the run failed or did
+// not give `answers` answers (counted by `answerMark`).
+inline double perConversion(const std::vector<std::string>& argv, const std::string& input,
+                            std::string_view answerMark, std::size_t answers, int conversions) {
+  RunResult r = runPiped(argv, input);
+  if (!r.ok || count(r.output, answerMark) != answers) return 0;
+  return r.seconds / conversions;
+}
+
+// A program fed its conversions through a pipe, and how it marks an answer.
+struct PipedSide {
+  std::vector<std::string> argv;
+  std::string input;
+  std::string_view answerMark;
+};
+
+// The program and GNU units on the same `conversions`, `runs` runs each in
+// turns, so that a machine whose speed changes during the runs changes both
+// alike; the best run of each counts, and each must answer every
+// conversion. The counters: the time per conversion of each and how many
+// times faster the program is.
+inline void countBesideUnits(benchmark::State& state, int runs, int conversions, const PipedSide& ours,
+                             const PipedSide& units) {
+  const auto answers = static_cast<std::size_t>(conversions);
+  double best = 0, peer = 0;
+  for (int run = 0; run < runs; ++run) {
+    const double one = perConversion(ours.argv, ours.input, ours.answerMark, answers, conversions);
+    if (one == 0) {
+      state.SkipWithError("the program did not answer every conversion");
+      return;
+    }
+    const double theirs = perConversion(units.argv, units.input, units.answerMark, answers, conversions);
+    if (theirs == 0) {
+      state.SkipWithError("GNU units (units) did not run: install the Debian package units");
+      return;
+    }
+    if (best == 0 || one < best) best = one;
+    if (peer == 0 || theirs < peer) peer = theirs;
   }
-  return best;
+  state.counters["zephalux_us_per_conversion"] = best * 1e6;
+  state.counters["units_us_per_conversion"] = peer * 1e6;
+  state.counters["times_faster"] = peer / best;
 }
 
 // The peak resident memory of `argv` fed `input(n)` for 1, 10,000 and

@@ -40,33 +40,10 @@ std::string batchLines(int conversions) { return mixLines(conversions, "\t"); }
 std::string unitsPairs(int conversions) { return mixLines(conversions, "\n"); }
 
 void BM_BatchConversionsBesideGnuUnits(benchmark::State& state) {
-  const std::string program = ZX_PROGRAM;
-  const std::string lines = batchLines(kStreamConversions);
-  const std::string pairs = unitsPairs(kStreamConversions);
-  for (auto _ : state) {
-    // The two programs take turns, so that both meet the same moments of a
-    // shared machine; the best run of each counts. Each answers every
-    // conversion with one line.
-    double ours = 0;
-    double peer = 0;
-    for (int run = 0; run < kStreamRuns; ++run) {
-      const double o = bestPerConversion({program, "--batch"}, lines, "\n", kStreamConversions, kStreamConversions, 1);
-      if (o == 0) {
-        state.SkipWithError("the program did not answer every conversion");
-        return;
-      }
-      const double p = bestPerConversion({"units", "-t"}, pairs, "\n", kStreamConversions, kStreamConversions, 1);
-      if (p == 0) {
-        state.SkipWithError("GNU units (units) did not run: install the Debian package units");
-        return;
-      }
-      ours = ours == 0 ? o : std::min(ours, o);
-      peer = peer == 0 ? p : std::min(peer, p);
-    }
-    state.counters["zephalux_us_per_conversion"] = ours * 1e6;
-    state.counters["units_us_per_conversion"] = peer * 1e6;
-    state.counters["times_faster"] = peer / ours;
-  }
+  // Each answers every conversion with one line.
+  const PipedSide ours{{ZX_PROGRAM, "--batch"}, batchLines(kStreamConversions), "\n"};
+  const PipedSide units{{"units", "-t"}, unitsPairs(kStreamConversions), "\n"};
+  for (auto _ : state) countBesideUnits(state, kStreamRuns, kStreamConversions, ours, units);
 }
 BENCHMARK(BM_BatchConversionsBesideGnuUnits)->Iterations(1)->Unit(benchmark::kMillisecond);
 

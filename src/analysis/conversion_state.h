@@ -2,6 +2,7 @@
 // stage and to the result, and the texts kept from one cycle to the next.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
@@ -21,6 +22,10 @@ struct ConversionState {
   Text toUnitText;       // the target text shown with the result (kept)
   Text rawAnswerText;    // unrounded value, a blank, the target text (kept)
   std::string_view pendingToSuffix;  // the plural ending the first target word is still to take: "" or "s"
+  // The value of numberPartText, which chooses singular or plural: read by
+  // a parse the first time a word needs it. A WHAT parse reads it afresh;
+  // the TO parse that follows keeps what the WHAT parse read.
+  std::optional<double> numberPartValue;
 
   // Flags of the cycle.
   bool irregularSpelling = false;  // the shown spelling already carries its number

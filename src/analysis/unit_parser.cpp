@@ -65,7 +65,9 @@ class Parser {
         questions_(questions),
         s_(state),
         numberPartText_(state.numberPartText),
-        side_(static_cast<int>(side)) {}
+        side_(static_cast<int>(side)) {
+    if (side == ParseSide::What) s_.numberPartValue.reset();
+  }
 
   // The terms of `text` in turn, each changing the state; where they
   // stopped when they did (a fault is thrown with the values of the terms
@@ -150,10 +152,11 @@ class Parser {
   }
 
   // The value of the WHAT number part, which chooses singular or plural:
-  // read once, when the first word is resolved.
+  // read once, when the first word of the conversion is resolved.
   double numberValue() {
-    if (!numberValue_) numberValue_ = textNumber(numberPartText_);
-    return *numberValue_;
+    std::optional<double>& value = s_.numberPartValue;
+    if (!value) value = textNumber(numberPartText_);
+    return *value;
   }
 
   // The first prefix whose spelling begins the term: the long spellings in
@@ -270,7 +273,6 @@ class Parser {
   int termSign_ = 1;
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
-  std::optional<double> numberValue_;
   bool shownAny_ = false;     // a term has shown its texts
   bool termsToShow_ = false;  // the last texts shown were those of the resolved terms
 };

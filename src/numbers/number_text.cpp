@@ -413,11 +413,77 @@ struct QuickNumber {
   }
 };
 
+bool isDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+bool isSkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isExponentLetter(char c) { return (c | 0x20) == 'd' || (c | 0x20) == 'e'; }
+
+// The leading number of the text as scanTypedNumber reads it, by a straight
+// loop over the shape numbers mostly have: digits with at most one point
+// from the first character on, then an exponent letter with an optional
+// sign and digits, or a character (after any blanks) that cannot go on with
+// the number. False, with `q` to be read afresh, for every other shape: a
+// sign or a blank in front, or a blank inside the number or after it where
+// the number might go on.
+bool scanPlainNumber(std::string_view text, QuickNumber& q) {
+  const char* const chars = text.data();
+  const std::size_t n = text.size();
+  // The digits before the point, then those after it, each taken into the
+  // value as it is passed: leading zeros add nothing, and where more than
+  // 19 digits count the value is left to the full reading anyway.
+  std::uint64_t mantissa = 0;
+  std::size_t i = 0;
+  for (unsigned d; i < n && (d = static_cast<unsigned char>(chars[i]) - unsigned{'0'}) <= 9; ++i) {
+    mantissa = mantissa * 10 + d;
+  }
+  const std::size_t integerEnd = i;
+  const bool point = i < n && chars[i] == '.';
+  const std::size_t fractionBegin = point ? ++i : i;
+  for (unsigned d; i < n && (d = static_cast<unsigned char>(chars[i]) - unsigned{'0'}) <= 9; ++i) {
+    mantissa = mantissa * 10 + d;
+  }
+  if (i == 0) return false;  // a sign, a blank or no number: the full rules
+  const std::size_t fractionDigits = i - fractionBegin;
+  q.anyDigit = integerEnd + fractionDigits > 0;
+  q.power = -static_cast<int>(fractionDigits);
+  q.mantissa = mantissa;
+  // The digits that count start at the first that is not 0.
+  std::size_t significant = integerEnd + fractionDigits;
+  if (chars[0] == '0' || integerEnd == 0) {
+    std::size_t k = 0;
+    while (k < i && (chars[k] == '0' || chars[k] == '.')) ++k;
+    significant = i - k - (k < integerEnd && point ? 1 : 0);
+  }
+  q.significant = static_cast<int>(std::min<std::size_t>(significant, 20));
+  if (i == n) return true;
+  if (isSkippedInNumber(chars[i])) {
+    // Blanks are passed over: the number ends unless it goes on after them.
+    std::size_t j = i + 1;
+    while (j < n && isSkippedInNumber(chars[j])) ++j;
+    if (j == n) return true;
+    const char next = chars[j];
+    return !(isDecimalDigit(next) || (next == '.' && !point) || (isExponentLetter(next) && q.anyDigit));
+  }
+  if (!q.anyDigit || !isExponentLetter(chars[i])) return true;
+  std::size_t k = i + 1;
+  bool negativeExponent = false;
+  if (k < n && (chars[k] == '+' || chars[k] == '-')) negativeExponent = chars[k++] == '-';
+  int exponent = 0;  // held below a power that decides anything
+  for (; k < n && isDecimalDigit(chars[k]); ++k) {
+    if (exponent < 100'000) exponent = exponent * 10 + (chars[k] - '0');
+  }
+  if (k < n && isSkippedInNumber(chars[k])) return false;  // the exponent may go on after a blank
+  q.power += negativeExponent ? -exponent : exponent;
+  return true;
+}
+
 std::optional<double> quickTextNumber(std::string_view text) {
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   QuickNumber q;
-  scanTypedNumber(text, q);
+  if (!scanPlainNumber(text, q)) {
+    q = QuickNumber{};
+    scanTypedNumber(text, q);
+  }
   if (!q.anyDigit) return 0.0;
   if (q.significant > 19 || q.mantissa > (std::uint64_t{1} << 53) || q.power < -22 || q.power > 22) {
     return std::nullopt;

@@ -110,6 +110,29 @@ TEST(ParsesWhat, NumeratorStartsEmptyAtEveryParse) {
   EXPECT_EQ(s.sourceUnitText, "PER Hour");
 }
 
+// The number part is read once a conversion: each WHAT parse reads it
+// afresh, and the TO parse after it goes by what the WHAT parse read.
+TEST(ParsesWhat, ReadsTheNumberPartAfreshAndTheToSideKeepsIt) {
+  test::AnsweringQuestions q;
+  ConversionState s = whatState("5 ", 5);
+  s.numberPartValue = 1;  // left from a conversion before
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "METRE", ParseSide::What), std::nullopt);
+  EXPECT_EQ(s.sourceUnitText, "Metres");
+  EXPECT_EQ(s.numberPartValue, 5.0);
+  s.numberPartText = "1 ";  // not read again by the TO side
+  s.toUnitText = "inch";
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, s, "inch", ParseSide::To), std::nullopt);
+  EXPECT_EQ(s.numberPartValue, 5.0);
+  // A TO side with nothing read before it reads the number part itself.
+  ConversionState fresh = whatState("5 ", 5);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, fresh, "inch", ParseSide::To), std::nullopt);
+  EXPECT_EQ(fresh.numberPartValue, 5.0);
+  // A term that resolves no word reads nothing.
+  ConversionState perOnly = whatState("5 ", 5);
+  ASSERT_EQ(parseInto(defaultCatalogue(), q, perOnly, "PER", ParseSide::What), std::nullopt);
+  EXPECT_EQ(perOnly.numberPartValue, std::nullopt);
+}
+
 struct ToCase {
   const char* numberPart;
   const char* what;

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "numbers/fault.h"
+#include "numbers/nearest_double.h"
 #include "support/test_support.h"
 
 namespace zx {
@@ -308,6 +310,43 @@ TEST(TextNumber, AgreesWithACorrectlyRoundedReadingForManyForms) {
       if (ch == 'D') ch = 'e';
     }
     EXPECT_EQ(textNumber(text), std::strtod(c.c_str(), nullptr)) << text;
+  }
+}
+
+// The reading a number is defined by: every digit kept and rounded once
+// (no digit gives 0, a value beyond the largest double the overflow fault).
+std::optional<double> fullReading(std::string_view text) {
+  const DecimalNumber number = scanDecimal(text);
+  if (!number.anyDigit) return 0.0;
+  const double value = nearestDouble(number);
+  if (std::isinf(value)) return std::nullopt;
+  return value;
+}
+
+// Texts of every shape a reading meets, made of the characters that take
+// part in a number (signs, points, exponent letters, blanks, tabs and line
+// ends) and a few that end one: each must read as the full reading does, bit
+// for bit, however the quick reading splits them.
+TEST(TextNumber, ReadsTextsOfEveryShapeAsTheFullReadingDoes) {
+  const std::string fixed[] = {"62 ", "62 MILES", "62 e2", "62 Days", "62 5", "62 .5", "6.2 .5", "1e 5", "1e- 5",
+                               "1e5 3", "1e5 x", "1e+", ". 5", ".e5", "5.81775414098982D-02 Pounds", "99.779328 K",
+                               "1 D 3", "1\t\r\n2", "7-2", "1.2.3", "1.2 .3", "-1", " 1", "1D400", "1E308 5"};
+  std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
+  constexpr std::string_view kAlphabet = "0123456789012345678901234567890.....  \t\n\r+-DdEeKx";
+  std::mt19937_64 random(2468);
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    const std::size_t length = random() % 24;
+    for (std::size_t k = 0; k < length; ++k) text.push_back(kAlphabet[random() % kAlphabet.size()]);
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::optional<double> expected = fullReading(text);
+    if (!expected) {
+      EXPECT_THROW(textNumber(text), Fault) << text;
+    } else {
+      EXPECT_EQ(test::bitsOf(textNumber(text)), test::bitsOf(*expected)) << '"' << text << '"';
+    }
   }
 }
 
