@@ -188,22 +188,31 @@ class Terminal::SignalPipe {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a signal ends a blocked read() or poll()
-    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
-      sigaction(kCaughtSignals[i], nullptr, &previous_[i]);
-      caught_[i] = previous_[i].sa_handler != SIG_IGN;
-      if (caught_[i]) sigaction(kCaughtSignals[i], &action, nullptr);
-    }
     struct sigaction fatal {};
     fatal.sa_handler = onFatalSignal;
     sigemptyset(&fatal.sa_mask);
     sigaddset(&fatal.sa_mask, SIGTTOU);  // the modes are put back from the background too
     fatal.sa_flags = 0;
     fatalRestore.armed = 0;
-    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-      sigaction(kFatalSignals[i], nullptr, &fatalRestore.previous[i]);
-      fatalRestore.caught[i] = fatalRestore.previous[i].sa_handler != SIG_IGN;
-      if (fatalRestore.caught[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
+    // Each handler goes in with the one call that also tells the action
+    // before it, the signals held back meanwhile. Where that action was to
+    // ignore the signal it is put back at once, and a signal of that kind
+    // that came in between is dropped with it (setting a signal ignored
+    // drops one that is pending): the signal stays ignored throughout. The
+    // others that came in between reach their new handlers once the
+    // signals are let through again.
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (int signalNumber : kCaughtSignals) sigaddset(&held, signalNumber);
+    for (int signalNumber : kFatalSignals) sigaddset(&held, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before);
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      caught_[i] = catchUnlessIgnored(kCaughtSignals[i], action, previous_[i]);
     }
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      fatalRestore.caught[i] = catchUnlessIgnored(kFatalSignals[i], fatal, fatalRestore.previous[i]);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   ~SignalPipe() {
     fatalRestore.armed = 0;
@@ -234,6 +243,15 @@ class Terminal::SignalPipe {
   }
 
  private:
+  // `signalNumber` given `action`, unless it was ignored, which it stays;
+  // `previous` is the action it had. True when it is caught now.
+  static bool catchUnlessIgnored(int signalNumber, const struct sigaction& action, struct sigaction& previous) {
+    sigaction(signalNumber, &action, &previous);
+    if (previous.sa_handler != SIG_IGN) return true;
+    sigaction(signalNumber, &previous, nullptr);
+    return false;
+  }
+
   std::array<int, 2> fds_{-1, -1};
   std::array<struct sigaction, kCaughtSignals.size()> previous_{};
   std::array<bool, kCaughtSignals.size()> caught_{};
