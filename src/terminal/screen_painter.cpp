@@ -366,8 +366,7 @@ void ScreenPainter::resetPen(UpdateBytes& out) {
   if (lineMode_) lineSet_ = caps_.resetAttributes.find(caps_.lineSetOff) != std::string::npos ? 0 : -1;
 }
 
-void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
-  if (penFits(cell)) return;
+void ScreenPainter::switchPen(const Cell& cell, UpdateBytes& out) {
   // From the pen of a cell's colours exactly (and one character set in
   // use) the change depends on that pen and the cell alone: made once, it
   // is sent again as it was.
@@ -526,8 +525,7 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   return how;
 }
 
-void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
-  if (cursorRow_ == r && cursorColumn_ == c) return;
+void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
   // A line feed on the bottom row of the scroll region would scroll it.
   const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
   if (c == 0 && r == cursorRow_ + 1 && cursorColumn_ >= 0 && nextRowStart_ && !downCrossesMargin) {
@@ -1165,7 +1163,7 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   // again (a blank typed over a blank is sent as that blank).
   const int r = std::clamp(cursor.row, 1, kRows) - 1;
   const int c = std::clamp(cursor.column, 1, kColumns) - 1;
-  moveTo(r, c, &next.row(r + 1), out);
+  if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, &next.row(r + 1), out);
   const bool underline = cursor.startLine >= 5;
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
