@@ -130,7 +130,7 @@ class Parser {
       // the short one.
       const auto index = static_cast<std::size_t>(prefix - catalogue_.prefixes.data());
       p_.prefixSpelling = catalogue_.prefixes[index & ~std::size_t{1}].spelling;
-      word.unitSpelling = std::string_view(word.term).substr(0, length);
+      word.unitSpelling = std::string_view(word.term).substr(length);
       showInterimTexts();
       copyText(p_.rest, std::string_view(word.term).substr(length));
       prefixes.take(prefix->value);
