@@ -464,14 +464,25 @@ bool scanPlainNumber(std::string_view text, QuickNumber& q) {
     return !(isDecimalDigit(next) || (next == '.' && !point) || (isExponentLetter(next) && q.anyDigit));
   }
   if (!q.anyDigit || !isExponentLetter(chars[i])) return true;
+  // The exponent: blanks before its sign or its digits are the full rules'.
   std::size_t k = i + 1;
+  if (k < n && isSkippedInNumber(chars[k])) return false;
   bool negativeExponent = false;
-  if (k < n && (chars[k] == '+' || chars[k] == '-')) negativeExponent = chars[k++] == '-';
+  if (k < n && (chars[k] == '+' || chars[k] == '-')) {
+    negativeExponent = chars[k++] == '-';
+    if (k < n && isSkippedInNumber(chars[k])) return false;
+  }
   int exponent = 0;  // held below a power that decides anything
   for (; k < n && isDecimalDigit(chars[k]); ++k) {
     if (exponent < 100'000) exponent = exponent * 10 + (chars[k] - '0');
   }
-  if (k < n && isSkippedInNumber(chars[k])) return false;  // the exponent may go on after a blank
+  if (k < n && isSkippedInNumber(chars[k])) {
+    // Blanks after the digits are passed over: the exponent ends unless
+    // more digits follow them.
+    std::size_t j = k + 1;
+    while (j < n && isSkippedInNumber(chars[j])) ++j;
+    if (j < n && isDecimalDigit(chars[j])) return false;
+  }
   q.power += negativeExponent ? -exponent : exponent;
   return true;
 }
