@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zx {
 
 namespace {
@@ -28,6 +32,13 @@ constexpr std::array<std::uint32_t, 256> kUtf8Words = [] {
   }
   return words;
 }();
+
+static_assert([] {
+  for (std::uint32_t i = 32; i < 127; ++i) {
+    if (kUtf8Words[i] != (1u << 24 | i)) return false;
+  }
+  return true;
+}(), "printable ASCII is itself in UTF-8");
 
 // The line-drawing letters of the box and line characters 179 (│) to 218 (┌).
 constexpr std::string_view kLineLetters =
@@ -82,6 +93,52 @@ int looksDifferent(std::uint32_t a, std::uint32_t b) {
   // and foreground are too or both are blanks (' ' and 0 differ in bit 5
   // only).
   return !(((x & kBlankLookBits) == 0) & (((x & kGlyphBits) == 0) | (((a | b) & 0xdfu) == 0)));
+}
+
+#if defined(__SSE2__)
+// Of the four cells from `want`, how many come first that are in the colours
+// `colours` (a cell's word without its character), look different from the
+// cells of `shown` beside them (as the run's loop tells it) and hold a
+// printable ASCII character (32 to 126). The four characters are stored at
+// `to`; those of the cells counted are what the run sends for them where
+// such characters go out as they are.
+inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i colours, char* to) {
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want));
+  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i characterBits = _mm_set1_epi32(static_cast<int>(kCharacterBits));
+  const __m128i ch = _mm_and_si128(w, characterBits);
+  const __m128i inColours = _mm_cmpeq_epi32(_mm_andnot_si128(characterBits, w), colours);
+  const __m128i lookSame = _mm_cmpeq_epi32(
+      _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero);
+  const __m128i bothBlank = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero);
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
+  const __m128i plain = _mm_andnot_si128(_mm_or_si128(lookSame, bothBlank), _mm_and_si128(inColours, printable));
+  const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ch, zero), zero));
+  std::memcpy(to, &four, sizeof four);
+  const unsigned other = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(plain))) & 0xfu;
+  return other == 0 ? 4 : static_cast<unsigned>(std::countr_zero(other));
+}
+#endif
+
+// How many of the cells from `first` to before `end` look different in the
+// two rows (looksDifferent). (Loops the compiler runs several cells at a
+// time.)
+int differingCells(const ScreenRow& a, const ScreenRow& b, std::size_t first, std::size_t end) {
+  int count = 0;
+  for (std::size_t c = first; c < end; ++c) count += looksDifferent(word(a[c]), word(b[c]));
+  return count;
+}
+
+// How many cells of a row do not show as a blank whose look (background and
+// spare bits) is `blankLook`: those to write after a clear to that blank.
+int cellsAfterClear(const ScreenRow& row, std::uint32_t blankLook) {
+  int count = 0;
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    const std::uint32_t w = word(row[c]);
+    count += ((w & 0xdfu) != 0) | ((w & kBlankLookBits) != blankLook);
+  }
+  return count;
 }
 
 // Every cell of a row set to one cell, a word at a time.
@@ -248,6 +305,8 @@ void ScreenPainter::useGlyphs(const GlyphTable& glyphs) {
   glyphs_ = glyphs;
   for (std::size_t i = 0; i < glyphs_.size(); ++i) glyphWords_[i] = glyphWord(glyphs_[i]);
   lineMode_ = std::any_of(glyphs_.begin(), glyphs_.end(), [](const Glyph& g) { return g.lineSet; });
+  printableAsIs_ = true;
+  for (std::size_t i = 32; i < 127; ++i) printableAsIs_ = printableAsIs_ && glyphWords_[i] == (1u << 24 | i);
   lineSet_ = -1;
 }
 
@@ -309,6 +368,32 @@ void ScreenPainter::resetPen(UpdateBytes& out) {
 
 void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
   if (penFits(cell)) return;
+  // From the pen of a cell's colours exactly (and one character set in
+  // use) the change depends on that pen and the cell alone: made once, it
+  // is sent again as it was.
+  const bool known = penKnown_ && fitting_ >= 0 && !lineMode_;
+  const std::uint32_t key = static_cast<std::uint32_t>(fitting_) << 9 |
+                            static_cast<std::uint32_t>(penIndex(cell)) << 1 | std::uint32_t{looksBlank(cell.ch)};
+  PenChange& change = penChanges_[(key * 0x9e3779b9u) >> (32 - 4)];
+  static_assert(std::tuple_size_v<decltype(penChanges_)> == 16);
+  if (known && change.key == key) {
+    out.put(std::string_view(change.bytes.data(), change.size));
+    pen_ = change.pen;
+    fitting_ = change.fitting;
+    return;
+  }
+  const std::size_t before = out.bytes().size();
+  changePen(cell, out);
+  if (known && out.bytes().size() - before <= change.bytes.size()) {
+    change.key = key;
+    change.size = static_cast<std::uint8_t>(out.bytes().size() - before);
+    std::memcpy(change.bytes.data(), out.bytes().data() + before, change.size);
+    change.pen = pen_;
+    change.fitting = fitting_;
+  }
+}
+
+void ScreenPainter::changePen(const Cell& cell, UpdateBytes& out) {
   Pen want = penOf(cell);
   if (looksBlank(cell.ch) && penKnown_) {
     // A blank shows only its background: what else is in force may stay.
@@ -633,27 +718,11 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
     // length, several cells at a time.
     int afterClear = 2 * kColumns;
     const std::uint32_t blankLook = word(blank) & kBlankLookBits;
-    for (int r = 1; r <= kRows; ++r) {
-      const ScreenRow& want = next.row(r);
-      int cells = 0;
-      for (std::size_t c = 0; c < kColumns; ++c) {
-        const std::uint32_t w = word(want[c]);
-        cells += ((w & 0xdfu) != 0) | ((w & kBlankLookBits) != blankLook);
-      }
-      afterClear += cells;
-    }
+    for (int r = 1; r <= kRows; ++r) afterClear += cellsAfterClear(next.row(r), blankLook);
     int asThey = 0;
     for (int r = 0; r < kRows && asThey <= afterClear; ++r) {
-      const ScreenRow& want = next.row(r + 1);
-      const ScreenRow& have = shown_.row(r + 1);
       const ColumnSpan& span = look[static_cast<std::size_t>(r)];
-      int cells = 0;
-      if (span.first == 0 && span.end == kColumns) {
-        for (std::size_t c = 0; c < kColumns; ++c) cells += looksDifferent(word(want[c]), word(have[c]));
-      } else {
-        for (std::size_t c = span.first; c < span.end; ++c) cells += looksDifferent(word(want[c]), word(have[c]));
-      }
-      asThey += cells;
+      if (!span.empty()) asThey += differingCells(next.row(r + 1), shown_.row(r + 1), span.first, span.end);
     }
     if (asThey <= afterClear) return false;
   }
@@ -836,10 +905,7 @@ int ScreenPainter::blankTail(const ScreenRow& want, int from) {
 
 bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out) {
   const ScreenRow& have = shown_.row(r + 1);
-  int differing = 0;
-  for (int k = c; k < end; ++k) {
-    differing += looksDifferent(word(have[static_cast<std::size_t>(k)]), word(want[static_cast<std::size_t>(k)]));
-  }
+  const int differing = differingCells(have, want, static_cast<std::size_t>(c), static_cast<std::size_t>(end));
   if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
   moveTo(r, c, &want, out);
   useEraserPen(want[kColumns - 1], out);
@@ -866,10 +932,12 @@ int ScreenPainter::eraseBlanks(int r, int c, const ScreenRow& want, UpdateBytes&
 }
 
 int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, UpdateBytes& out) {
-  // The run goes on while the pen fits the cells, up to runEnd. Cells that
-  // already look right end it, unless they are a stretch short enough that
-  // writing it again is the cheapest move to a cell after it, which the run
-  // then writes as well. Its characters go straight into the update; what
+  // The run goes on while the pen fits the cells, up to runEnd; a character
+  // in other colours changes the pen where it stands, as a run of its own
+  // would start (one character set in use). Cells that already look right
+  // end it, unless they are a stretch short enough that writing it again is
+  // the cheapest move to a character after it, which the run then writes as
+  // well. Its characters go straight into the update; what
   // the loop needs of the painter is held in locals, which the characters'
   // stores cannot touch. The painter's copy of the row is brought up to
   // date by paintRow once the row is done.
@@ -886,6 +954,10 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     return !lineMode && penKnown_ && penIndex(cell) == fitting_ ? word(cell) >> 8 : ~std::uint32_t{0};
   };
   std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
+#if defined(__SSE2__)
+  bool plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
+  __m128i colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+#endif
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
   };
@@ -908,6 +980,15 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
       return ((w ^ h) & (kBlankLookBits | kGlyphBits)) != 0 && ((w | h) & 0xdfu) != 0;
     };
     while (from < stop) {
+#if defined(__SSE2__)
+      // Four at a time while they are printable ASCII, which goes out as it
+      // is.
+      if (plainFour && stop - from >= 4) {
+        const unsigned n = plainCellsFirst(from, shown, colours, end);
+        end += n, from += n, shown += n;
+        if (n == 4) continue;
+      }
+#endif
       const std::uint32_t w = word(*from);
       if (w >> 8 != fitting) break;
       if (different(w, word(*shown))) {
@@ -924,7 +1005,14 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
       }
       if (from + n >= stop || bytes > reprintLimit) break;
       const std::uint32_t after = word(from[n]);
-      if (after >> 8 != fitting || (after & 0xdfu) == 0 || !different(after, word(shown[n]))) break;
+      if ((after & 0xdfu) == 0 || !different(after, word(shown[n]))) break;
+      if (after >> 8 != fitting) {
+        // A character in other colours after it: the stretch is the
+        // cheapest move to it, and the pen changes there (below).
+        if (lineMode) break;
+        for (; n > 0; --n, ++from, ++shown) put(word(*from));
+        break;
+      }
       for (; n > 0; --n, ++from, ++shown) put(word(*from));
     }
     c = static_cast<int>(from - want.data());
@@ -941,6 +1029,10 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
         usePen(want[k], out);
         end = out.room(kRoom);
         fitting = fittingFor(want[k]);
+#if defined(__SSE2__)
+        plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
+        colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+#endif
       }
       put(w);
       ++c;
@@ -963,7 +1055,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     // different, in the pen, and not blank (blanks may be erased).
     if (e >= runEnd || bytes > reprintLimit) break;
     const std::uint32_t next = word(want[static_cast<std::size_t>(e)]);
-    if ((next & 0xdfu) == 0 || (next >> 8 != fitting && !fits(want[static_cast<std::size_t>(e)]))) break;
+    if ((next & 0xdfu) == 0 || (lineMode && next >> 8 != fitting && !fits(want[static_cast<std::size_t>(e)]))) break;
     for (; c < e; ++c) put(word(want[static_cast<std::size_t>(c)]));
   }
   cursorColumn_ = c;

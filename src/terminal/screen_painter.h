@@ -174,6 +174,18 @@ class ScreenPainter {
   bool penFits(const Cell& cell) const { return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell)); }
   bool penFitsOther(const Cell& cell) const;
   void usePen(const Cell& cell, UpdateBytes& out);
+  void changePen(const Cell& cell, UpdateBytes& out);  // usePen's work where the pen does not fit
+  // The pen changes made lately from the pen of a cell's colours exactly,
+  // by that pen's index, the cell's and whether it is a blank: the bytes,
+  // and the pen after them.
+  struct PenChange {
+    std::uint32_t key = ~std::uint32_t{0};
+    Pen pen;
+    int fitting = -1;
+    std::uint8_t size = 0;
+    std::array<char, 32> bytes{};
+  };
+  std::array<PenChange, 16> penChanges_{};
   // The parameters of an attribute or colour string that is a plain SGR
   // sequence (the "93" of ESC [ 93 m), empty for any other string.
   static std::string_view sgrParameters(std::string_view s);
@@ -285,6 +297,7 @@ class ScreenPainter {
   // Each glyph as a word: its bytes, and their count in the top byte.
   std::array<std::uint32_t, 256> glyphWords_{};
   bool lineMode_ = false;  // some glyph is in the line-drawing set
+  bool printableAsIs_ = true;  // printable ASCII (32 to 126) goes out as it is, a byte each
   int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
   UpdateBytes bytes_;

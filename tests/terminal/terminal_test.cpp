@@ -174,6 +174,58 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
   }
 }
 
+TEST(Terminal, RunsOfTextChangeThePenWhereTheyStandAndSendEachChangeAlike) {
+  // Text printed on a blank row, some letters in bright white: each colour
+  // change goes out where it stands, the same bytes each time it comes
+  // again; blanks go out in the pen in force, and those before a
+  // highlighted letter are written again where that is the shortest move to
+  // it; box characters and long words between them.
+  struct Case {
+    const char* text;  // '*' before a letter: the letter in bright white
+    const char* sent;
+  };
+  for (Case c : {Case{"*Hand *Hectare *Henry", "\x1b[5H\x1b[97mH\x1b[93mand \x1b[97mH\x1b[93mectare \x1b[97mH\x1b[93menry"},
+                 Case{"*a*b*c abcdefghijklmnopq", "\x1b[5H\x1b[97mabc \x1b[93mabcdefghijklmnopq"},
+                 Case{"abcdefg\xb3hijklmn\xb3opqrstuvw", "\x1b[5Habcdefg\xe2\x94\x82hijklmn\xe2\x94\x82opqrstuvw"},
+                 Case{"ab  *cd   *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md   \x1b[97me\x1b[93mf"},
+                 Case{"ab  *cd     *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md\x1b[5C\x1b[97me\x1b[93mf"}}) {
+    FileTerminal t;
+    Screen s = framedScreen();
+    s.cursor.visible = false;
+    t.terminal->present(s);
+    t.sent();
+    int column = 1;
+    for (const char* p = c.text; *p != 0; ++p) {
+      Cell& cell = s.cell(5, column++);
+      if (*p == '*') {
+        cell.fg = 15;
+        ++p;
+      }
+      cell.ch = static_cast<unsigned char>(*p);
+    }
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent(), c.sent) << c.text;
+  }
+}
+
+TEST(Terminal, AScreenChangedInMoreCellsThanAClearLeavesToWriteStartsFromAClear) {
+  // Rows 1 to 24 full of 'x', then blank but for the first n cells: 1920 -
+  // n cells to change as the terminal is, against the n cells and the
+  // status bar's 3 characters to write after a clear, with two rows' worth
+  // more: 163 + n. A clear pays up to n = 878.
+  for (int n : {0, 878, 879, 1000}) {
+    FileTerminal t;
+    Screen s = framedScreen();
+    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{'x', 14, 1});
+    t.terminal->present(s);
+    t.sent();
+    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{' ', 14, 1});
+    for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= 878) << n;
+  }
+}
+
 // The painter's buffer for an update: pieces of every size, single bytes,
 // glyph words and bytes written into its room come out in their order, as
 // it grows past its first size.
