@@ -60,6 +60,10 @@ class KeyDecoder {
     if (n > 0) afterCr_ = false;
     return n;
   }
+  // Whether takePrintable() would take the first of `bytes`.
+  bool startsTyped(std::string_view bytes) const {
+    return state_ == State::Ground && !bytes.empty() && printable(bytes[0]);
+  }
   // True for a key that is one printable ASCII character, as takePrintable()
   // hands them out: a backend hands keys of this kind out as typed
   // characters as well.
@@ -68,12 +72,16 @@ class KeyDecoder {
   // that ends a typed line: how many bytes it takes (an LF, a CR, or a CR
   // and the LF after it); 0 for anything else, and while a sequence is
   // unfinished, for an LF that belongs to the CR before it and for a CR that
-  // ends `bytes` (its LF may still come). The decoder is then past them as
-  // if it had been fed them, and the caller takes them as Enter.
-  std::size_t takeEnter(std::string_view bytes) {
+  // ends `bytes` (its LF may still come), unless `readEnds`: the bytes are
+  // all that is left of a read, and what follows them comes in a read of
+  // its own. The decoder is then past them as if it had been fed them (and
+  // with `readEnds` the end of the read where they end it), and the caller
+  // takes them as Enter.
+  std::size_t takeEnter(std::string_view bytes, bool readEnds = false) {
     if (state_ != State::Ground || afterCr_ || bytes.empty()) return 0;
     if (bytes[0] == '\n') return 1;
-    if (bytes[0] != '\r' || bytes.size() < 2) return 0;
+    if (bytes[0] != '\r') return 0;
+    if (bytes.size() < 2) return readEnds ? 1 : 0;
     return bytes[1] == '\n' ? 2 : 1;
   }
   // As feed(), but it stops once a key is complete and the next byte is one

@@ -31,6 +31,15 @@ class Backend {
     (void)room;
     return 0;
   }
+  // takeTyped for the line editor's wait: when no key has come yet, the
+  // backend first presents `screen` and waits for one as waitKey does, and
+  // hands out the typed characters that then came. 0 when the next key is
+  // another one, which waitKey then hands out without waiting again. A
+  // backend without a faster way for typing waits nothing here.
+  virtual std::size_t waitTyped(const Screen& screen, char* out, std::size_t room) {
+    (void)screen;
+    return takeTyped(out, room);
+  }
   // Row 1 is about to scroll off the top of `screen`, which still shows it.
   virtual void scrolling(const Screen& screen) { (void)screen; }
   // Rows 1 to 24 are about to be blanked; `screen` still shows them.

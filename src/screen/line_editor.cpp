@@ -105,11 +105,17 @@ class Console::LineEditor {
 
 void Console::LineEditor::run() {
   for (;;) {
-    // Characters typed at the end of the line that have come already go in
-    // as a run, echoed at once, without a key each.
+    // Characters typed at the end of the line go in as a run, echoed at
+    // once, without a key each: those that have come already, or else the
+    // first ones to come.
     if (cursor_ == length_ && length_ < kMaxLineLength) {
-      if (const std::size_t n = c_.backend_.takeTyped(line_ + length_, kMaxLineLength - length_); n > 0) {
-        c_.putText(std::string_view(line_ + length_, n));
+      if (const std::size_t n = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_); n > 0) {
+        // One character, as a key typed alone comes, is put as echoing puts it.
+        if (n == 1) {
+          c_.putChar(static_cast<unsigned char>(line_[length_]));
+        } else {
+          c_.putText(std::string_view(line_ + length_, n));
+        }
         length_ += n;
         cursor_ = length_;
         echoWrapped_ = c_.wrapped_;

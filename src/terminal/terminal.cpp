@@ -410,8 +410,7 @@ void Terminal::giveBack() {
   if (ending && modes_ != nullptr) ::tcflush(modes_->fd, TCOFLUSH);
   const Patience patience = ending ? Patience::Brief : Patience::UntilEndingSignal;
   if (entered_) {
-    std::string bytes = reset_;
-    send(bytes, patience);
+    send(reset_, patience);
     entered_ = false;
   }
   // Waiting for the output to drain could wait for ever on a terminal that
@@ -445,7 +444,7 @@ void Terminal::close() {
   }
 }
 
-bool Terminal::send(std::string& bytes, Patience patience) {
+bool Terminal::send(std::string_view bytes, Patience patience) {
   std::size_t done = 0;
   bool complete = true;
   int briefLeftMs = 200;
@@ -461,23 +460,10 @@ bool Terminal::send(std::string& bytes, Patience patience) {
     } else if (n < 0 && errno == EINTR) {
       noteSignals();
     } else if (n < 0 && errno == EAGAIN) {
-      // The terminal takes nothing now: wait until it does, or a signal
-      // comes (its number in the pipe wakes the poll).
-      std::array<pollfd, 2> fds{};
-      fds[0] = {writeFd_, POLLOUT, 0};
-      fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
-      int timeout = patience == Patience::Brief ? briefLeftMs : -1;
-      auto before = std::chrono::steady_clock::now();
-      int ready = ::poll(fds.data(), fds.size(), timeout);
-      if (patience == Patience::Brief) {
-        briefLeftMs -= static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
-        if (ready == 0 || briefLeftMs <= 0) {
-          complete = false;
-          break;
-        }
+      if (!waitToWrite(patience, briefLeftMs)) {
+        complete = false;
+        break;
       }
-      if (ready > 0 && (fds[1].revents & POLLIN)) noteSignals();
     } else {
       inputEnded_ = true;  // the terminal has gone: the run ends at the next wait
       complete = false;
@@ -485,8 +471,25 @@ bool Terminal::send(std::string& bytes, Patience patience) {
     }
   }
   if (!complete) painter_.forget();  // what the terminal shows is not known now
-  bytes.clear();
   return complete;
+}
+
+bool Terminal::waitToWrite(Patience patience, int& briefLeftMs) {
+  // The terminal takes nothing now: wait until it does, or a signal comes
+  // (its number in the pipe wakes the poll).
+  std::array<pollfd, 2> fds{};
+  fds[0] = {writeFd_, POLLOUT, 0};
+  fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
+  int timeout = patience == Patience::Brief ? briefLeftMs : -1;
+  auto before = std::chrono::steady_clock::now();
+  int ready = ::poll(fds.data(), fds.size(), timeout);
+  if (patience == Patience::Brief) {
+    briefLeftMs -= static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
+    if (ready == 0 || briefLeftMs <= 0) return false;
+  }
+  if (ready > 0 && (fds[1].revents & POLLIN)) noteSignals();
+  return true;
 }
 
 std::string Terminal::closingScreen(const Screen& screen) const {
@@ -548,7 +551,10 @@ void Terminal::present(const Screen& screen) {
     painter_.paint(screen, update_);
   }
   redraw_ = false;
-  if (!update_.empty()) send(update_);
+  if (!update_.empty()) {
+    send(update_);
+    update_.clear();
+  }
 }
 
 void Terminal::noteSignals() {
@@ -576,9 +582,16 @@ void Terminal::noteSignals() {
       }
     }
   } while (n == static_cast<ssize_t>(sizeof news));
+  updateNoted();
 }
 
 void Terminal::takeSignals() {
+  // Nearly always there is nothing: no news of a signal, nothing noted.
+  if (signalArrived == 0 && !signalsNoted_) return;
+  actOnSignals();
+}
+
+void Terminal::actOnSignals() {
   noteSignals();
   switch (endingSignal_) {
     case 0: break;
@@ -598,6 +611,7 @@ void Terminal::takeSignals() {
     resizeAsked_ = false;
     if (!setup_.fixedSize) readSize();
   }
+  updateNoted();
 }
 
 void Terminal::suspend() {
@@ -678,26 +692,30 @@ void Terminal::readInput() {
       n = static_cast<const char*>(at) - read_.data();
       suspendAsked_ = true;
       suspendJob_ = true;
+      signalsNoted_ = true;
     }
   }
   if (n > 0) {
     readStart_ = 0;
     readEnd_ = static_cast<std::size_t>(n);
   } else if ((n == 0 && !suspendAsked_) || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-    // End of input, or the terminal has gone (EIO after a hang-up).
-    inputEnded_ = true;
-    std::vector<Key>& decoded = decoded_;
-    decoded.clear();
-    decoder_.flush(decoded);
-    for (Key& k : decoded) keys_.push_back(std::move(k));
+    endInput();  // end of input, or the terminal has gone (EIO after a hang-up)
   }
+}
+
+void Terminal::endInput() {
+  inputEnded_ = true;
+  std::vector<Key>& decoded = decoded_;
+  decoded.clear();
+  decoder_.flush(decoded);
+  for (Key& k : decoded) keys_.push_back(std::move(k));
 }
 
 void Terminal::decodeRead() {
   std::vector<Key>& decoded = decoded_;  // kept from read to read: no allocation a key
   decoded.clear();
   // Up to the next typed characters, which takeTyped may take as they are.
-  readStart_ += decoder_.feedToTyped(std::string_view(read_.data() + readStart_, readEnd_ - readStart_), decoded);
+  readStart_ += decoder_.feedToTyped(unread(), decoded);
   for (Key& k : decoded) keys_.push_back(std::move(k));
 }
 
@@ -710,8 +728,7 @@ std::size_t Terminal::takeTyped(char* out, std::size_t room) {
     keys_.pop_front();
   }
   if (!keys_.empty() || readStart_ == readEnd_) return n;
-  const std::size_t typed =
-      decoder_.takePrintable(std::string_view(read_.data() + readStart_, readEnd_ - readStart_), room - n);
+  const std::size_t typed = decoder_.takePrintable(unread(), room - n);
   std::copy_n(read_.data() + readStart_, typed, out + n);
   readStart_ += typed;
   return n + typed;
@@ -720,8 +737,12 @@ std::size_t Terminal::takeTyped(char* out, std::size_t room) {
 void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
   if (timeoutMs < 0 && blockingReads_) {
     readInput();  // the read itself waits; a signal ends it
-    return;
+  } else {
+    pollForInput(timeoutMs, flushOnTimeout);
   }
+}
+
+void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
   std::array<pollfd, 2> fds{};
   fds[0] = {readFd_, POLLIN, 0};
   fds[1] = {signals_ ? signals_->readEnd() : -1, POLLIN, 0};
@@ -745,7 +766,7 @@ void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
   }
 }
 
-Key Terminal::waitKey(const Screen& screen) {
+void Terminal::awaitKeys(const Screen& screen, bool typedWillDo) {
   takeSignals();
   // Keys already read go out before anything is drawn; when none is left
   // the screen is presented and one poll() waits for more. While the
@@ -754,7 +775,10 @@ Key Terminal::waitKey(const Screen& screen) {
   // (Ctrl-C, Ctrl-\ and Ctrl-Z are signals and act at once).
   bool presented = false;
   bool heldBack = false;
-  while (keys_.empty() || !painter_.fits()) {
+  for (;;) {
+    if (painter_.fits() && (!keys_.empty() || enterNext() > 0 || (typedWillDo && decoder_.startsTyped(unread())))) {
+      break;
+    }
     if (readStart_ != readEnd_) {
       decodeRead();  // the rest of the last read, before anything more is read
       continue;
@@ -776,9 +800,23 @@ Key Terminal::waitKey(const Screen& screen) {
     present(screen);
     takeSignals();
   }
+}
+
+Key Terminal::waitKey(const Screen& screen) {
+  awaitKeys(screen, false);
+  if (keys_.empty()) {
+    readStart_ += enterNext();
+    return kEnterKey;
+  }
   Key key = std::move(keys_.front());
   keys_.pop_front();
   return key;
+}
+
+std::size_t Terminal::waitTyped(const Screen& screen, char* out, std::size_t room) {
+  if (room == 0) return 0;
+  awaitKeys(screen, true);
+  return takeTyped(out, room);
 }
 
 }  // namespace zx

@@ -48,6 +48,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys/key_decoder.h"
@@ -118,6 +119,9 @@ class Terminal : public Backend {
   // Typed characters straight from the bytes read, before they are decoded
   // into keys.
   std::size_t takeTyped(char* out, std::size_t room) override;
+  // The wait of waitKey, stopping as soon as typed characters have come;
+  // those are then taken as takeTyped takes them, without a key each.
+  std::size_t waitTyped(const Screen& screen, char* out, std::size_t room) override;
 
   // Draws the model in the terminal: what changed goes out in one write().
   void present(const Screen& screen);
@@ -152,20 +156,35 @@ class Terminal : public Backend {
 
   void noteSignals();   // reads the self-pipe after a signal and notes what it asks for
   void takeSignals();   // acts on the signals noted; throws RunEnded for an ending signal
+  void actOnSignals();  // takeSignals once there is something to act on
+  void updateNoted() { signalsNoted_ = endingSignal_ != 0 || suspendAsked_ || resumeAsked_ || resizeAsked_; }
   void suspend();       // gives the terminal back, stops, and returns once continued
   void resume();        // takes the terminal again and redraws it at its size
   void readSize();      // the terminal's size, asked of the terminal
   void openOwnInput();  // the input opened again for blocking reads of our own
   void readInput();     // reads what the terminal has sent
+  void endInput();      // no more comes: the decoder's unfinished bytes as keys, if any
   void decodeRead();    // the bytes of the last read left, into keys
+  // Presents the screen when no key has come, and waits until one has and
+  // can be handed out: a key decoded, or an Enter left undecoded (and with
+  // `typedWillDo` typed characters, left for takeTyped).
+  void awaitKeys(const Screen& screen, bool typedWillDo);
+  std::string_view unread() const { return {read_.data() + readStart_, readEnd_ - readStart_}; }
+  // The bytes of the Enter the bytes read begin with, which waitKey hands
+  // out without decoding them; 0 when they begin with something else.
+  std::size_t enterNext() { return decoder_.takeEnter(unread(), true); }
   // One read() that blocks (timeoutMs -1), or one poll() and the read it
   // allows; on a time-out `flushOnTimeout` gives up on an unfinished sequence.
   void waitForInput(int timeoutMs, bool flushOnTimeout);
+  void pollForInput(int timeoutMs, bool flushOnTimeout);  // waitForInput's poll()
   // Returns once the process is in the terminal's foreground, or the run ends.
   void waitForForeground();
-  // Writes the buffer, in one write() unless the terminal takes only part;
+  // Writes the bytes, in one write() unless the terminal takes only part;
   // false when it stopped before the end.
-  bool send(std::string& bytes, Patience patience = Patience::UntilEndingSignal);
+  bool send(std::string_view bytes, Patience patience = Patience::UntilEndingSignal);
+  // Waits until the terminal takes bytes again or a signal comes; false
+  // once Brief patience has run out (what is left of it in `briefLeftMs`).
+  bool waitToWrite(Patience patience, int& briefLeftMs);
   void giveBack();                 // the terminal's screen and modes as they were found
   std::string resetBytes() const;  // what puts the terminal's screen back
   void armRestore();               // prepares what a fatal signal's handler writes
@@ -208,6 +227,8 @@ class Terminal : public Backend {
   bool suspendJob_ = false;         // the suspend asked for by the suspend key: the whole job stops
   std::optional<char> suspendKey_;  // the terminal's suspend key, read as a byte while ours
   bool resumeAsked_ = false;
+  // Something above is set, or the ending signal: takeSignals has work.
+  bool signalsNoted_ = false;
 };
 
 }  // namespace zx

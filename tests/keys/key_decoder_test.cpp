@@ -29,16 +29,21 @@ std::string show(const std::vector<Key>& keys) {
 }
 
 // The same, the typed characters at the head of what is left of a read
-// taken `most` at a time as characters, a line end there taken as Enter,
-// and the rest fed up to the next typed characters, as the backends do.
-std::string decodeReadsTakingTyped(const std::vector<std::string_view>& reads, std::size_t most) {
+// taken `most` at a time as characters, a line end there taken as Enter
+// (knowing the read ends where it ends, as the terminal does, or not, as
+// the plain text does with parts of its reads), and the rest fed up to the
+// next typed characters. Where startsTyped says typed characters come
+// next, takePrintable takes some, and only there.
+std::string decodeReadsTakingTyped(const std::vector<std::string_view>& reads, std::size_t most, bool readEnds) {
   KeyDecoder d;
   std::vector<Key> keys;
   for (std::string_view read : reads) {
     while (!read.empty()) {
+      const bool startsTyped = d.startsTyped(read);
       std::size_t n = d.takePrintable(read, most);
+      EXPECT_EQ(startsTyped, n > 0) << "before \"" << read << "\"";
       for (std::size_t i = 0; i < n; ++i) keys.push_back(Key(1, read[i]));
-      if (n == 0 && (n = d.takeEnter(read)) > 0) keys.push_back(kEnterKey);
+      if (n == 0 && (n = d.takeEnter(read, readEnds)) > 0) keys.push_back(kEnterKey);
       if (n == 0) n = d.feedToTyped(read, keys);
       read.remove_prefix(n);
     }
@@ -277,7 +282,10 @@ TEST(KeyDecoder, TypedCharactersTakenStraightFromTheBytesAreTheKeysFeedingThemGi
   };
   for (const std::vector<std::string_view>& reads : cases) {
     for (std::size_t most : {1u, 2u, 1000u}) {
-      EXPECT_EQ(decodeReadsTakingTyped(reads, most), decodeReads(reads)) << reads.front() << " " << most;
+      for (bool readEnds : {false, true}) {
+        EXPECT_EQ(decodeReadsTakingTyped(reads, most, readEnds), decodeReads(reads))
+            << reads.front() << " " << most << (readEnds ? " reads ending" : "");
+      }
     }
   }
 }

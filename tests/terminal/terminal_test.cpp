@@ -338,6 +338,34 @@ TEST(Terminal, KeysReadTogetherAreHandedOutBeforeDrawing) {
   EXPECT_NE(t.sent().find("62"), std::string::npos) << "drawn once no key was waiting";
 }
 
+TEST(Terminal, TypedCharactersAreWaitedForAndTakenWithoutAKeyEach) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.sent();
+  char typed[8] = {};
+  // Nothing has come: the screen is drawn, then the characters that come
+  // are taken as they are, as many as there is room for.
+  t.type("62 m");
+  ASSERT_EQ(t.terminal->waitTyped(s, typed, 3), 3u);
+  EXPECT_EQ(std::string_view(typed, 3), "62 ");
+  EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
+  ASSERT_EQ(t.terminal->waitTyped(s, typed, 8), 1u);
+  EXPECT_EQ(typed[0], 'm');
+  // The key that comes next is another one: none taken, and waitKey hands
+  // it out; typed characters read with it follow, and a key waiting after
+  // them is handed out without drawing.
+  s.cell(3, 1).ch = '6';
+  t.type("\x1b[Ax\r");
+  EXPECT_EQ(t.terminal->waitTyped(s, typed, 8), 0u);
+  EXPECT_NE(t.sent(), "") << "drawn before the wait";
+  EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Up));
+  ASSERT_EQ(t.terminal->waitTyped(s, typed, 8), 1u);
+  EXPECT_EQ(typed[0], 'x');
+  EXPECT_EQ(t.terminal->waitTyped(s, typed, 8), 0u);
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  EXPECT_EQ(t.sent(), "") << "nothing drawn while keys wait";
+}
+
 TEST(Terminal, EndOfInputEndsTheRun) {
   FileTerminal t;
   Screen s;
