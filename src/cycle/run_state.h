@@ -7,6 +7,7 @@
 #include "screen/console.h"
 #include "cycle/console_questions.h"
 #include "cycle/unit_words.h"
+#include "results/result_parts.h"
 #include "screen/line_aids.h"
 #include "screen/shown_lines.h"
 
@@ -24,7 +25,8 @@ struct RunState {
   Text recalledText;
   Text typedWhatLine;
   Text answerText;
-  ShownLines resultLines;  // the last result block; its room is kept for the next
+  ResultParts resultParts;  // the last result's cleaned pieces; their room is kept for the next
+  ShownLines resultLines;   // the last result block; its room is kept for the next
   LineHistory whatLines;  // the lines entered at CONVERT WHAT? and at CONVERT TO?
   LineHistory toLines;
 };

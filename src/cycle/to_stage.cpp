@@ -131,7 +131,8 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
     showRefusal(c, *refusal);
     return inputErrorEnding(s);
   }
-  const ResultParts parts = cleanResult(cv.quantity, cv.currencyFlag);
+  ResultParts& parts = run.resultParts;
+  cleanResult(cv.quantity, cv.currencyFlag, parts);
   finishTargetText(cv, parts.resultText);
 
   // The agreed text replaces the typed TO line on its row. A question asked

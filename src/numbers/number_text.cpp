@@ -181,6 +181,7 @@ class TextBuilder {
     for (; p >= low; --p) add('0');
   }
   Text text() const { return Text(buffer_, size_); }
+  void writeInto(Text& text) const { text.assign(buffer_, size_); }
 
  private:
   static constexpr std::size_t kCapacity = 400;
@@ -414,23 +415,21 @@ namespace {
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// numberText of x, whose digits are d.
-Text numberTextOf(double x, const Decimal& d) {
-  TextBuilder out;
+// numberText of x, whose digits are d, put together in `out`.
+void buildNumberText(double x, const Decimal& d, TextBuilder& out) {
   out.add(x < 0 ? '-' : ' ');
   if (d.isZero()) {
     out.add('0');
-    return out.text();
+    return;
   }
   const int n = d.count;
   const int p = d.lastPower();
   if (std::abs(p) <= 15 && n + p <= 15) {
     if (d.lead >= 0) out.addDigits(d, d.lead, 0);
     addFraction(out, d);
-    return out.text();
+    return;
   }
   addScientific(out, d, 'D');
-  return out.text();
 }
 
 // The value of x's 15 significant digits d as a double, where one exact
@@ -456,14 +455,19 @@ Text numberText(double x) {
   requireFinite(x);
   Decimal d;
   significantDigits(x, 15, d);
-  return numberTextOf(x, d);
+  TextBuilder out;
+  buildNumberText(x, d, out);
+  return out.text();
 }
 
-NumberTextAndValue numberTextAndValue(double x) {
+std::optional<double> writeNumberText(double x, Text& text) {
   requireFinite(x);
   Decimal d;
   significantDigits(x, 15, d);
-  return {numberTextOf(x, d), digitsValue(x, d)};
+  TextBuilder out;
+  buildNumberText(x, d, out);
+  out.writeInto(text);
+  return digitsValue(x, d);
 }
 
 Text currencyText(double x) {

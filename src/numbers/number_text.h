@@ -18,15 +18,11 @@ namespace zx {
 // n + p <= 15, else the exponent form "1.5D+20". A non-finite x is a Fault.
 Text numberText(double x);
 
-// numberText's text and, where its digits give it in one rounding, the
-// double that text reads back as (what textNumber gives for it): when its
-// last digit stands for a power of ten from 10^-22 to 10^22. Elsewhere no
-// value; the text is then to be read.
-struct NumberTextAndValue {
-  Text text;
-  std::optional<double> value;
-};
-NumberTextAndValue numberTextAndValue(double x);
+// numberText(x) written into `text`, whose room is reused, and, where its
+// digits give it in one rounding, the double that text reads back as (what
+// textNumber gives for it): when its last digit stands for a power of ten
+// from 10^-22 to 10^22. Elsewhere no value; the text is then to be read.
+std::optional<double> writeNumberText(double x, Text& text);
 
 // x rounded on its exact binary value to a multiple of 0.0001 (ties to
 // even, which only an exact binary tie such as 0.03125 meets), then the sign

@@ -155,13 +155,11 @@ void trimTail(ResultParts& r) {
 
 }  // namespace
 
-ResultParts cleanResult(double quantity, bool currencyFlag) {
-  ResultParts r;
+void cleanResult(double quantity, bool currencyFlag, ResultParts& r) {
+  r.clear();
   r.currencyFlag = currencyFlag;
   r.resultValue = quantity;
-  NumberTextAndValue shown = numberTextAndValue(r.resultValue);
-  r.resultText = std::move(shown.text);
-  r.resultTextValue = shown.value;
+  r.resultTextValue = writeNumberText(r.resultValue, r.resultText);
 
   if (r.resultValue > 1E-16 && r.resultValue < 1E16 && r.resultText.size() <= 9) r.exactFlag = true;
 
@@ -209,7 +207,6 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
     r.integerText = r.resultText;
     r.exactFlag = true;
   }
-  return r;
 }
 
 }  // namespace zx

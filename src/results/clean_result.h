@@ -5,6 +5,12 @@
 
 namespace zx {
 
-ResultParts cleanResult(double quantity, bool currencyFlag);
+// The pieces of `quantity` into `r`, whose texts' room is reused.
+void cleanResult(double quantity, bool currencyFlag, ResultParts& r);
+inline ResultParts cleanResult(double quantity, bool currencyFlag) {
+  ResultParts r;
+  cleanResult(quantity, currencyFlag, r);
+  return r;
+}
 
 }  // namespace zx

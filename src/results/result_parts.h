@@ -7,6 +7,8 @@
 
 namespace zx {
 
+// The pieces of one result; a record kept from one result to the next
+// keeps its texts' room.
 struct ResultParts {
   double resultValue = 0;
   Text resultText;
@@ -17,6 +19,19 @@ struct ResultParts {
   Text exponentText;
   bool exactFlag = false;
   bool currencyFlag = false;
+
+  // As a new record holds it, the texts' room kept.
+  void clear() {
+    resultValue = 0;
+    resultText.clear();
+    resultTextValue.reset();
+    integerPart = 0;
+    integerText.clear();
+    fractionText.clear();
+    exponentText.clear();
+    exactFlag = false;
+    currencyFlag = false;
+  }
 };
 
 }  // namespace zx

@@ -134,6 +134,29 @@ TEST(CleanResult, GivesEveryFieldOfTheResult) {
   }
 }
 
+// A record kept from one result to the next, as the cycle keeps it, holds
+// each result as a new record would, whatever came before it.
+TEST(CleanResult, AKeptRecordHoldsEachResultAsANewOne) {
+  ResultParts kept;
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+      const CleanCase& c = kCases[round == 0 ? i : std::size(kCases) - 1 - i];
+      SCOPED_TRACE(c.name);
+      cleanResult(c.quantity, c.currency, kept);
+      const ResultParts fresh = cleanResult(c.quantity, c.currency);
+      EXPECT_EQ(kept.resultValue, fresh.resultValue);
+      EXPECT_EQ(kept.resultText, fresh.resultText);
+      EXPECT_EQ(kept.resultTextValue, fresh.resultTextValue);
+      EXPECT_EQ(kept.integerPart, fresh.integerPart);
+      EXPECT_EQ(kept.integerText, fresh.integerText);
+      EXPECT_EQ(kept.fractionText, fresh.fractionText);
+      EXPECT_EQ(kept.exponentText, fresh.exponentText);
+      EXPECT_EQ(kept.exactFlag, fresh.exactFlag);
+      EXPECT_EQ(kept.currencyFlag, fresh.currencyFlag);
+    }
+  }
+}
+
 // A value below 1 keeps its value and sign: nothing snaps it to a zero.
 TEST(CleanResult, ValueBelowOneIsNeverSnappedToZero) {
   for (const double v : {-0.000001234, -5e-13, 5e-13, 1e-15, -0.00000123}) {
