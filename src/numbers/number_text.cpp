@@ -580,8 +580,6 @@ bool scanPlainNumber(std::string_view text, QuickNumber& q) {
 }
 
 std::optional<double> quickTextNumber(std::string_view text) {
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   QuickNumber q;
   if (!scanPlainNumber(text, q)) {
     q = QuickNumber{};
@@ -592,7 +590,7 @@ std::optional<double> quickTextNumber(std::string_view text) {
     return std::nullopt;
   }
   double value = static_cast<double>(q.mantissa);
-  value = q.power >= 0 ? value * kPowersOfTen[q.power] : value / kPowersOfTen[-q.power];
+  value = q.power >= 0 ? value * kExactPowersOfTen[q.power] : value / kExactPowersOfTen[-q.power];
   return q.negative ? -value : value;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 namespace zx {
 namespace {
@@ -144,15 +145,11 @@ TEST(CleanResult, AKeptRecordHoldsEachResultAsANewOne) {
       SCOPED_TRACE(c.name);
       cleanResult(c.quantity, c.currency, kept);
       const ResultParts fresh = cleanResult(c.quantity, c.currency);
-      EXPECT_EQ(kept.resultValue, fresh.resultValue);
-      EXPECT_EQ(kept.resultText, fresh.resultText);
-      EXPECT_EQ(kept.resultTextValue, fresh.resultTextValue);
-      EXPECT_EQ(kept.integerPart, fresh.integerPart);
-      EXPECT_EQ(kept.integerText, fresh.integerText);
-      EXPECT_EQ(kept.fractionText, fresh.fractionText);
-      EXPECT_EQ(kept.exponentText, fresh.exponentText);
-      EXPECT_EQ(kept.exactFlag, fresh.exactFlag);
-      EXPECT_EQ(kept.currencyFlag, fresh.currencyFlag);
+      const auto fields = [](const ResultParts& r) {
+        return std::tie(r.resultValue, r.resultText, r.resultTextValue, r.integerPart, r.integerText, r.fractionText,
+                        r.exponentText, r.exactFlag, r.currencyFlag);
+      };
+      EXPECT_EQ(fields(kept), fields(fresh));
     }
   }
 }
