@@ -688,8 +688,9 @@ void Terminal::readInput() {
   if (n > 0 && suspendKey_.has_value()) {
     // What comes after the suspend key is dropped, as the terminal drops
     // the input queue on Ctrl-Z.
-    if (const void* at = std::memchr(read_.data(), *suspendKey_, static_cast<std::size_t>(n)); at != nullptr) {
-      n = static_cast<const char*>(at) - read_.data();
+    // Looked for in a plain loop: a read is mostly one key typed, a few bytes.
+    if (const char* at = std::find(read_.data(), read_.data() + n, *suspendKey_); at != read_.data() + n) {
+      n = at - read_.data();
       suspendAsked_ = true;
       suspendJob_ = true;
       signalsNoted_ = true;
