@@ -671,7 +671,14 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   };
   const bool marksHold = &next == marked_;
   int still = 0, scrolled = 0;
-  for (int r = 1; r + d <= kTextRows; ++r) {
+  std::uint32_t toCompare = (std::uint32_t{1} << (kTextRows - d)) - 1;  // rows 1 to 24 - d, row r as bit r - 1
+  if (marksHold) {
+    const std::uint32_t unmarked = toCompare & ~next.changes().rows();
+    scrolled = std::popcount(unmarked);
+    toCompare &= ~unmarked;
+  }
+  for (std::uint32_t left = toCompare; left != 0; left &= left - 1) {
+    const int r = std::countr_zero(left) + 1;
     scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown_.row(r + d));
   }
   // (Counted only while the rows left could still make up the difference.)
@@ -1070,7 +1077,13 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, Upda
   // the stretches of it to move along the row, each moved when the painting
   // reaches it.
   ScreenRow& have = shownRow(r + 1);
-  const int end = span.end;
+  // The cells after the last that differs are the same already: the span
+  // ends there.
+  int end = span.end;
+  while (end - 2 >= span.first && pairAt(want, static_cast<std::size_t>(end - 2)) == pairAt(have, static_cast<std::size_t>(end - 2))) {
+    end -= 2;
+  }
+  while (end > span.first && word(want[static_cast<std::size_t>(end - 1)]) == word(have[static_cast<std::size_t>(end - 1)])) --end;
   int tail = -1;
   bool canErase = false;
   bool planned = false;
@@ -1179,10 +1192,12 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   }
 }
 
-void ScreenPainter::paint(const Screen& next, std::string& out) {
+void ScreenPainter::paint(const Screen& next, std::string& out) { out.append(paint(next)); }
+
+std::string_view ScreenPainter::paint(const Screen& next) {
   bytes_.clear();
   paintUpdate(next, bytes_);
-  out.append(bytes_.bytes());
+  return bytes_.bytes();
 }
 
 void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {

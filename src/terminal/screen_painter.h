@@ -148,6 +148,9 @@ class ScreenPainter {
   // Appends the update that makes the terminal show `next`; nothing when it
   // already does.
   void paint(const Screen& next, std::string& out);
+  // The same update in the painter's own buffer, without a copy: valid
+  // until the painter's next update or message.
+  std::string_view paint(const Screen& next);
   // Appends the message of a terminal too small for the grid, word-wrapped
   // to its width, with the cursor hidden.
   void paintTooSmall(std::string& out);

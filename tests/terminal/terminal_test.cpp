@@ -226,6 +226,27 @@ TEST(Terminal, AScreenChangedInMoreCellsThanAClearLeavesToWriteStartsFromAClear)
   }
 }
 
+// The update handed out in the painter's own buffer is the one it appends
+// to a string, and nothing for a screen the terminal shows already.
+TEST(ScreenPainter, HandsOutTheUpdateItWouldAppend) {
+  const TerminalCaps caps = TerminalCaps::load("xterm-256color");
+  ScreenPainter appending(caps), handing(caps);
+  Screen a = framedScreen(), b = framedScreen();
+  std::string appended = "before";
+  appending.paint(a, appended);
+  EXPECT_EQ(appended, "before" + std::string(handing.paint(b)));
+  for (Screen* s : {&a, &b}) {
+    s->cell(3, 1).ch = 'x';
+    s->cell(25, 5).ch = 'y';
+  }
+  appended.clear();
+  appending.paint(a, appended);
+  const std::string_view handed = handing.paint(b);
+  EXPECT_EQ(appended, handed);
+  EXPECT_NE(handed.find('y'), std::string_view::npos);
+  EXPECT_EQ(handing.paint(b), "");
+}
+
 // The painter's buffer for an update: pieces of every size, single bytes,
 // glyph words and bytes written into its room come out in their order, as
 // it grows past its first size.
