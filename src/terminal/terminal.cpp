@@ -543,18 +543,24 @@ void Terminal::present(const Screen& screen) {
     entered_ = true;
     armRestore();
   }
+  // The update as the painter made it, in its own buffer; behind what
+  // had to come before it where anything had, so that all goes out in one
+  // write().
+  std::string_view bytes;
   if (!painter_.fits()) {
     if (!showingMessage_) painter_.paintTooSmall(update_);
     showingMessage_ = true;
   } else {
     showingMessage_ = false;
-    painter_.paint(screen, update_);
+    bytes = painter_.paint(screen);
   }
   redraw_ = false;
   if (!update_.empty()) {
-    send(update_);
-    update_.clear();
+    update_ += bytes;
+    bytes = update_;
   }
+  if (!bytes.empty()) send(bytes);
+  update_.clear();
 }
 
 void Terminal::noteSignals() {
