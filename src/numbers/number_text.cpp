@@ -45,6 +45,9 @@ struct Decimal {
   static constexpr int kCapacity = 800;
   int count = 0;  // the digits held
   int lead = 0;
+  // The digits held as one whole number, where they were written from one
+  // that fits 64 bits; 0 where that is not known.
+  std::uint64_t whole = 0;
   char digits[kCapacity];  // '0' to '9'; only the first `count` mean anything
 
   bool isZero() const { return count == 0; }
@@ -59,12 +62,14 @@ struct Decimal {
   void setZero() {
     count = 0;
     lead = 0;
+    whole = 0;
   }
   // One unit of 10^power.
   void setOne(int power) {
     digits[0] = '1';
     count = 1;
     lead = power;
+    whole = 0;
   }
 };
 
@@ -115,6 +120,7 @@ void roundHalfUp(Decimal& d, int power) {
     return;
   }
   d.count = keep;
+  d.whole = 0;
   if (firstDropped >= 5) incrementLast(d);
   dropTrailingZeros(d);
 }
@@ -142,6 +148,7 @@ void roundHalfEven(Decimal& d, int power) {
     return;
   }
   d.count = keep;
+  d.whole = 0;
   if (up) incrementLast(d);
   dropTrailingZeros(d);
 }
@@ -235,15 +242,44 @@ bool scaledValue(double x, Wide& scaled, int& scale) {
 // a whole number, down to 10^-22 for the others.
 bool firstDroppedIsExact(int scale, int power) { return scale == 0 || power - 1 >= -scale; }
 
-// d = v units of 10^unitPower. A value of 64 bits loses its closing zeros
-// before its digits are written (fewer digits to write, none to drop); a
-// wider one, below 2^127, is written as two runs, the low one of exactly 19
-// digits, so 64-bit conversions do it.
-void setDigits(Wide v, int unitPower, Decimal& d) {
-  if (v == 0) {
-    d.setZero();
-    return;
-  }
+// The eight decimal digits of v (below 10^8), leading zeros included, one
+// a byte from the first (the lowest byte) on, as the values 0 to 9: the
+// halves, quarters and eighths are split in all the lanes of one word at
+// once, each division by 100 or 10 a multiplication and a shift that is
+// exact for the lane's range.
+std::uint64_t eightDigits(std::uint64_t v) {
+  const std::uint64_t halves = (v / 10000) | ((v % 10000) << 32);  // two lanes below 10^4
+  const std::uint64_t high2 = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // each lane / 100
+  const std::uint64_t quarters = high2 | ((halves - 100 * high2) << 16);   // four lanes below 100
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;  // each lane / 10
+  return tens | ((quarters - 10 * tens) << 8);
+}
+
+// d = v units of 10^unitPower for v from 1 to below 10^16: all sixteen
+// digits made at once, the leading zeros shifted out and the closing ones
+// counted off. The digits go into d as the bytes of one 128-bit number, the
+// first digit lowest, which is their order on a little-endian machine.
+void setShortDigits(std::uint64_t v, int unitPower, Decimal& d) {
+  constexpr std::uint64_t kTenTo8 = 100000000;
+  const int n = decimalDigitCount(v);
+  const std::uint64_t first = eightDigits(v / kTenTo8);
+  const std::uint64_t last = eightDigits(v % kTenTo8);
+  // The closing zeros are the highest bytes that are 0.
+  const int zeros = last != 0 ? std::countl_zero(last) / 8 : 8 + std::countl_zero(first) / 8;
+  Wide digits = (static_cast<Wide>(last) << 64 | first) >> (8 * (16 - n));
+  digits += static_cast<Wide>(0x3030303030303030ULL) << 64 | 0x3030303030303030ULL;
+  std::memcpy(d.digits, &digits, sizeof digits);
+  d.count = n - zeros;
+  d.lead = n - 1 + unitPower;
+  d.whole = v / static_cast<std::uint64_t>(kWidePowersOfTen[static_cast<std::size_t>(zeros)]);
+}
+
+// d = v units of 10^unitPower for a v of 10^16 or more. A value of 64 bits
+// loses its closing zeros before its digits are written (fewer digits to
+// write, none to drop); a wider one, below 2^127, is written as two runs,
+// the low one of exactly 19 digits, so 64-bit conversions do it. Apart from
+// the common short values, so that those keep a small frame.
+[[gnu::noinline]] void setLongDigits(Wide v, int unitPower, Decimal& d) {
   char* const start = d.digits;
   if (v <= std::numeric_limits<std::uint64_t>::max()) {
     auto narrow = static_cast<std::uint64_t>(v);
@@ -257,6 +293,7 @@ void setDigits(Wide v, int unitPower, Decimal& d) {
     }
     d.count = static_cast<int>(std::to_chars(start, start + 20, narrow).ptr - start);
     d.lead = d.count - 1 + unitPower;
+    d.whole = narrow;
     return;
   }
   constexpr std::uint64_t kTenTo19 = 10000000000000000000ULL;
@@ -272,6 +309,17 @@ void setDigits(Wide v, int unitPower, Decimal& d) {
   d.count = static_cast<int>(end - start);
   d.lead = d.count - 1 + unitPower;
   dropTrailingZeros(d);
+}
+
+// d = v units of 10^unitPower.
+void setDigits(Wide v, int unitPower, Decimal& d) {
+  if (v == 0) {
+    d.setZero();
+  } else if (std::endian::native == std::endian::little && v < kWidePowersOfTen[16]) {
+    setShortDigits(static_cast<std::uint64_t>(v), unitPower, d);
+  } else {
+    setLongDigits(v, unitPower, d);
+  }
 }
 
 // A scaled value rounded half up at 10^power, its digit at 10^(power-1)
@@ -360,10 +408,14 @@ void addScientific(TextBuilder& out, const Decimal& d, char exponent) {
 
 }  // namespace
 
-Text numberText(double x) {
-  requireFinite(x);
-  Decimal d;
-  significantDigits(x, 15, d);
+namespace {
+
+// The powers of ten that are exact doubles.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// numberText of x, whose digits are d.
+Text numberTextOf(double x, const Decimal& d) {
   TextBuilder out;
   out.add(x < 0 ? '-' : ' ');
   if (d.isZero()) {
@@ -379,6 +431,39 @@ Text numberText(double x) {
   }
   addScientific(out, d, 'D');
   return out.text();
+}
+
+// The value of x's 15 significant digits d as a double, where one exact
+// operation gives it rounded correctly: the digits (below 10^15, so an
+// exact double) times or divided by an exact power of ten. This is the
+// value any correctly rounded reading of numberText's text gives.
+std::optional<double> digitsValue(double x, const Decimal& d) {
+  if (d.isZero()) return 0.0;
+  const int power = d.lastPower();
+  if (power < -22 || power > 22) return std::nullopt;
+  std::uint64_t digits = d.whole;
+  if (digits == 0) {
+    for (int i = 0; i < d.count; ++i) digits = digits * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+  }
+  const auto whole = static_cast<double>(digits);
+  const double value = power >= 0 ? whole * kExactPowersOfTen[power] : whole / kExactPowersOfTen[-power];
+  return x < 0 ? -value : value;
+}
+
+}  // namespace
+
+Text numberText(double x) {
+  requireFinite(x);
+  Decimal d;
+  significantDigits(x, 15, d);
+  return numberTextOf(x, d);
+}
+
+NumberTextAndValue numberTextAndValue(double x) {
+  requireFinite(x);
+  Decimal d;
+  significantDigits(x, 15, d);
+  return {numberTextOf(x, d), digitsValue(x, d)};
 }
 
 Text currencyText(double x) {

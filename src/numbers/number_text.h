@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "text/cp437.h"
@@ -16,6 +17,16 @@ namespace zx {
 // dropped; plain when the last kept digit's power p has |p| <= 15 and
 // n + p <= 15, else the exponent form "1.5D+20". A non-finite x is a Fault.
 Text numberText(double x);
+
+// numberText's text and, where its digits give it in one rounding, the
+// double that text reads back as (what textNumber gives for it): when its
+// last digit stands for a power of ten from 10^-22 to 10^22. Elsewhere no
+// value; the text is then to be read.
+struct NumberTextAndValue {
+  Text text;
+  std::optional<double> value;
+};
+NumberTextAndValue numberTextAndValue(double x);
 
 // x rounded on its exact binary value to a multiple of 0.0001 (ties to
 // even, which only an exact binary tie such as 0.03125 meets), then the sign

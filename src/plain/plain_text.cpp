@@ -32,7 +32,9 @@ namespace {
 constexpr std::size_t kReadSize = 64 * 1024;            // one read() of input at most
 constexpr std::size_t kDecodeSize = 1024;               // bytes decoded into keys at a time
 constexpr std::size_t kOutBlock = 64 * 1024;            // output goes out when this much is held
-constexpr std::size_t kLongestRow = kColumns * 3 + 16;  // 80 characters of up to 3 bytes, '\n', a margin
+// 80 characters of up to 3 bytes, '\n', and a margin for the sixteen-byte
+// stores that may reach up to 15 bytes past what a row writes.
+constexpr std::size_t kLongestRow = kColumns * 3 + 32;
 
 // A row that shows nothing, as a reader sees it.
 bool blankRow(const ScreenRow& row) {
@@ -154,14 +156,55 @@ __m128i notAscii(__m128i bytes) {
 }
 #endif
 
-bool printableAscii(unsigned char ch) { return ch >= 0x20 && ch < 0x7F; }
+#if defined(__SSE2__)
+// A row's first `end` characters, one byte each at `out` (in blocks of
+// sixteen up to the one that holds the last), written there again as UTF-8
+// where some of them are not printable ASCII; the end of what was written.
+// The runs of printable ASCII between the others go sixteen bytes at a
+// time, each of the others as its table entry.
+char* writeAsUtf8(char* out, std::size_t end) {
+  alignas(16) char characters[kColumns + 16];
+  // A bit for each character that is not printable ASCII, the first lowest.
+  __extension__ typedef unsigned __int128 Bits;
+  Bits others = 0;
+  for (std::size_t i = 0; i < end; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    _mm_store_si128(reinterpret_cast<__m128i*>(characters + i), bytes);
+    others |= static_cast<Bits>(static_cast<unsigned>(_mm_movemask_epi8(notAscii(bytes)))) << i;
+  }
+  others &= (Bits{1} << end) - 1;
+  const auto copyRun = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; i += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - from)),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(characters + i)));
+    }
+    out += to - from;
+  };
+  std::size_t next = 0;  // the first character not yet written
+  while (others != 0) {
+    const auto low = static_cast<std::uint64_t>(others);
+    const auto at = static_cast<std::size_t>(
+        low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(others >> 64)));
+    others &= others - 1;
+    copyRun(next, at);
+    // The entry's four bytes at once: its three bytes and its size, which
+    // the next character or the line feed writes over.
+    const Utf8Bytes& u = kCp437Utf8[static_cast<unsigned char>(characters[at])];
+    static_assert(sizeof(Utf8Bytes) == 4);
+    std::memcpy(out, &u, sizeof u);
+    out += u.size;
+    next = at + 1;
+  }
+  copyRun(next, end);
+  return out;
+}
+#endif
 
 }  // namespace
 
 void PlainText::writeRow(const ScreenRow& row) {
   char* out = out_.get() + outSize_;
-  std::size_t end = 0;    // after the last character that shows
-  std::size_t plain = 0;  // the characters before this one are printable ASCII, written as they are
+  std::size_t end = 0;  // after the last character that shows
 #if defined(__SSE2__)
   // From the end, sixteen at a time, to the last character that shows; then
   // the characters from the start to there straight into the output (the
@@ -186,21 +229,19 @@ void PlainText::writeRow(const ScreenRow& row) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + last), lastBytes);
     const unsigned lastOther =
         static_cast<unsigned>(_mm_movemask_epi8(notAscii(lastBytes))) & ((1u << (end - last)) - 1);
-    plain = end;
     if (_mm_movemask_epi8(other) != 0 || lastOther != 0) {
-      plain = 0;
-      while (plain < end && printableAscii(row[plain].ch)) ++plain;
+      out = writeAsUtf8(out, end);
+    } else {
+      out += end;
     }
   }
 #else
   for (std::size_t i = 0; i < kColumns; ++i) {
     if (!showsBlank(row[i].ch)) end = i + 1;
   }
-#endif
-  out += plain;
-  for (std::size_t i = plain; i < end; ++i) {
+  for (std::size_t i = 0; i < end; ++i) {
     const unsigned char ch = row[i].ch;
-    if (printableAscii(ch)) {
+    if (ch >= 0x20 && ch < 0x7F) {
       *out++ = static_cast<char>(ch);
     } else {
       // The entry's four bytes at once: its three bytes and its size, which
@@ -211,6 +252,7 @@ void PlainText::writeRow(const ScreenRow& row) {
       out += u.size;
     }
   }
+#endif
   *out++ = '\n';
   outSize_ = static_cast<std::size_t>(out - out_.get());
   if (outSize_ >= kOutBlock) flushOutput();

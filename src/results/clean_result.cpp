@@ -143,7 +143,9 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
   ResultParts r;
   r.currencyFlag = currencyFlag;
   r.resultValue = quantity;
-  r.resultText = numberText(r.resultValue);
+  NumberTextAndValue shown = numberTextAndValue(r.resultValue);
+  r.resultText = std::move(shown.text);
+  r.resultTextValue = shown.value;
 
   if (r.resultValue > 1E-16 && r.resultValue < 1E16 && r.resultText.size() <= 9) r.exactFlag = true;
 

@@ -48,18 +48,39 @@ int fieldSize(int length) {
   return 21;
 }
 
+// The value the raw answer's leading number reads as, where the cleaning
+// knows it already: the raw answer is the result text, a blank and a target
+// that begins with a letter the number cannot take in (an exponent letter
+// only when a letter follows it, so that no exponent digits come).
+std::optional<double> rawAnswerValue(const ResultParts& parts, const ConversionState& state) {
+  if (!parts.resultTextValue) return std::nullopt;
+  const std::string_view number = withoutLeadingBlanks(parts.resultText);
+  const std::string_view raw = state.rawAnswerText;
+  if (raw.size() < number.size() + 2 || !raw.starts_with(number) || raw[number.size()] != ' ') return std::nullopt;
+  const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const std::string_view target = raw.substr(number.size() + 1);
+  const char first = target[0];
+  const bool exponentLetter = first == 'D' || first == 'd' || first == 'E' || first == 'e';
+  if (!isLetter(first) || (exponentLetter && (target.size() < 2 || !isLetter(target[1])))) return std::nullopt;
+  return parts.resultTextValue;
+}
+
 // The unrounded value as single precision shows it, its subnormal range
 // included, where it keeps fewer digits. A value beyond the range of single
 // precision (too large, or so small that it narrows to 0) keeps its seven
 // significant digits and its own exponent.
-Text singlePrecisionText(const ConversionState& state) {
+Text singlePrecisionText(const ResultParts& parts, const ConversionState& state) {
   double value = 0;
-  try {
-    value = textNumber(state.rawAnswerText);
-  } catch (const Fault&) {
-    // The 15-digit text of a value next to the largest double reads back
-    // beyond it; the value itself is still there.
-    value = state.quantity;
+  if (const std::optional<double> known = rawAnswerValue(parts, state)) {
+    value = *known;
+  } else {
+    try {
+      value = textNumber(state.rawAnswerText);
+    } catch (const Fault&) {
+      // The 15-digit text of a value next to the largest double reads back
+      // beyond it; the value itself is still there.
+      value = state.quantity;
+    }
   }
   if (std::fabs(value) <= FLT_MAX) {
     const float narrowed = static_cast<float>(value);
@@ -100,7 +121,7 @@ void showResult(const ResultParts& parts, const ConversionState& state, bool ver
     block.piece("  ").piece(state.toUnitText).endLine(";              ");
   }
 
-  block.piece("        or:  ").piece(singlePrecisionText(state)).piece(state.toUnitText);
+  block.piece("        or:  ").piece(singlePrecisionText(parts, state)).piece(state.toUnitText);
   block.endLine(",  (Single Precision);");
 
   block.piece("         x:  ").piece(state.rawAnswerText).endLine(",  (RAW answer!).");

@@ -186,6 +186,36 @@ TEST(NumberText, AgreesWithTheExactExpansion) {
   }
 }
 
+// The value given beside the text is the one reading the text gives, bit for
+// bit, and it is given wherever the last digit stands for 10^-22 to 10^22.
+TEST(NumberTextAndValue, TheTextAndTheValueItReadsBackAs) {
+  const double fixed[] = {0.0, -0.0, 0.5, -0.5, 99.779328, 2344.5777777777778, 1e-5, 1e-15, 1.25e-14,
+                          0.0123456789012345, 123456789012345.0, 1234567890123456.0, 1e20, 1.5e22, 1.5e23,
+                          1e-7, 1.23456789012345e-8, 1e300, 5e-324, 999999999999999.5, 1.7976931348623157e308};
+  std::vector<double> values(std::begin(fixed), std::end(fixed));
+  DoubleSampler sample(20261221, 1, 999999999999999ULL);
+  for (int i = 0; i < 200000; ++i) values.push_back(sample.next(i));
+  int given = 0;
+  int failures = 0;
+  for (const double x : values) {
+    const NumberTextAndValue shown = numberTextAndValue(x);
+    const Text text = numberText(x);
+    const ShownDigits digits = readShown(text);
+    const int lastPower = digits.lead - static_cast<int>(digits.digits.size()) + 1;
+    const bool expected = digits.digits.empty() || (lastPower >= -22 && lastPower <= 22);
+    if (shown.text != text || shown.value.has_value() != expected ||
+        (shown.value && test::bitsOf(*shown.value) != test::bitsOf(textNumber(text)))) {
+      if (++failures <= 10) ADD_FAILURE() << std::hexfloat << x << " shows " << shown.text;
+    }
+    given += shown.value ? 1 : 0;
+  }
+  EXPECT_GT(given, 50000);  // the sample reaches both sides of the range
+  EXPECT_EQ(numberTextAndValue(1.5e24).value, std::nullopt);  // its last digit stands for 10^23
+  EXPECT_EQ(numberTextAndValue(1.5e23).value, 1.5e23);
+  EXPECT_EQ(numberTextAndValue(1.5e22).value, 1.5e22);
+  EXPECT_THROW(numberTextAndValue(kNaN), Fault);
+}
+
 TEST(NumberText, RefusesNonFiniteValues) {
   EXPECT_THROW(numberText(kInf), Fault);
   EXPECT_THROW(numberText(-kInf), Fault);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -138,6 +140,52 @@ TEST(PlainText, ARowIsWrittenUpToItsLastCharacterThatShows) {
     }
     run.plain->finish(run.screen);
     EXPECT_EQ(run.written(), c.line + "\n") << c.line;
+  }
+}
+
+// Rows of every mix: a character beyond printable ASCII at each column, in
+// runs across the sixteen-column blocks, and rows of random characters,
+// each written as its characters' UTF-8 up to the last that shows.
+TEST(PlainText, RowsOfEveryMixAreWrittenCharacterForCharacter) {
+  std::vector<std::string> rows;
+  for (std::size_t k = 0; k < kColumns; ++k) {
+    std::string row(kColumns, 'a');
+    row[k] = '\xF1';
+    rows.push_back(row);
+    std::string run = std::string(k, 'b') + "\xC4\xC4\xC4";
+    run.resize(std::min(run.size(), static_cast<std::size_t>(kColumns)));
+    rows.push_back(run);
+    rows.push_back(std::string(k + 1, '\xCD'));
+  }
+  std::uint32_t seed = 24;
+  for (int i = 0; i < 2000; ++i) {
+    std::string row;
+    const int kind = i % 4;  // mostly ASCII, mostly not, any bytes, ASCII with blanks behind
+    for (std::size_t k = 0; k < kColumns; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      const unsigned r = seed >> 8;
+      unsigned char ch = static_cast<unsigned char>(32 + r % 95);
+      if ((kind == 0 && r % 23 == 0) || (kind == 1 && r % 3 != 0) || kind == 2) ch = static_cast<unsigned char>(r >> 12);
+      if (kind == 3 && k > (r >> 16) % kColumns) ch = ' ';
+      row.push_back(static_cast<char>(ch));
+    }
+    rows.push_back(row);
+  }
+  for (const std::string& row : rows) {
+    PlainRun run;
+    std::size_t end = 0;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      const auto ch = static_cast<unsigned char>(row[k]);
+      run.screen.cell(1, static_cast<int>(k) + 1).ch = ch;
+      if (!showsBlank(ch)) end = k + 1;
+    }
+    std::string line;
+    for (std::size_t k = 0; k < end; ++k) {
+      const Utf8Bytes& u = kCp437Utf8[static_cast<unsigned char>(row[k])];
+      line.append(u.bytes.data(), u.size);
+    }
+    run.plain->finish(run.screen);
+    ASSERT_EQ(run.written(), line + "\n") << line;
   }
 }
 

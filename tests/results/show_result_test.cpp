@@ -141,6 +141,29 @@ TEST(ShowResult, SinglePrecisionLine) {
   }
 }
 
+// The single-precision line is the raw answer's leading number narrowed: a
+// target that the reading of that number takes in (an exponent, digits
+// after a point) changes the value it shows, as it always has.
+TEST(ShowResult, SinglePrecisionLineReadsTheRawAnswer) {
+  struct TargetCase {
+    double value;
+    const char* target;
+    const char* text;
+  };
+  const TargetCase cases[] = {
+      {12.5, "Days", "1.250 000 E+1  "},        {12.5, "ExaMetres", "1.250 000 E+1  "},
+      {12.5, "E3", "1.250 000 E+4  "},          {12.5, "d-2", "1.250 000 E-1  "},
+      {12.5, "E", "1.250 000 E+1  "},           {12, ".5", "1.250 000 E+1  "},
+      {1.5e20, "E3", "1.500 000 E+20  "},      {12.5, "e 2 Feet", "1.250 000 E+3  "},
+      {2344.5777777777777, "Watts", "2.344 578 E+3  "},
+  };
+  for (const TargetCase& c : cases) {
+    SCOPED_TRACE(c.target);
+    Block b(c.value, false, c.target);
+    EXPECT_EQ(b.t.row(11), std::string("        or:  ") + c.text + c.target + ",  (Single Precision);");
+  }
+}
+
 TEST(ShowResult, VerboseClosingLine) {
   Block same(5, false, "KiloMetres PER Hour", true, "KiloMetres PER Hour");
   EXPECT_EQ(same.t.row(13), "KiloMetres PER Hour.");
