@@ -121,6 +121,41 @@ inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i col
 }
 #endif
 
+// Of the cells from `c` to before `end` of two rows, the first that are not
+// the same words, and the end of the last: `end`, and `c`, when there is
+// none. Eight at a time where the processor has SSE2.
+#if defined(__SSE2__)
+inline unsigned sameEight(const Cell* a, const Cell* b) {
+  const auto same = [](const Cell* x, const Cell* y) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(
+        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(y))))));
+  };
+  return same(a, b) | same(a + 4, b + 4) << 4;  // cell k as bit k
+}
+#endif
+
+int firstUnequal(const ScreenRow& a, const ScreenRow& b, int c, int end) {
+#if defined(__SSE2__)
+  for (; end - c >= 8; c += 8) {
+    const unsigned same = sameEight(a.data() + c, b.data() + c);
+    if (same != 0xffu) return c + std::countr_one(same);
+  }
+#endif
+  while (c < end && word(a[static_cast<std::size_t>(c)]) == word(b[static_cast<std::size_t>(c)])) ++c;
+  return c;
+}
+
+int unequalEnd(const ScreenRow& a, const ScreenRow& b, int c, int end) {
+#if defined(__SSE2__)
+  for (; end - c >= 8; end -= 8) {
+    const unsigned same = sameEight(a.data() + end - 8, b.data() + end - 8);
+    if (same != 0xffu) return end - 8 + 32 - std::countl_zero(~same & 0xffu);
+  }
+#endif
+  while (end > c && word(a[static_cast<std::size_t>(end - 1)]) == word(b[static_cast<std::size_t>(end - 1)])) --end;
+  return end;
+}
+
 // How many of the cells from `first` to before `end` look different in the
 // two rows (looksDifferent). (Loops the compiler runs several cells at a
 // time.)
@@ -366,8 +401,7 @@ void ScreenPainter::resetPen(UpdateBytes& out) {
   if (lineMode_) lineSet_ = caps_.resetAttributes.find(caps_.lineSetOff) != std::string::npos ? 0 : -1;
 }
 
-void ScreenPainter::usePen(const Cell& cell, UpdateBytes& out) {
-  if (penFits(cell)) return;
+void ScreenPainter::switchPen(const Cell& cell, UpdateBytes& out) {
   // From the pen of a cell's colours exactly (and one character set in
   // use) the change depends on that pen and the cell alone: made once, it
   // is sent again as it was.
@@ -526,8 +560,7 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   return how;
 }
 
-void ScreenPainter::moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
-  if (cursorRow_ == r && cursorColumn_ == c) return;
+void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
   // A line feed on the bottom row of the scroll region would scroll it.
   const bool downCrossesMargin = regionBottom_ < 0 || (cursorRow_ <= regionBottom_ && regionBottom_ < r);
   if (c == 0 && r == cursorRow_ + 1 && cursorColumn_ >= 0 && nextRowStart_ && !downCrossesMargin) {
@@ -1079,11 +1112,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, Upda
   ScreenRow& have = shownRow(r + 1);
   // The cells after the last that differs are the same already: the span
   // ends there.
-  int end = span.end;
-  while (end - 2 >= span.first && pairAt(want, static_cast<std::size_t>(end - 2)) == pairAt(have, static_cast<std::size_t>(end - 2))) {
-    end -= 2;
-  }
-  while (end > span.first && word(want[static_cast<std::size_t>(end - 1)]) == word(have[static_cast<std::size_t>(end - 1)])) --end;
+  const int end = unequalEnd(want, have, span.first, span.end);
   int tail = -1;
   bool canErase = false;
   bool planned = false;
@@ -1096,17 +1125,10 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, Upda
       shiftAt = ++nextShift < shifts ? shifts_[nextShift].at : kColumns;
       continue;
     }
-    // Equal cells four and two at a time.
+    // Past the cells that are the same already.
     const int limit = std::min(end, shiftAt);
-    while (c + 4 <= limit && pairAt(have, static_cast<std::size_t>(c)) == pairAt(want, static_cast<std::size_t>(c)) &&
-           pairAt(have, static_cast<std::size_t>(c + 2)) == pairAt(want, static_cast<std::size_t>(c + 2))) {
-      c += 4;
-    }
+    c = firstUnequal(want, have, c, limit);
     const std::size_t cc = static_cast<std::size_t>(c);
-    if (c + 1 < limit && pairAt(have, cc) == pairAt(want, cc)) {
-      c += 2;
-      continue;
-    }
     if (c >= limit) continue;
     if (sameLook(have[cc], want[cc])) {
       ++c;
@@ -1165,7 +1187,7 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   // again (a blank typed over a blank is sent as that blank).
   const int r = std::clamp(cursor.row, 1, kRows) - 1;
   const int c = std::clamp(cursor.column, 1, kColumns) - 1;
-  moveTo(r, c, &next.row(r + 1), out);
+  if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, &next.row(r + 1), out);
   const bool underline = cursor.startLine >= 5;
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {

@@ -176,8 +176,11 @@ class ScreenPainter {
   // True when the pen in force draws the cell as it should look.
   bool penFits(const Cell& cell) const { return penKnown_ && (penIndex(cell) == fitting_ || penFitsOther(cell)); }
   bool penFitsOther(const Cell& cell) const;
-  void usePen(const Cell& cell, UpdateBytes& out);
-  void changePen(const Cell& cell, UpdateBytes& out);  // usePen's work where the pen does not fit
+  void usePen(const Cell& cell, UpdateBytes& out) {
+    if (!penFits(cell)) switchPen(cell, out);
+  }
+  void switchPen(const Cell& cell, UpdateBytes& out);  // usePen where the pen does not fit
+  void changePen(const Cell& cell, UpdateBytes& out);  // switchPen's work for a change not made lately
   // The pen changes made lately from the pen of a cell's colours exactly,
   // by that pen's index, the cell's and whether it is a blank: the bytes,
   // and the pen after them.
@@ -256,7 +259,10 @@ class ScreenPainter {
   // The cheapest way from column `from` to `c` on row r within `budget`
   // bytes, its cost in `cost`; Cannot when there is none.
   Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
-  void moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out);
+  void moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
+    if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, rowCells, out);
+  }
+  void moveElsewhere(int r, int c, const ScreenRow* rowCells, UpdateBytes& out);  // moveTo from another place
   void putCell(int r, int c, const Cell& cell, UpdateBytes& out);
   void putLastCell(int r, int c, const Cell& cell, UpdateBytes& out);  // the bottom-right cell without a scroll
   // True when the character set in force is the one of the cell's glyph.

@@ -421,6 +421,43 @@ TEST(EmulatedTerminal, ScrollIsSentAsAScrollAndTheNewRows) {
   EXPECT_NE(t.sent().find("\x1b[1;25r"), std::string::npos);
 }
 
+// One cell changed anywhere on a full row (its character, or its colour
+// alone) is found wherever it stands and goes out alone, with a move to it;
+// two changed cells a row apart go out with no cell between them.
+TEST(EmulatedTerminal, ACellChangedAnywhereOnARowGoesOutAlone) {
+  EmulatedTerminal t("xterm-256color");
+  test::TestConsole tc;
+  Console& c = tc.console;
+  numberedScreen(c);
+  std::string row(kColumns, '.');
+  for (int k = 0; k < kColumns; ++k) row[static_cast<std::size_t>(k)] = static_cast<char>('a' + k % 26);
+  c.locate(5, 1);
+  c.write(row);
+  tc.screen.cursor.visible = false;
+  t.present(tc.screen);
+  for (int k = 0; k < kColumns; ++k) {
+    for (const bool colourOnly : {false, true}) {
+      Cell& cell = tc.screen.cell(5, k + 1);
+      if (colourOnly) {
+        cell.fg = 15;
+      } else {
+        cell.ch = '#';
+      }
+      const std::string bytes = t.present(tc.screen);
+      EXPECT_LE(bytes.size(), 16u) << k << ::testing::PrintToString(bytes);
+      EXPECT_EQ(difference(tc.screen, t.emulator, true), "") << k;
+    }
+  }
+  for (int k = 0; k + 2 < kColumns; k += 7) {
+    tc.screen.cell(6, k + 1).ch = '<';
+    tc.screen.cell(6, k + 3).ch = '>';
+    const std::string bytes = t.present(tc.screen);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '<') + std::count(bytes.begin(), bytes.end(), '>'), 2) << k;
+    EXPECT_LE(bytes.size(), 14u) << k << ::testing::PrintToString(bytes);
+    EXPECT_EQ(difference(tc.screen, t.emulator, true), "") << k;
+  }
+}
+
 TEST(EmulatedTerminal, UnchangedScreenSendsNothingAndAFullScreenIsOneWrite) {
   EmulatedTerminal t("xterm-256color");
   test::TestConsole tc;

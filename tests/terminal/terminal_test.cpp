@@ -151,6 +151,28 @@ TEST(Terminal, SendsOnlyWhatChanged) {
   EXPECT_LT(change.size(), 40u);
 }
 
+// What goes out when row 5 of the framed screen, shown already, gets
+// `text` from its first column ('*' before a letter: the letter in bright
+// white), the cursor hidden.
+std::string sentForRowFive(const char* text) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  s.cursor.visible = false;
+  t.terminal->present(s);
+  t.sent();
+  int column = 1;
+  for (const char* p = text; *p != 0; ++p) {
+    Cell& cell = s.cell(5, column++);
+    if (*p == '*') {
+      cell.fg = 15;
+      ++p;
+    }
+    cell.ch = static_cast<unsigned char>(*p);
+  }
+  t.terminal->present(s);
+  return t.sent();
+}
+
 TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortestMove) {
   // Text printed on a blank row: blanks between words go out again with the
   // words while that is no longer than a cursor move over them (4 bytes).
@@ -162,15 +184,7 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
   for (Case c : {Case{"12 Feet", "\x1b[5H12 Feet"}, Case{"a  b c", "\x1b[5Ha  b c"},
                  Case{"ab    cd", "\x1b[5Hab    cd"}, Case{"ab     cd", "\x1b[5Hab\x1b[5Ccd"},
                  Case{"x    ", "\x1b[5Hx"}}) {
-    FileTerminal t;
-    Screen s = framedScreen();
-    s.cursor.visible = false;
-    t.terminal->present(s);
-    t.sent();
-    for (std::size_t i = 0; c.text[i] != 0; ++i)
-      s.cell(5, static_cast<int>(i) + 1).ch = static_cast<unsigned char>(c.text[i]);
-    t.terminal->present(s);
-    EXPECT_EQ(t.sent(), c.sent) << c.text;
+    EXPECT_EQ(sentForRowFive(c.text), c.sent) << c.text;
   }
 }
 
@@ -189,22 +203,7 @@ TEST(Terminal, RunsOfTextChangeThePenWhereTheyStandAndSendEachChangeAlike) {
                  Case{"abcdefg\xb3hijklmn\xb3opqrstuvw", "\x1b[5Habcdefg\xe2\x94\x82hijklmn\xe2\x94\x82opqrstuvw"},
                  Case{"ab  *cd   *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md   \x1b[97me\x1b[93mf"},
                  Case{"ab  *cd     *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md\x1b[5C\x1b[97me\x1b[93mf"}}) {
-    FileTerminal t;
-    Screen s = framedScreen();
-    s.cursor.visible = false;
-    t.terminal->present(s);
-    t.sent();
-    int column = 1;
-    for (const char* p = c.text; *p != 0; ++p) {
-      Cell& cell = s.cell(5, column++);
-      if (*p == '*') {
-        cell.fg = 15;
-        ++p;
-      }
-      cell.ch = static_cast<unsigned char>(*p);
-    }
-    t.terminal->present(s);
-    EXPECT_EQ(t.sent(), c.sent) << c.text;
+    EXPECT_EQ(sentForRowFive(c.text), c.sent) << c.text;
   }
 }
 
