@@ -103,7 +103,8 @@ browser-driver:
 	fi
 
 # The program as users get it (the static Release build, which the test build
-# is not) through some of the same runs in tmux and through a pipe.
+# is not) through some of the same runs in tmux and through a pipe, and its
+# start-up's code first in its text.
 RELEASE_RUNS = startup conversion locale plain_text
 test-release: build
 	@./scripts/ensure-deps.sh test
@@ -114,6 +115,8 @@ test-release: build
 	done; \
 	./scripts/check.sh "release program, script forms" \
 		env ZX_SCRIPT_PROGRAM="$(abspath $(BUILD_DIR))/zephalux" $(TEST_DIR)/script_forms_tests || status=1; \
+	./scripts/check.sh "release program, start-up code first" \
+		bash tests/link/first_text_test.sh "$(BUILD_DIR)/zephalux" || status=1; \
 	exit $$status
 
 # The Debian package: lintian, its files, installing and removing it.

@@ -66,15 +66,16 @@ constexpr std::uint32_t kBlankLookBits = 0xff070000u;  // spare and background m
 constexpr std::uint32_t kGlyphBits = 0x0000ffffu;     // character and foreground
 static_assert(std::endian::native == std::endian::little, "cells are compared as little-endian words");
 
-bool wordLooksBlank(std::uint32_t w) { return (w & kCharacterBits) == ' ' || (w & kCharacterBits) == 0; }
-
-bool sameLook(std::uint32_t a, std::uint32_t b) {
-  if (a == b) return true;
-  if (((a ^ b) & kBlankLookBits) != 0) return false;
-  if (wordLooksBlank(a) && wordLooksBlank(b)) return true;
-  return ((a ^ b) & kGlyphBits) == 0;
+// Whether two words look different, without branches (so that a count of
+// them over a row runs several cells at a time).
+int looksDifferent(std::uint32_t a, std::uint32_t b) {
+  // What a blank shows differs, or the character and foreground do where
+  // the two are not both blanks (' ' and 0 differ in bit 5 only).
+  const std::uint32_t shows = ((a | b) & 0xdfu) == 0 ? kBlankLookBits : kBlankLookBits | kGlyphBits;
+  return ((a ^ b) & shows) != 0;
 }
-bool sameLook(const Cell& a, const Cell& b) { return sameLook(word(a), word(b)); }
+
+bool sameLook(const Cell& a, const Cell& b) { return looksDifferent(word(a), word(b)) == 0; }
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
@@ -83,16 +84,6 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
   std::uint64_t w;
   std::memcpy(&w, row.data() + c, sizeof w);
   return w;
-}
-
-// Whether two words look different, without branches (so that a count of
-// them over a row runs several cells at a time): sameLook negated.
-int looksDifferent(std::uint32_t a, std::uint32_t b) {
-  const std::uint32_t x = a ^ b;
-  // The same where what a blank shows is the same and either the character
-  // and foreground are too or both are blanks (' ' and 0 differ in bit 5
-  // only).
-  return !(((x & kBlankLookBits) == 0) & (((x & kGlyphBits) == 0) | (((a | b) & 0xdfu) == 0)));
 }
 
 #if defined(__SSE2__)
@@ -168,11 +159,11 @@ int differingCells(const ScreenRow& a, const ScreenRow& b, std::size_t first, st
 // How many cells of a row do not show as a blank whose look (background and
 // spare bits) is `blankLook`: those to write after a clear to that blank.
 int cellsAfterClear(const ScreenRow& row, std::uint32_t blankLook) {
+  // A blank's character is ' ' or 0, which differ in bit 5 only: such a
+  // cell leaves none of the bits of 0xdf and the look's bits as they are
+  // in `blankLook` (which has no character bits).
   int count = 0;
-  for (std::size_t c = 0; c < kColumns; ++c) {
-    const std::uint32_t w = word(row[c]);
-    count += ((w & 0xdfu) != 0) | ((w & kBlankLookBits) != blankLook);
-  }
+  for (std::size_t c = 0; c < kColumns; ++c) count += (word(row[c]) & (kBlankLookBits | 0xdfu)) != blankLook;
   return count;
 }
 

@@ -157,17 +157,16 @@ void setModes(int fd, int when, const termios& modes) {
 // The terminal or pipe behind `fd` opened again, without blocking: a
 // description of the backend's own, whose status flags it may change
 // without touching the one the shell shares. -1 when it cannot be.
+// It is opened through /proc/self/fd: one call, which reaches the same
+// terminal or pipe wherever its name is (a pipe opened without blocking
+// does not wait for a new writer when its writer has gone). Without /proc
+// a terminal is opened by its name.
 int openAgain(int fd, int access) {
   const int flags = access | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  int own = -1;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  int own = ::open(self.c_str(), flags);
   char path[256];
-  if (::isatty(fd) && ::ttyname_r(fd, path, sizeof path) == 0) own = ::open(path, flags);
-  if (own < 0) {
-    // Also a pipe: opened without blocking, a pipe whose writer has gone
-    // does not wait for a new one.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    own = ::open(self.c_str(), flags);
-  }
+  if (own < 0 && ::isatty(fd) && ::ttyname_r(fd, path, sizeof path) == 0) own = ::open(path, flags);
   return own;
 }
 
@@ -189,22 +188,31 @@ class Terminal::SignalPipe {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a signal ends a blocked read() or poll()
-    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
-      sigaction(kCaughtSignals[i], nullptr, &previous_[i]);
-      caught_[i] = previous_[i].sa_handler != SIG_IGN;
-      if (caught_[i]) sigaction(kCaughtSignals[i], &action, nullptr);
-    }
     struct sigaction fatal {};
     fatal.sa_handler = onFatalSignal;
     sigemptyset(&fatal.sa_mask);
     sigaddset(&fatal.sa_mask, SIGTTOU);  // the modes are put back from the background too
     fatal.sa_flags = 0;
     fatalRestore.armed = 0;
-    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-      sigaction(kFatalSignals[i], nullptr, &fatalRestore.previous[i]);
-      fatalRestore.caught[i] = fatalRestore.previous[i].sa_handler != SIG_IGN;
-      if (fatalRestore.caught[i]) sigaction(kFatalSignals[i], &fatal, nullptr);
+    // Each handler goes in with the one call that also tells the action
+    // before it, the signals held back meanwhile. Where that action was to
+    // ignore the signal it is put back at once, and a signal of that kind
+    // that came in between is dropped with it (setting a signal ignored
+    // drops one that is pending): the signal stays ignored throughout. The
+    // others that came in between reach their new handlers once the
+    // signals are let through again.
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (int signalNumber : kCaughtSignals) sigaddset(&held, signalNumber);
+    for (int signalNumber : kFatalSignals) sigaddset(&held, signalNumber);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before);
+    for (std::size_t i = 0; i < kCaughtSignals.size(); ++i) {
+      caught_[i] = catchUnlessIgnored(kCaughtSignals[i], action, previous_[i]);
     }
+    for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+      fatalRestore.caught[i] = catchUnlessIgnored(kFatalSignals[i], fatal, fatalRestore.previous[i]);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   ~SignalPipe() {
     fatalRestore.armed = 0;
@@ -235,6 +243,15 @@ class Terminal::SignalPipe {
   }
 
  private:
+  // `signalNumber` given `action`, unless it was ignored, which it stays;
+  // `previous` is the action it had. True when it is caught now.
+  static bool catchUnlessIgnored(int signalNumber, const struct sigaction& action, struct sigaction& previous) {
+    sigaction(signalNumber, &action, &previous);
+    if (previous.sa_handler != SIG_IGN) return true;
+    sigaction(signalNumber, &previous, nullptr);
+    return false;
+  }
+
   std::array<int, 2> fds_{-1, -1};
   std::array<struct sigaction, kCaughtSignals.size()> previous_{};
   std::array<bool, kCaughtSignals.size()> caught_{};
@@ -264,7 +281,8 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
   inFd_ = fileno(setup_.in);
   outFd_ = fileno(setup_.out);
   writeFd_ = outFd_;
-  if (::isatty(outFd_)) {
+  const bool outTerminal = ::isatty(outFd_);
+  if (outTerminal) {
     // The terminal opened again, for writes of our own that never block:
     // a terminal that stops reading (Ctrl-S) cannot hold a signal up. The
     // descriptor found stays as it is; the shell shares it.
@@ -279,7 +297,7 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
 
   // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
   // carriage return, and a line feed that only moves down.
-  int modesFd = ::isatty(outFd_) ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
+  int modesFd = outTerminal ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
   if (modesFd >= 0) {
     auto modes = std::make_unique<Modes>();
     if (::tcgetattr(modesFd, &modes->found) == 0) {
@@ -319,10 +337,10 @@ void Terminal::openOwnInput() {
   struct stat st {};
   if (::fstat(inFd_, &st) == 0 && (::isatty(inFd_) || S_ISFIFO(st.st_mode))) {
     const int own = openAgain(inFd_, O_RDONLY);
-    const int flags = own >= 0 ? ::fcntl(own, F_GETFL) : -1;
-    if (flags >= 0 && ::fcntl(own, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    // Its status flags are the ones it was opened with, but blocking.
+    if (own >= 0 && ::fcntl(own, F_SETFL, O_RDONLY) == 0) {
       readFd_ = own;
-      readFlags_ = flags & ~O_NONBLOCK;
+      readFlags_ = O_RDONLY;
       ownReadFd_ = true;
     } else if (own >= 0) {
       ::close(own);
