@@ -53,6 +53,7 @@ void agreeFirstWord(TargetText target, double quantity) {
 }  // namespace
 
 Refused checkDimensionBalance(const UnitCatalogue& catalogue, const DimensionVector& balance) {
+  if (balance == DimensionVector{}) return std::nullopt;  // the two sides agree, as they mostly do
   Refusal refusal{RefusalKind::DimensionMismatch, {}};
   for (int j = 0; j < kDimensionCount; ++j) {
     if (balance[j] == 0) continue;

@@ -36,7 +36,7 @@ struct SideTexts {
 
   // The whole text into `out`, with `pending` (when given) as one more
   // denominator term.
-  void writeWithDenominator(Text& out, const Text* pending) const {
+  void writeWithDenominator(Text& out, const std::string_view* pending) const {
     out.clear();
     if (!numerator.empty()) out.append(numerator).append(1, ' ');
     out.append("PER ").append(denominator);
@@ -54,8 +54,8 @@ struct SideTexts {
 struct TermPieces {
   UnitWord word;
   Text rest;  // what is left of the word once a prefix is taken off
-  Text prefixSpelling;
-  Text powerText;
+  std::string_view prefixSpelling;  // the catalogue's long spelling of the prefix
+  std::string_view powerText;       // the typed power, from its "^"
 };
 
 class Parser {
@@ -109,12 +109,12 @@ class Parser {
 
     std::string_view term = typed;
     if (std::size_t caret = typed.find('^'); caret != std::string_view::npos) {
-      p_.powerText.assign(typed.substr(caret));
+      p_.powerText = typed.substr(caret);
       power = textNumber(typed.substr(caret + 1));
       if (power == 0) return refusal(RefusalKind::PowerError, "Power error in term `" + Text(typed) + "'");
       term = typed.substr(0, caret);
     } else {
-      p_.powerText.clear();
+      p_.powerText = {};
     }
 
     UnitWord& word = p_.word;
@@ -130,7 +130,7 @@ class Parser {
       // the short one.
       const auto index = static_cast<std::size_t>(prefix - catalogue_.prefixes.data());
       p_.prefixSpelling = catalogue_.prefixes[index & ~std::size_t{1}].spelling;
-      word.unitSpelling.assign(word.term, length);
+      word.unitSpelling = std::string_view(word.term).substr(length);
       showInterimTexts();
       copyText(p_.rest, std::string_view(word.term).substr(length));
       prefixes.take(prefix->value);
@@ -241,9 +241,9 @@ class Parser {
     if (side_ < 0) showTerms(s_.toUnitText);
     shownAny_ = true;
     termsToShow_ = true;
-    p_.prefixSpelling.clear();
-    p_.word.unitSpelling.clear();
-    p_.powerText.clear();
+    p_.prefixSpelling = {};
+    p_.word.unitSpelling = {};
+    p_.powerText = {};
     p_.word.typedSuffix = {};
   }
 

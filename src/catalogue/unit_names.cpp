@@ -218,9 +218,9 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   const double q = numberValue;
   // The word is rewritten in `word.term`; `typed` stays as it was, for the
   // names the rewriting hides.
+  word.unitSpelling = {};
   copyText(word.term, typed);
   word.unit.reset();
-  word.unitSpelling.clear();
   if (q > 1) {
     word.whatSuffix = kPlural;
   } else {

@@ -14,7 +14,10 @@ namespace zx {
 struct UnitWord {
   std::optional<int> unit;         // the catalogue index; nothing when no unit is found
   Text term;                       // the word as rewritten; after a miss the prefix search goes on with it
-  Text unitSpelling;               // the unit's spelling as shown
+  // The unit's spelling as shown: the catalogue's name of the unit or a
+  // fixed irregular spelling (or, while a parse shows a term whose prefix is
+  // taken off, the rest of `term` after the prefix).
+  std::string_view unitSpelling;
   // The plural endings shown on the WHAT line and on the TO line: each
   // one of the fixed endings "", "s" and "es".
   std::string_view whatSuffix;

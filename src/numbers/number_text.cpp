@@ -502,6 +502,13 @@ bool isDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 bool isSkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isExponentLetter(char c) { return (c | 0x20) == 'd' || (c | 0x20) == 'e'; }
 
+// The position of the first character of `text` from `at` on that is not
+// passed over inside a number (a blank, tab or line end); the end if none.
+std::size_t pastBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && isSkippedInNumber(text[at])) ++at;
+  return at;
+}
+
 // The leading number of the text as scanTypedNumber reads it, by a straight
 // loop over the shape numbers mostly have: digits with at most one point
 // from the first character on, then an exponent letter with an optional
@@ -517,15 +524,16 @@ bool scanPlainNumber(std::string_view text, QuickNumber& q) {
   // 19 digits count the value is left to the full reading anyway.
   std::uint64_t mantissa = 0;
   std::size_t i = 0;
-  for (unsigned d; i < n && (d = static_cast<unsigned char>(chars[i]) - unsigned{'0'}) <= 9; ++i) {
-    mantissa = mantissa * 10 + d;
-  }
+  const auto takeDigits = [&] {
+    for (unsigned d; i < n && (d = static_cast<unsigned char>(chars[i]) - unsigned{'0'}) <= 9; ++i) {
+      mantissa = mantissa * 10 + d;
+    }
+  };
+  takeDigits();
   const std::size_t integerEnd = i;
   const bool point = i < n && chars[i] == '.';
   const std::size_t fractionBegin = point ? ++i : i;
-  for (unsigned d; i < n && (d = static_cast<unsigned char>(chars[i]) - unsigned{'0'}) <= 9; ++i) {
-    mantissa = mantissa * 10 + d;
-  }
+  takeDigits();
   if (i == 0) return false;  // a sign, a blank or no number: the full rules
   const std::size_t fractionDigits = i - fractionBegin;
   q.anyDigit = integerEnd + fractionDigits > 0;
@@ -542,21 +550,27 @@ bool scanPlainNumber(std::string_view text, QuickNumber& q) {
   if (i == n) return true;
   if (isSkippedInNumber(chars[i])) {
     // Blanks are passed over: the number ends unless it goes on after them.
-    std::size_t j = i + 1;
-    while (j < n && isSkippedInNumber(chars[j])) ++j;
+    const std::size_t j = pastBlanks(text, i);
     if (j == n) return true;
     const char next = chars[j];
     return !(isDecimalDigit(next) || (next == '.' && !point) || (isExponentLetter(next) && q.anyDigit));
   }
   if (!q.anyDigit || !isExponentLetter(chars[i])) return true;
+  // The exponent: blanks before its sign or its digits are the full rules'.
   std::size_t k = i + 1;
+  if (k < n && isSkippedInNumber(chars[k])) return false;
   bool negativeExponent = false;
-  if (k < n && (chars[k] == '+' || chars[k] == '-')) negativeExponent = chars[k++] == '-';
+  if (k < n && (chars[k] == '+' || chars[k] == '-')) {
+    negativeExponent = chars[k++] == '-';
+    if (k < n && isSkippedInNumber(chars[k])) return false;
+  }
   int exponent = 0;  // held below a power that decides anything
   for (; k < n && isDecimalDigit(chars[k]); ++k) {
     if (exponent < 100'000) exponent = exponent * 10 + (chars[k] - '0');
   }
-  if (k < n && isSkippedInNumber(chars[k])) return false;  // the exponent may go on after a blank
+  // Blanks after the digits are passed over: the exponent ends unless more
+  // digits follow them.
+  if (const std::size_t j = pastBlanks(text, k); j > k && j < n && isDecimalDigit(chars[j])) return false;
   q.power += negativeExponent ? -exponent : exponent;
   return true;
 }

@@ -33,12 +33,14 @@ constexpr std::array<std::uint32_t, 256> kUtf8Words = [] {
   return words;
 }();
 
-static_assert([] {
-  for (std::uint32_t i = 32; i < 127; ++i) {
-    if (kUtf8Words[i] != (1u << 24 | i)) return false;
-  }
-  return true;
-}(), "printable ASCII is itself in UTF-8");
+static_assert(
+    [] {
+      for (std::uint32_t i = 32; i < 127; ++i) {
+        if (kUtf8Words[i] != (1u << 24 | i)) return false;
+      }
+      return true;
+    }(),
+    "printable ASCII is itself in UTF-8");
 
 // The line-drawing letters of the box and line characters 179 (│) to 218 (┌).
 constexpr std::string_view kLineLetters =
@@ -103,7 +105,8 @@ inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i col
   const __m128i lookSame = _mm_cmpeq_epi32(
       _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero);
   const __m128i bothBlank = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero);
-  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
+  const __m128i printable =
+      _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
   const __m128i plain = _mm_andnot_si128(_mm_or_si128(lookSame, bothBlank), _mm_and_si128(inColours, printable));
   const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ch, zero), zero));
   std::memcpy(to, &four, sizeof four);
@@ -112,19 +115,21 @@ inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i col
 }
 #endif
 
-// Of the cells from `c` to before `end` of two rows, the first that are not
-// the same words, and the end of the last: `end`, and `c`, when there is
-// none. Eight at a time where the processor has SSE2.
 #if defined(__SSE2__)
+// Which of the eight cells from `a` are the same words as those from `b`,
+// cell k as bit k.
 inline unsigned sameEight(const Cell* a, const Cell* b) {
   const auto same = [](const Cell* x, const Cell* y) {
-    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(
-        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(y))))));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(x)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(y))))));
   };
-  return same(a, b) | same(a + 4, b + 4) << 4;  // cell k as bit k
+  return same(a, b) | same(a + 4, b + 4) << 4;
 }
 #endif
 
+// Of the cells from `c` to before `end` of two rows, the first that are not
+// the same words, and the end of the last: `end`, and `c`, when there is
+// none. Eight at a time where the processor has SSE2.
 int firstUnequal(const ScreenRow& a, const ScreenRow& b, int c, int end) {
 #if defined(__SSE2__)
   for (; end - c >= 8; c += 8) {
@@ -968,10 +973,10 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // would start (one character set in use). Cells that already look right
   // end it, unless they are a stretch short enough that writing it again is
   // the cheapest move to a character after it, which the run then writes as
-  // well. Its characters go straight into the update; what
-  // the loop needs of the painter is held in locals, which the characters'
-  // stores cannot touch. The painter's copy of the row is brought up to
-  // date by paintRow once the row is done.
+  // well. Its characters go straight into the update; what the loop needs
+  // of the painter is held in locals, which the characters' stores cannot
+  // touch. The painter's copy of the row is brought up to date by paintRow
+  // once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
   const ScreenRow& have = shown_.row(r + 1);
   constexpr std::size_t kRoom = 3 * kColumns + sizeof(std::uint32_t);  // a whole glyph word past the last character
@@ -1037,14 +1042,12 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
       if (from + n >= stop || bytes > reprintLimit) break;
       const std::uint32_t after = word(from[n]);
       if ((after & 0xdfu) == 0 || !different(after, word(shown[n]))) break;
-      if (after >> 8 != fitting) {
-        // A character in other colours after it: the stretch is the
-        // cheapest move to it, and the pen changes there (below).
-        if (lineMode) break;
-        for (; n > 0; --n, ++from, ++shown) put(word(*from));
-        break;
-      }
+      // Before a character in other colours the stretch is the cheapest move
+      // to it too; the pen changes there (below).
+      const bool otherColours = after >> 8 != fitting;
+      if (otherColours && lineMode) break;
       for (; n > 0; --n, ++from, ++shown) put(word(*from));
+      if (otherColours) break;
     }
     c = static_cast<int>(from - want.data());
     if (c >= runEnd) break;

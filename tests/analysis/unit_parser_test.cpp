@@ -110,6 +110,25 @@ TEST(ParsesWhat, NumeratorStartsEmptyAtEveryParse) {
   EXPECT_EQ(s.sourceUnitText, "PER Hour");
 }
 
+// A term whose rest after a prefix names no unit is shown as far as it got:
+// the prefix by its long spelling, then the rest of the word as typed with
+// the ending of the side (a denominator term shows its prefix alone).
+TEST(ParsesWhat, ShowsAPrefixedTermThatNamesNoUnitAsFarAsItGot) {
+  const struct {
+    const char* spec;
+    const char* shown;
+  } cases[] = {{"kiloxyz", "Kiloxyzs"}, {"n", "Nanos"}, {"m kilox", "Metres Kiloxs"}, {"per kiloq", "PER Kilo"}};
+  for (const auto& c : cases) {
+    test::AnsweringQuestions q;
+    ConversionState s = whatState("5 ", 5);
+    const Refused refusal = parseInto(defaultCatalogue(), q, s, c.spec, ParseSide::What);
+    ASSERT_TRUE(refusal.has_value()) << c.spec;
+    EXPECT_EQ(refusal->kind, RefusalKind::UndefinedUnit) << c.spec;
+    EXPECT_EQ(s.sourceUnitText, c.shown) << c.spec;
+    EXPECT_EQ(s.previousInput, std::string("5 ") + c.shown) << c.spec;
+  }
+}
+
 // The number part is read once a conversion: each WHAT parse reads it
 // afresh, and the TO parse after it goes by what the WHAT parse read.
 TEST(ParsesWhat, ReadsTheNumberPartAfreshAndTheToSideKeepsIt) {

@@ -360,7 +360,7 @@ std::optional<double> fullReading(std::string_view text) {
 TEST(TextNumber, ReadsTextsOfEveryShapeAsTheFullReadingDoes) {
   const std::string fixed[] = {"62 ", "62 MILES", "62 e2", "62 Days", "62 5", "62 .5", "6.2 .5", "1e 5", "1e- 5",
                                "1e5 3", "1e5 x", "1e+", ". 5", ".e5", "5.81775414098982D-02 Pounds", "99.779328 K",
-                               "1 D 3", "1\t\r\n2", "7-2", "1.2.3", "1.2 .3", "-1", " 1", "1D400", "1E308 5"};
+                               "1 D 3", "1\t\r\n2", "7-2", "1.2.3", "1.2 .3", "-1", " 1", "1D400", "1E308 5", "1e +5", "1e+ 5", "1e5  x", "1e5 \t6", "5.81775414098982D-02 Pounds PER Inches^2"};
   std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
   constexpr std::string_view kAlphabet = "0123456789012345678901234567890.....  \t\n\r+-DdEeKx";
   std::mt19937_64 random(2468);

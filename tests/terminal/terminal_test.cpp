@@ -198,11 +198,12 @@ TEST(Terminal, RunsOfTextChangeThePenWhereTheyStandAndSendEachChangeAlike) {
     const char* text;  // '*' before a letter: the letter in bright white
     const char* sent;
   };
-  for (Case c : {Case{"*Hand *Hectare *Henry", "\x1b[5H\x1b[97mH\x1b[93mand \x1b[97mH\x1b[93mectare \x1b[97mH\x1b[93menry"},
-                 Case{"*a*b*c abcdefghijklmnopq", "\x1b[5H\x1b[97mabc \x1b[93mabcdefghijklmnopq"},
-                 Case{"abcdefg\xb3hijklmn\xb3opqrstuvw", "\x1b[5Habcdefg\xe2\x94\x82hijklmn\xe2\x94\x82opqrstuvw"},
-                 Case{"ab  *cd   *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md   \x1b[97me\x1b[93mf"},
-                 Case{"ab  *cd     *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md\x1b[5C\x1b[97me\x1b[93mf"}}) {
+  for (Case c :
+       {Case{"*Hand *Hectare *Henry", "\x1b[5H\x1b[97mH\x1b[93mand \x1b[97mH\x1b[93mectare \x1b[97mH\x1b[93menry"},
+        Case{"*a*b*c abcdefghijklmnopq", "\x1b[5H\x1b[97mabc \x1b[93mabcdefghijklmnopq"},
+        Case{"abcdefg\xb3hijklmn\xb3opqrstuvw", "\x1b[5Habcdefg\xe2\x94\x82hijklmn\xe2\x94\x82opqrstuvw"},
+        Case{"ab  *cd   *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md   \x1b[97me\x1b[93mf"},
+        Case{"ab  *cd     *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md\x1b[5C\x1b[97me\x1b[93mf"}}) {
     EXPECT_EQ(sentForRowFive(c.text), c.sent) << c.text;
   }
 }
