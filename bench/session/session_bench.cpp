@@ -392,14 +392,18 @@ std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversi
 
 // Spawn to the first prompt drawn (the program waits for its first key), or
 // for a program that only prints, to its end; the median of 41 starts, the
-// programs started in turns.
-std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::string>, bool>>& programs) {
+// programs started in turns. `faults`: the page faults a program that waits
+// has taken by then (in its last start), -1 for one that ends.
+std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::string>, bool>>& programs,
+                              std::vector<long long>& faults) {
   std::vector<std::vector<double>> times(programs.size());
+  faults.assign(programs.size(), -1);
   for (int i = 0; i < 41; ++i) {
     for (std::size_t p = 0; p < programs.size(); ++p) {
       Session s(programs[p].first);
       if (programs[p].second) {
         s.settle();
+        faults[p] = s.minorFaults();
       } else {
         s.finish();
       }
@@ -658,7 +662,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::vector<std::string>, bool>> starting = {
       {{argv[1]}, true}, {{"/bin/echo", "a line"}, false}, {{promptFloor}, true}};
   if (units) starting.push_back({units->argv, true});
-  const std::vector<double> starts = startupMs(starting);
+  std::vector<long long> startFaults;
+  const std::vector<double> starts = startupMs(starting, startFaults);
   const double ourStart = starts[0];
   const double floorStart = starts[1];
   const double promptStart = starts[2];
@@ -731,6 +736,8 @@ int main(int argc, char** argv) {
   std::printf("  %-58s %+15.2f ms   %s\n", "start-up to the rate dialog, above the static prompt floor",
               ourStart - promptStart, "<= +0.10 ms");
   std::printf("  %-58s %18s\n", "  (instructions to the rate dialog)", counted(static_cast<double>(screens.startInstructions)));
+  std::printf("  %-58s %8lld / %lld\n", "  (page faults from the fork: rate dialog / floor prompt)", startFaults[0],
+              startFaults[2]);
   std::printf("  %-58s %15.3f ms   %s\n", "first fault trap, CPU", screens.firstFaultCpuUs / 1e3, "<= 0.1 ms");
   std::printf("  %-58s %8.3f / %.3f ms\n", "  (CPU of the first / the second fault trap, medians)",
               screens.firstFaultCpuUs / 1e3, screens.secondFaultCpuUs / 1e3);
