@@ -67,8 +67,10 @@ Step modeStatus(Session& s) {
 Step modeLine(Session& s) {
   Console& c = s.console;
   RunState& run = s.run;
-  static const Text kVerboseModeLine = repeatChar("─"_cp, 66) + "Verbose mode:";
-  static const Text kBriefModeLine = repeatChar("─"_cp, 68) + "Brief mode:";
+  static const PreparedText kVerboseModeLine{repeatChar("─"_cp, 66) + "Verbose mode:", kNormalColours};
+  static const PreparedText kBriefModeLine{repeatChar("─"_cp, 68) + "Brief mode:", kNormalColours};
+  static const PreparedText kStatusBars[] = {{kStatusBarFirstCycle, kStatusBarColours},
+                                             {kStatusBarAfterCycle, kStatusBarColours}};
   if (run.mode == OutputMode::Verbose) {
     c.print(kVerboseModeLine);
   } else {
@@ -78,7 +80,7 @@ Step modeLine(Session& s) {
   int r = c.cursorRow();
   c.locate(kRows, 1);
   c.setColours(kStatusBarColours);
-  c.write(run.cycleCompletedMark ? kStatusBarAfterCycle : kStatusBarFirstCycle);
+  c.write(kStatusBars[run.cycleCompletedMark ? 1 : 0]);
   c.setColours(kNormalColours);
   c.locate(r - 1, 1, true, kBlockCursor);
   if (run.mode == OutputMode::Brief) return Step::BriefWhatPrompt;
@@ -92,7 +94,7 @@ Step modeLine(Session& s) {
 }
 
 Step briefWhatPrompt(Session& s) {
-  static const Text kPromptLine = withBlanks(kBriefPrompt, 64);
+  static const PreparedText kPromptLine{withBlanks(kBriefPrompt, 64), kNormalColours};
   s.console.print(kPromptLine);
   return Step::WhatRead;
 }

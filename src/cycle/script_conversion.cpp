@@ -237,7 +237,7 @@ void convertLines(const UnitCatalogue& catalogue, const ScriptAsk& ask, Conversi
   }
 
   removeUnderscores(line);
-  line = filterNumberPart(std::move(line), kNumberCharacters);
+  line = filterNumberPart(std::move(line));
   const std::size_t blank = line.empty() ? Text::npos : std::string_view(line).substr(0, line.size() - 1).find(' ');
   if (blank == Text::npos) return reply.refused(inputErrorHelp(typedWhatLine(ask.what)));
   cv.previousInput = line;

@@ -22,6 +22,12 @@ constexpr std::string_view kToStatusBar =
     "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp;
 static_assert(kToStatusBar.size() == 80);
 
+// A row of blanks in the colours of the text, as the TO stage clears rows.
+const PreparedText& blankRow() {
+  static const PreparedText kBlankRow{blanks(kColumns), kNormalColours};
+  return kBlankRow;
+}
+
 constexpr Keyword kDigitFirst{Keyword::Compare::FirstCharacterOf, {"0123456789"}};
 constexpr Keyword kSignFirst{Keyword::Compare::FirstCharacterOf, {"-+"}};
 constexpr Keyword kExitWords{Keyword::Compare::Exact, {"END", "EXIT"}};
@@ -134,7 +140,7 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   run.currentRow -= static_cast<int>(c.screen().scrollCount() - scrollsAtTheToLine);
   const int row = run.currentRow - 1;
   c.locate(row, 1);
-  c.print(blanks(80));
+  c.print(blankRow());
   c.locate(row, 1);
   c.print(cv.toUnitText);
 
@@ -172,10 +178,11 @@ Step toStage(Session& s) {
   c.locate(kRows, 1);
   c.setColours(kStatusBarColours);
   s.run.cycleCompletedMark = false;
-  c.write(kToStatusBar);
+  static const PreparedText kStatusBar{kToStatusBar, kStatusBarColours};
+  c.write(kStatusBar);
   c.setColours(kNormalColours);
   c.locate(r - 2, 1, true, kBlockCursor);
-  c.print(blanks(80));
+  c.print(blankRow());
   c.locate(r - 1, 1, true, kBlockCursor);
   c.print(s.conversion.previousInput);
   s.conversion.irregularSpelling = false;
@@ -185,7 +192,7 @@ Step toStage(Session& s) {
 }
 
 Step briefToPrompt(Session& s) {
-  static const Text kPrompt = withBlanks(" CONVERT TO?", 68);
+  static const PreparedText kPrompt{withBlanks(" CONVERT TO?", 68), kNormalColours};
   s.console.print(kPrompt);
   return Step::ToRead;
 }

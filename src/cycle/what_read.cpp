@@ -76,15 +76,26 @@ void replaceCubicCentimetresAtEnd(Text& line) {
   }
 }
 
-Text filterNumberPart(Text text, std::string_view allowed) {
+namespace {
+
+// The characters of kNumberCharacters, as a table of the code page.
+constexpr std::array<bool, 256> kNumberCharacterTable = [] {
+  std::array<bool, 256> table{};
+  for (const char c : kNumberCharacters) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+}  // namespace
+
+Text filterNumberPart(Text text) {
   // Characters only drop out, so the kept ones move down within the text.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char ch = text[i];
-    if (allowed.find(ch) != std::string_view::npos) {
+    if (kNumberCharacterTable[static_cast<unsigned char>(ch)]) {
       text[kept++] = ch;
     } else if (ch == ' ') {
-      text.erase(kept, i - kept);
+      if (kept < i) text.erase(kept, i - kept);
       return text;
     }
   }
@@ -236,7 +247,7 @@ Step analyseLine(Session& s) {
 
   removeUnderscores(line);
   run.typedWhatLine = line;
-  line = filterNumberPart(std::move(line), kNumberCharacters);
+  line = filterNumberPart(std::move(line));
 
   // Split at the first blank before the last position.
   std::size_t blank = line.empty() ? Text::npos : std::string_view(line).substr(0, line.size() - 1).find(' ');

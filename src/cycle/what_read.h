@@ -41,10 +41,11 @@ void replaceCubicCentimetresAtEnd(Text& line);
 // split at: the line with the error marker, then the help.
 std::vector<Text> inputErrorHelp(const Text& text);
 
-// Keeps the characters of `allowed` before the first blank; the blank and
-// everything after it pass unchanged; other characters are dropped. The
-// text is filtered in place: a caller that hands it over makes no copy.
-Text filterNumberPart(Text text, std::string_view allowed);
+// Keeps the characters of kNumberCharacters before the first blank; the
+// blank and everything after it pass unchanged; other characters are
+// dropped. The text is filtered in place: a caller that hands it over makes
+// no copy.
+Text filterNumberPart(Text text);
 
 // The input-error help printed over the refused WHAT line.
 void showInputErrorHelp(Console& console, const Text& text);

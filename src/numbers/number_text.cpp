@@ -248,10 +248,10 @@ bool firstDroppedIsExact(int scale, int power) { return scale == 0 || power - 1 
 // once, each division by 100 or 10 a multiplication and a shift that is
 // exact for the lane's range.
 std::uint64_t eightDigits(std::uint64_t v) {
-  const std::uint64_t halves = (v / 10000) | ((v % 10000) << 32);  // two lanes below 10^4
+  const std::uint64_t halves = (v / 10000) | ((v % 10000) << 32);                // two lanes below 10^4
   const std::uint64_t high2 = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;  // each lane / 100
-  const std::uint64_t quarters = high2 | ((halves - 100 * high2) << 16);   // four lanes below 100
-  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;  // each lane / 10
+  const std::uint64_t quarters = high2 | ((halves - 100 * high2) << 16);         // four lanes below 100
+  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;   // each lane / 10
   return tens | ((quarters - 10 * tens) << 8);
 }
 
@@ -674,8 +674,10 @@ Text scientificText(double x) {
   significantDigits(x, 7, d);
   if (d.isZero()) return "0.000 000 E+0  ";
   // The seven digits from the first, in the picture's groups.
-  char seven[7];
-  for (int i = 0; i < 7; ++i) seven[i] = static_cast<char>('0' + d.digitAt(d.lead - i));
+  // The digits held (at most seven), then zeros.
+  char seven[8];
+  std::memcpy(seven, d.digits, sizeof seven);
+  for (int i = d.count; i < 7; ++i) seven[i] = '0';
   TextBuilder out;
   if (x < 0) out.add('-');
   out.add(seven[0]);

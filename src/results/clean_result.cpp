@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "numbers/number_text.h"
@@ -52,6 +53,21 @@ void groupFraction(Text& fraction, std::string_view exponent) {
   grouped[n++] = ' ';
   fraction.assign(grouped.data(), n);
   if (!exponent.empty()) fraction.append(exponent);
+}
+
+// The value of a number text's whole part: its sign character and the
+// digits before the point or the exponent, at most fifteen of them (none
+// for a value below 1), which a double holds exactly, as reading the text
+// gives it.
+double wholePartValue(std::string_view signAndDigits) {
+  if (signAndDigits.size() > 16) return textNumber(signAndDigits);
+  std::uint64_t digits = 0;
+  for (const char c : signAndDigits.substr(1)) {
+    if (c < '0' || c > '9') return textNumber(signAndDigits);
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  const auto value = static_cast<double>(digits);
+  return signAndDigits[0] == '-' && digits != 0 ? -value : value;
 }
 
 // The value made the whole number `whole`, exactly.
@@ -154,7 +170,7 @@ ResultParts cleanResult(double quantity, bool currencyFlag) {
   if (split != text.size()) {
     r.integerText.assign(text.substr(0, split));
     if (isExponentLetter(text[split])) r.integerText += ' ';
-    r.integerPart = textNumber(trimmed(r.integerText));
+    r.integerPart = wholePartValue(text.substr(0, split));
     r.fractionText.assign(text.substr(split));
 
     const std::size_t n = text.size();

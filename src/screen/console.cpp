@@ -19,34 +19,33 @@ namespace {
 static_assert(sizeof(Cell) == 4);
 
 #if defined(__SSE2__)
-// Cells from four, eight or sixteen characters: each byte widened to a
-// word and or'ed into the colours' word.
-inline void fillFour(Cell* cells, const char* text, __m128i words) {
+// Cells from four, eight or sixteen characters: each byte interleaved with
+// the foreground (`fg`, the colour in every byte), and each pair so made
+// with the background and the spare byte (`rest`, the two in every 16-bit
+// lane), which gives the cells' four bytes in their order.
+inline void fillFour(Cell* cells, const char* text, __m128i fg, __m128i rest) {
   std::int32_t four = 0;
   std::memcpy(&four, text, sizeof four);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
+  const __m128i low = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), fg);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(cells), _mm_unpacklo_epi16(low, rest));
 }
 
-inline void fillEight(Cell* cells, const char* text, __m128i words) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)), zero);
+inline void fillEight(Cell* cells, const char* text, __m128i fg, __m128i rest) {
+  const __m128i low = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)), fg);
   __m128i* out = reinterpret_cast<__m128i*>(cells);
-  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
-  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
+  _mm_storeu_si128(out, _mm_unpacklo_epi16(low, rest));
+  _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, rest));
 }
 
-inline void fillSixteen(Cell* cells, const char* text, __m128i words) {
-  const __m128i zero = _mm_setzero_si128();
+inline void fillSixteen(Cell* cells, const char* text, __m128i fg, __m128i rest) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-  const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+  const __m128i low = _mm_unpacklo_epi8(bytes, fg);
+  const __m128i high = _mm_unpackhi_epi8(bytes, fg);
   __m128i* out = reinterpret_cast<__m128i*>(cells);
-  _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, zero), words));
-  _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, zero), words));
-  _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, zero), words));
-  _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, zero), words));
+  _mm_storeu_si128(out, _mm_unpacklo_epi16(low, rest));
+  _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, rest));
+  _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, rest));
+  _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, rest));
 }
 #endif
 
@@ -67,17 +66,18 @@ inline void fillSixteen(Cell* cells, const char* text, __m128i words) {
     const std::uint32_t attributes = cellWord(colours);
 #if defined(__SSE2__)
     if (n >= 4) {
-      const __m128i words = _mm_set1_epi32(static_cast<int>(attributes));
+      const __m128i fg = _mm_set1_epi8(static_cast<char>(colours.fg));
+      const __m128i rest = _mm_set1_epi16(static_cast<short>(attributes >> 16));
       if (n >= 16) {
         std::size_t i = 0;
-        for (; i + 16 <= n; i += 16) fillSixteen(cells + i, text + i, words);
-        if (i < n) fillSixteen(cells + n - 16, text + n - 16, words);
+        for (; i + 16 <= n; i += 16) fillSixteen(cells + i, text + i, fg, rest);
+        if (i < n) fillSixteen(cells + n - 16, text + n - 16, fg, rest);
       } else if (n >= 8) {
-        fillEight(cells, text, words);
-        fillEight(cells + n - 8, text + n - 8, words);
+        fillEight(cells, text, fg, rest);
+        fillEight(cells + n - 8, text + n - 8, fg, rest);
       } else {
-        fillFour(cells, text, words);
-        fillFour(cells + n - 4, text + n - 4, words);
+        fillFour(cells, text, fg, rest);
+        fillFour(cells + n - 4, text + n - 4, fg, rest);
       }
       return;
     }
@@ -89,6 +89,13 @@ inline void fillSixteen(Cell* cells, const char* text, __m128i words) {
   }
 }
 }  // namespace
+
+PreparedText::PreparedText(std::string_view text, ColourPair colours)
+    : text_(text),
+      colours_{0, static_cast<std::uint8_t>(colours.foreground), static_cast<std::uint8_t>(colours.background)} {
+  if (text.size() > kColumns) throw Fault("a prepared text longer than a row");
+  fillCells(cells_.data(), text.data(), text.size(), colours_);
+}
 
 void Console::clearScreen() { clearRows(kRows); }
 
@@ -147,10 +154,15 @@ void Console::stepBack() {
 
 // Text that fits into the rest of the cursor's row: a text that ends in
 // column 80 leaves the cursor on the next line.
-inline void Console::putInRow(std::string_view text) {
+inline void Console::putInRow(std::string_view text, const Cell* cells) {
   Cursor& c = screen_.cursor;
   const auto n = static_cast<int>(text.size());
-  fillCells(screen_.cells(c.row, c.column, n), text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
+  Cell* const to = screen_.cells(c.row, c.column, n);
+  if (cells != nullptr) {
+    std::memcpy(static_cast<void*>(to), cells, text.size() * sizeof(Cell));
+  } else {
+    fillCells(to, text.data(), text.size(), Cell{0, screen_.fg, screen_.bg});
+  }
   if (c.column + n > kColumns) {
     newLine();
     wrapped_ = true;
@@ -170,14 +182,14 @@ void Console::putText(std::string_view text) {
   }
 }
 
-void Console::print(std::string_view text, Ending ending) {
+void Console::print(std::string_view text, const Cell* cells, Ending ending) {
   Cursor& c = screen_.cursor;
   const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
   if (text.empty()) {
     wrapped_ = false;
   } else if (text.size() <= room) {
     // Most texts fit into the rest of the row they begin on.
-    putInRow(text);
+    putInRow(text, cells);
   } else {
     if (c.column != 1) newLine();
     wrapped_ = false;

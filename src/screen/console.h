@@ -24,6 +24,25 @@ enum class Ending { NewLine, None, NextZone };
 // The longest line the line editor accepts; further characters are ignored.
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// A text of at most one row made ready for printing in one pair of colours:
+// its cells in those colours are made once, when it is made, and printing it
+// while the console's colours are those copies them. In other colours it
+// prints as its text does. For the texts every cycle prints the same.
+class PreparedText {
+ public:
+  PreparedText(std::string_view text, ColourPair colours);
+
+  std::string_view text() const { return text_; }
+  // Its cells, where `colours` (a cell whose character is 0) are the ones
+  // it was made for; none otherwise.
+  const Cell* cellsIn(const Cell& colours) const { return colours == colours_ ? cells_.data() : nullptr; }
+
+ private:
+  Text text_;
+  Cell colours_;
+  ScreenRow cells_;
+};
+
 class Console {
  public:
   Console(Screen& screen, Backend& backend) : screen_(screen), backend_(backend) {}
@@ -75,9 +94,15 @@ class Console {
   // column 1; a text that ends in column 80 leaves the cursor in column 1 of
   // the next row and a new-line ending then adds nothing (a next-zone ending
   // moves on to column 15).
-  void print(std::string_view text, Ending ending = Ending::NewLine);
+  void print(std::string_view text, Ending ending = Ending::NewLine) { print(text, nullptr, ending); }
+  // print(text.text(), ending), its cells copied where the colours are the
+  // ones it was made for.
+  void print(const PreparedText& text, Ending ending = Ending::NewLine) {
+    print(text.text(), text.cellsIn(Cell{0, screen_.fg, screen_.bg}), ending);
+  }
   // print(text, Ending::None).
   void write(std::string_view text) { print(text, Ending::None); }
+  void write(const PreparedText& text) { print(text, Ending::None); }
 
   // Blocks until a key arrives ("poll until a key"); nothing is echoed.
   Key waitKey() { return backend_.waitKey(screen_); }
@@ -123,9 +148,14 @@ class Console {
   [[noreturn]] static void refuse(const char* what);
   void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
+  // print of a text whose cells in the current colours are `cells`, where
+  // they are given.
+  void print(std::string_view text, const Cell* cells, Ending ending);
   // putChar for each character of the text, a row's part of it at once.
   void putText(std::string_view text);
-  void putInRow(std::string_view text);  // putText of a text that fits into the rest of the row
+  // putText of a text that fits into the rest of the row; its cells are
+  // copied from `cells` where they are given.
+  void putInRow(std::string_view text, const Cell* cells = nullptr);
   void newLine();
   void stepBack();  // moves the cursor back one cell, over a wrap if needed
   void scrollTextArea();

@@ -1,28 +1,32 @@
 // Lines made as data, and their printing on the console.
 #include "screen/shown_lines.h"
 
+#include <algorithm>
+
 #include "screen/console.h"
 
 namespace zx {
 
 void ShownLines::reserve(std::size_t characters, std::size_t pieces) {
-  text_.reserve(characters);
+  if (text_.size() < characters) text_.resize(characters);
   pieceEnds_.reserve(pieces);
   lines_.reserve(pieces);
 }
 
 void ShownLines::clear() {
-  text_.clear();
+  used_ = 0;
   pieceEnds_.clear();
   lines_.clear();
   foreground_ = kYellow;
 }
 
 ShownLines& ShownLines::piece(std::initializer_list<std::string_view> texts) {
-  for (const std::string_view text : texts) text_.append(text);
-  pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+  for (const std::string_view text : texts) append(text);
+  pieceEnds_.push_back(static_cast<std::uint32_t>(used_));
   return *this;
 }
+
+void ShownLines::grow(std::size_t more) { text_.resize(std::max({2 * text_.size(), used_ + more, std::size_t{64}})); }
 
 ShownLines& ShownLines::colour(int foreground) {
   foreground_ = foreground;

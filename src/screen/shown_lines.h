@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,8 @@ class ShownLines {
 
   // Appends a piece to the line being made.
   ShownLines& piece(std::string_view text) {
-    text_.append(text);
-    pieceEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+    append(text);
+    pieceEnds_.push_back(static_cast<std::uint32_t>(used_));
     return *this;
   }
   // Appends a piece made of these texts run together.
@@ -71,8 +72,21 @@ class ShownLines {
   };
   std::size_t firstPiece(std::size_t i) const { return i == 0 ? 0 : lines_[i - 1].piecesEnd; }
   std::size_t pieceStart(std::size_t p) const { return p == 0 ? 0 : pieceEnds_[p - 1]; }
+  // Writes the text behind the characters so far, into the room there is,
+  // which grows when it runs out.
+  void append(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > text_.size() - used_) grow(text.size());
+    std::memcpy(text_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void grow(std::size_t more);
 
+  // The characters of the lines, text_[0, used_); the rest of the text is
+  // room, written only as characters are appended, so that making lines
+  // costs a copy of each piece and no bookkeeping of the text's own.
   Text text_;
+  std::size_t used_ = 0;
   std::vector<std::uint32_t> pieceEnds_;  // where each piece ends in text_
   std::vector<Line> lines_;
   int foreground_ = kYellow;

@@ -11,11 +11,13 @@ namespace {
 using test::ProgramRun;
 
 TEST(WhatLine, FilterKeepsNumberCharactersBeforeTheFirstBlank) {
-  const std::string_view allowed = "{[(0123456789.dDeE^*/\\+-)]}?";
-  EXPECT_EQ(filterNumberPart("5x3 m", allowed), "53 m");
-  EXPECT_EQ(filterNumberPart("20Celsius", allowed), "20e");
-  EXPECT_EQ(filterNumberPart("_5 m_x", allowed), "5 m_x");
-  EXPECT_EQ(filterNumberPart("1,5$ US$", allowed), "15 US$");
+  EXPECT_EQ(filterNumberPart("5x3 m"), "53 m");
+  EXPECT_EQ(filterNumberPart("20Celsius"), "20e");
+  EXPECT_EQ(filterNumberPart("_5 m_x"), "5 m_x");
+  EXPECT_EQ(filterNumberPart("1,5$ US$"), "15 US$");
+  EXPECT_EQ(filterNumberPart("{[(0123456789.dDeE^*/\\+-)]}?!x"), "{[(0123456789.dDeE^*/\\+-)]}?");
+  EXPECT_EQ(filterNumberPart("12"), "12");
+  EXPECT_EQ(filterNumberPart("ab"), "");
 }
 
 // Each line is typed at the first prompt; the row shown proves which way

@@ -80,7 +80,8 @@ TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
       t.console.locate(3, column);
       t.console.setColour(kBrightWhite, 4);
       Text text;
-      for (int i = 0; i < length; ++i) text += static_cast<char>('!' + (i * 7 + column) % 90);
+      // Characters from all over the code page, those from 128 on too.
+      for (int i = 0; i < length; ++i) text += static_cast<char>('!' + (i * 37 + column) % 223);
       t.screen.clearChanges();
       t.console.write(text);
       const std::string where = "column " + std::to_string(column) + ", length " + std::to_string(length);
@@ -114,6 +115,52 @@ TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
       }
     }
   }
+}
+
+// A prepared text prints as its text does, in its own colours and in
+// others, wherever it starts and whatever its ending: the same cells, marks,
+// cursor and scrolls.
+TEST(ConsolePrint, APreparedTextPrintsAsItsText) {
+  const Text texts[] = {"", "a", withBlanks("┌CONVERT WHAT? ┐"_cp, 64), Text(79, '\xC4'), "ends", Text(80, ' ')};
+  for (const Text& text : texts) {
+    const PreparedText prepared(text, kStatusBarColours);
+    for (const ColourPair colours : {kStatusBarColours, kNormalColours}) {
+      for (const int row : {3, 24, 25}) {
+        for (const int column : {1, 2, 40, 80}) {
+          for (const Ending ending : {Ending::NewLine, Ending::None, Ending::NextZone}) {
+            TestConsole plain;
+            TestConsole copied;
+            for (TestConsole* t : {&plain, &copied}) {
+              for (int r = 1; r <= kRows; ++r) {
+                t->console.locate(r, 1);
+                t->console.write(std::to_string(r));
+              }
+              t->console.setColours(colours);
+              t->console.locate(row, column);
+              t->screen.clearChanges();
+            }
+            plain.console.print(text, ending);
+            copied.console.print(prepared, ending);
+            const std::string where = toUtf8(text) + " at " + std::to_string(row) + "," + std::to_string(column);
+            ASSERT_EQ(test::screenWithColours(copied.screen), test::screenWithColours(plain.screen)) << where;
+            EXPECT_EQ(copied.screen.cursor, plain.screen.cursor) << where;
+            EXPECT_EQ(copied.screen.scrollCount(), plain.screen.scrollCount()) << where;
+            EXPECT_EQ(copied.screen.changes().rows(), plain.screen.changes().rows()) << where;
+            for (int r = 1; r <= kRows; ++r) {
+              EXPECT_EQ(copied.screen.changes().row(r).first, plain.screen.changes().row(r).first) << where;
+              EXPECT_EQ(copied.screen.changes().row(r).end, plain.screen.changes().row(r).end) << where;
+            }
+            const Screen& a = copied.screen;  // read without marking
+            const Screen& b = plain.screen;
+            for (int r = 1; r <= kRows; ++r) {
+              for (int k = 1; k <= kColumns; ++k) ASSERT_EQ(a.cell(r, k), b.cell(r, k)) << where;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_THROW(PreparedText(Text(81, 'x'), kNormalColours), Fault);
 }
 
 TEST(ConsolePrint, ScrollingKeepsRow25) {

@@ -80,5 +80,38 @@ TEST(ShownLines, LinesMadeAgainAfterClearingAreTheOnlyOnesAndYellow) {
   EXPECT_EQ(lines.foreground(0), kYellow);
 }
 
+// Lines made beyond the room reserved, and made again after a clear, keep
+// every piece as it was appended.
+TEST(ShownLines, PiecesKeepTheirTextsAsTheRoomGrowsAndIsReused) {
+  ShownLines lines;
+  lines.reserve(10, 2);
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::vector<Text>> made;
+    for (int i = 0; i < 40; ++i) {
+      std::vector<Text> pieces;
+      for (int k = 0; k <= i % 4; ++k) {
+        const auto length = static_cast<std::size_t>((i * 7 + k * 13 + round) % 50);
+        pieces.push_back(Text(length, static_cast<char>('a' + (i + k) % 26)));
+      }
+      for (std::size_t k = 0; k + 1 < pieces.size(); ++k) lines.piece(pieces[k]);
+      lines.endLine(pieces.back());
+      made.push_back(pieces);
+    }
+    ASSERT_EQ(lines.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      Text whole;
+      ASSERT_EQ(lines.pieceCount(i), made[i].size());
+      for (std::size_t k = 0; k < made[i].size(); ++k) {
+        EXPECT_EQ(lines.piece(i, k), made[i][k]);
+        whole += made[i][k];
+      }
+      EXPECT_EQ(lines.text(i), whole);
+    }
+    lines.clear();
+    EXPECT_EQ(lines.size(), 0u);
+  }
+  lines.line({"two ", "", "texts"});
+  EXPECT_EQ(lines.text(0), "two texts");
+}
 }  // namespace
 }  // namespace zx
