@@ -49,20 +49,20 @@ class KeyDecoder {
   void feed(unsigned char byte, std::vector<Key>& keys) { step(byte, keys); }
   void endOfRead() { afterCr_ = false; }  // a line feed in a later read is a key of its own
 
+  // Whether takePrintable() would take the first of `bytes`.
+  bool startsTyped(std::string_view bytes) const {
+    return state_ == State::Ground && !bytes.empty() && printable(bytes[0]);
+  }
   // The printable ASCII bytes (32 to 126) that `bytes` begins with, up to
   // `most` of them, where each would be decoded as the key of its own
   // character: how many, 0 while a sequence is unfinished. The decoder is
   // then past them as if it had been fed them, and the caller takes them as
   // typed characters without a key each.
   std::size_t takePrintable(std::string_view bytes, std::size_t most) {
-    if (state_ != State::Ground) return 0;
+    if (!startsTyped(bytes)) return 0;  // the run is looked for only where there is one
     const std::size_t n = printableRun(bytes.substr(0, std::min(bytes.size(), most)));
     if (n > 0) afterCr_ = false;
     return n;
-  }
-  // Whether takePrintable() would take the first of `bytes`.
-  bool startsTyped(std::string_view bytes) const {
-    return state_ == State::Ground && !bytes.empty() && printable(bytes[0]);
   }
   // True for a key that is one printable ASCII character, as takePrintable()
   // hands them out: a backend hands keys of this kind out as typed

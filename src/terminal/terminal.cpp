@@ -561,18 +561,24 @@ void Terminal::present(const Screen& screen) {
     entered_ = true;
     armRestore();
   }
+  // The update as the painter made it, in its own buffer; behind what
+  // had to come before it where anything had, so that all goes out in one
+  // write().
+  std::string_view bytes;
   if (!painter_.fits()) {
     if (!showingMessage_) painter_.paintTooSmall(update_);
     showingMessage_ = true;
   } else {
     showingMessage_ = false;
-    painter_.paint(screen, update_);
+    bytes = painter_.paint(screen);
   }
   redraw_ = false;
   if (!update_.empty()) {
-    send(update_);
-    update_.clear();
+    update_ += bytes;
+    bytes = update_;
   }
+  if (!bytes.empty()) send(bytes);
+  update_.clear();
 }
 
 void Terminal::noteSignals() {
@@ -706,8 +712,9 @@ void Terminal::readInput() {
   if (n > 0 && suspendKey_.has_value()) {
     // What comes after the suspend key is dropped, as the terminal drops
     // the input queue on Ctrl-Z.
-    if (const void* at = std::memchr(read_.data(), *suspendKey_, static_cast<std::size_t>(n)); at != nullptr) {
-      n = static_cast<const char*>(at) - read_.data();
+    // Looked for in a plain loop: a read is mostly one key typed, a few bytes.
+    if (const char* at = std::find(read_.data(), read_.data() + n, *suspendKey_); at != read_.data() + n) {
+      n = at - read_.data();
       suspendAsked_ = true;
       suspendJob_ = true;
       signalsNoted_ = true;

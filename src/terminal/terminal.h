@@ -207,7 +207,7 @@ class Terminal : public Backend {
   bool entered_ = false;  // the alternate screen has been entered
   bool showingMessage_ = false;
   bool redraw_ = false;  // resized since the last presentation
-  std::string update_;   // the bytes of the update being built
+  std::string update_;   // what goes out before the painter's update (entering the screen), or the message
   std::string reset_;    // made ahead, for any way out
   std::size_t writes_ = 0;
 
