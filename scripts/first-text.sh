@@ -77,7 +77,10 @@ finish_run
 # The functions each run named: those of the start-up first, then those
 # only the session ran, each group sorted, so that the list changes only
 # where the program does.
-functions() { sed -n 's/^c\{0,1\}fn=([0-9]*) \(.*\)$/\1/p' "$1" | sed "s/'[0-9]*\$//" | LC_ALL=C sort -u; }
+# Code callgrind knows no name for is named by its address: left out.
+functions() {
+  sed -n 's/^c\{0,1\}fn=([0-9]*) \(.*\)$/\1/p' "$1" | sed "s/'[0-9]*\$//" | grep -v '^0x[0-9a-f]*$' | LC_ALL=C sort -u
+}
 [ -s "$profiles/start.cg" ] && [ -s "$profiles/session.cg" ] || fail "callgrind wrote no profile"
 functions "$profiles/start.cg" >"$profiles/start.names"
 functions "$profiles/session.cg" | LC_ALL=C comm -23 - "$profiles/start.names" >"$profiles/session.names"
