@@ -262,17 +262,10 @@ ScreenPainter::ScreenPainter(const TerminalCaps& caps, int rows, int columns)
       pen.reverse = fromBackground[bg].reverse;
     }
   }
-  // The lengths of ESC [ n final and its kind are counted here.
-  const auto length = [](const ParamString& s, PlainCsi form, int n) -> std::size_t {
-    if (!s.present()) return kNone;
-    if (form.final == 0) return std::min(s.length(n), kNone);
-    const int shown = n + form.offset;
-    return shown >= 100 ? 6 : shown >= 10 ? 5 : 4;
-  };
   std::size_t fewestRight = kNone, fewestColumn = kNone;
   for (int n = 0; n <= kColumns; ++n) {
-    rightLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(length(caps_.cursorRight, cufForm_, n));
-    columnLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(length(caps_.columnAddress, hpaForm_, n));
+    rightLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(paramLength(caps_.cursorRight, cufForm_, n));
+    columnLengths_[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(paramLength(caps_.columnAddress, hpaForm_, n));
     if (n > 0) fewestRight = std::min<std::size_t>(fewestRight, rightLengths_[static_cast<std::size_t>(n)]);
     if (n < kColumns) fewestColumn = std::min<std::size_t>(fewestColumn, columnLengths_[static_cast<std::size_t>(n)]);
   }
@@ -302,6 +295,14 @@ void ScreenPainter::setSize(int rows, int columns) {
 
 ScreenPainter::PlainCsi ScreenPainter::plainCsi(const ParamString& s, char final, int offset) {
   return s.isDecimal("\x1b[", "", std::string_view(&final, 1), offset) ? PlainCsi{final, offset} : PlainCsi{};
+}
+
+std::size_t ScreenPainter::paramLength(const ParamString& s, PlainCsi form, int n) {
+  // The lengths of ESC [ n final and its kind are counted here.
+  if (!s.present()) return kNone;
+  if (form.final == 0) return std::min(s.length(n), kNone);
+  const int shown = n + form.offset;
+  return shown >= 100 ? 6 : shown >= 10 ? 5 : 4;
 }
 
 void ScreenPainter::appendParam(const ParamString& s, PlainCsi form, int n, UpdateBytes& out) {
@@ -772,14 +773,12 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
 }
 
 std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out) {
-  // A stretch worth moving is this long at least.
-  constexpr int kShortest = 8;
   const ScreenRow& have = shown_.row(r + 1);
-  if (end - first < 2 * kShortest) return 0;
+  if (end - first < 2 * kShortestShift) return 0;
   // Only cells the terminal shows can be moved: rows it shows blank where
   // they begin to differ (new rows of text) are passed over at once.
   const auto blank = [&](int c) { return looksBlank(have[static_cast<std::size_t>(c)].ch); };
-  if (blank(first) && blank(first + 1) && blank(first + kShortest)) return 0;
+  if (blank(first) && blank(first + 1) && blank(first + kShortestShift)) return 0;
   int last = end - 1;  // the last cell that differs
   while (last - 2 > first && pairAt(want, static_cast<std::size_t>(last - 1)) == pairAt(have, static_cast<std::size_t>(last - 1))) {
     last -= 2;
@@ -787,7 +786,7 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   while (last > first && word(want[static_cast<std::size_t>(last)]) == word(have[static_cast<std::size_t>(last)])) {
     --last;
   }
-  if (last + 1 - first < 2 * kShortest) return 0;
+  if (last + 1 - first < 2 * kShortestShift) return 0;
 
   // The same change as one that had moves planned lately (the status bar
   // switching between the two prompts' hints) takes its plan again: the stretch's bounds and
@@ -841,7 +840,6 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
 }
 
 std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last) {
-  constexpr int kShortest = 8;
   // Where each pair of cells of the shown stretch first stands, by a hash
   // of the pair. Then the stretches of `want` found elsewhere in it, left to
   // right, none overlapping or crossing another: from pairs of `want`
@@ -860,7 +858,7 @@ std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& ha
   const auto same = [&](int w, int h) {
     return word(want[static_cast<std::size_t>(w)]) == word(have[static_cast<std::size_t>(h)]);
   };
-  for (int p = first, wantFrom = first, haveFrom = first; p < last && count + 1 < kMostShifts; p += kShortest - 2) {
+  for (int p = first, wantFrom = first, haveFrom = first; p < last && count + 1 < kMostShifts; p += kShortestShift - 2) {
     if (p < wantFrom) continue;
     const std::uint64_t pair = pairAt(want, static_cast<std::size_t>(p));
     int q = where[slot(pair)];
@@ -872,7 +870,7 @@ std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& ha
       size += 2;
     }
     while (w + size <= last && q + size <= last && same(w + size, q + size)) ++size;
-    if (size < kShortest) continue;
+    if (size < kShortestShift) continue;
     stretches[count++] = {w, q, size};
     saved += size;
     wantFrom = w + size;
@@ -892,9 +890,8 @@ std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& ha
     const int more = (s.want - static_cast<int>(wantEnd)) - (s.have - static_cast<int>(haveEnd));
     if (more != 0) {
       shifts_[n++] = {static_cast<int>(wantEnd), static_cast<int>(haveEnd), more};
-      const PlainCsi form = more > 0 ? ichForm_ : dchForm_;
-      cost += 4 + static_cast<int>(form.final != 0 ? (std::abs(more) >= 10 ? 5 : 4)
-                                                   : (more > 0 ? caps_.insertChars : caps_.deleteChars).length(std::abs(more)));
+      cost += 4 + static_cast<int>(more > 0 ? paramLength(caps_.insertChars, ichForm_, more)
+                                            : paramLength(caps_.deleteChars, dchForm_, -more));
     }
     wantEnd = static_cast<std::size_t>(s.want + s.size);
     haveEnd = static_cast<std::size_t>(s.have + s.size);

@@ -223,6 +223,7 @@ class ScreenPainter {
     int n = 0;        // > 0 inserts, < 0 deletes
   };
   static constexpr std::size_t kMostShifts = 8;
+  static constexpr int kShortestShift = 8;  // a stretch worth moving is this long at least
   std::array<Shift, kMostShifts> shifts_{};
   struct Plan {  // the moves planned for a change of a row, by the change's key
     std::uint64_t key = 0;
@@ -249,6 +250,9 @@ class ScreenPainter {
   };
   static PlainCsi plainCsi(const ParamString& s, char final, int offset);
   void appendParam(const ParamString& s, PlainCsi form, int n, UpdateBytes& out);
+  // The bytes appendParam writes for n, at most 255; 255 for a string the
+  // terminal does not have.
+  static std::size_t paramLength(const ParamString& s, PlainCsi form, int n);
   // Row r (from 1) of what the terminal shows, to change. (The painter's
   // copy keeps no change marks of its own worth having.)
   ScreenRow& shownRow(int r) { return const_cast<ScreenRow&>(std::as_const(shown_).row(r)); }
