@@ -41,6 +41,11 @@ struct DecimalNumber {
   }
 };
 
+// The characters a typed number passes over wherever they stand.
+constexpr bool skippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The letters that begin a typed number's exponent.
+constexpr bool exponentLetter(char c) { return c == 'D' || c == 'd' || c == 'E' || c == 'e'; }
+
 // The leading number of a text read by the rules of typed numbers: an
 // optional sign, digits with at most one ".", an optional exponent letter D,
 // d, E or e with an optional sign and digits; blanks, tabs, line feeds and
@@ -52,9 +57,8 @@ template <typename Number>
 constexpr void scanTypedNumber(std::string_view text, Number& d) {
   const std::size_t n = text.size();
   std::size_t i = 0;
-  const auto isSkipped = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   const auto skip = [&] {
-    while (i < n && isSkipped(text[i])) ++i;
+    while (i < n && skippedInNumber(text[i])) ++i;
   };
   const auto isDigit = [&] { return i < n && text[i] >= '0' && text[i] <= '9'; };
   skip();
@@ -71,12 +75,12 @@ constexpr void scanTypedNumber(std::string_view text, Number& d) {
       if (point) --d.power;
     } else if (c == '.' && !point) {
       point = true;
-    } else if (!isSkipped(c)) {
+    } else if (!skippedInNumber(c)) {
       break;
     }
   }
   if (!d.anyDigit || i >= n) return;
-  if (text[i] != 'D' && text[i] != 'd' && text[i] != 'E' && text[i] != 'e') return;
+  if (!exponentLetter(text[i])) return;
   ++i;
   skip();
   bool negativeExponent = false;

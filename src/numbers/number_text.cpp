@@ -503,13 +503,11 @@ struct QuickNumber {
 };
 
 bool isDecimalDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
-bool isSkippedInNumber(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isExponentLetter(char c) { return (c | 0x20) == 'd' || (c | 0x20) == 'e'; }
 
 // The position of the first character of `text` from `at` on that is not
 // passed over inside a number (a blank, tab or line end); the end if none.
 std::size_t pastBlanks(std::string_view text, std::size_t at) {
-  while (at < text.size() && isSkippedInNumber(text[at])) ++at;
+  while (at < text.size() && skippedInNumber(text[at])) ++at;
   return at;
 }
 
@@ -552,21 +550,21 @@ bool scanPlainNumber(std::string_view text, QuickNumber& q) {
   }
   q.significant = static_cast<int>(std::min<std::size_t>(significant, 20));
   if (i == n) return true;
-  if (isSkippedInNumber(chars[i])) {
+  if (skippedInNumber(chars[i])) {
     // Blanks are passed over: the number ends unless it goes on after them.
     const std::size_t j = pastBlanks(text, i);
     if (j == n) return true;
     const char next = chars[j];
-    return !(isDecimalDigit(next) || (next == '.' && !point) || (isExponentLetter(next) && q.anyDigit));
+    return !(isDecimalDigit(next) || (next == '.' && !point) || (exponentLetter(next) && q.anyDigit));
   }
-  if (!q.anyDigit || !isExponentLetter(chars[i])) return true;
+  if (!q.anyDigit || !exponentLetter(chars[i])) return true;
   // The exponent: blanks before its sign or its digits are the full rules'.
   std::size_t k = i + 1;
-  if (k < n && isSkippedInNumber(chars[k])) return false;
+  if (k < n && skippedInNumber(chars[k])) return false;
   bool negativeExponent = false;
   if (k < n && (chars[k] == '+' || chars[k] == '-')) {
     negativeExponent = chars[k++] == '-';
-    if (k < n && isSkippedInNumber(chars[k])) return false;
+    if (k < n && skippedInNumber(chars[k])) return false;
   }
   int exponent = 0;  // held below a power that decides anything
   for (; k < n && isDecimalDigit(chars[k]); ++k) {
