@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "numbers/fault.h"
+#include "numbers/nearest_double.h"
 #include "numbers/number_text.h"
 
 namespace zx {
@@ -81,7 +82,7 @@ double evaluateLeftToRight(std::string_view x) {
   double v = checkedNormal(textNumber(x));
   for (std::size_t k = 1; k < x.size(); ++k) {
     char c = x[k];
-    if (c == 'D' || c == 'd' || c == 'E' || c == 'e') {
+    if (exponentLetter(c)) {
       ++k;  // the exponent's sign or first digit is never an operator
       continue;
     }

@@ -11,12 +11,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "numbers/nearest_double.h"
 #include "numbers/number_text.h"
 
 namespace zx {
 namespace {
-
-bool isExponentLetter(char c) { return c == 'D' || c == 'd' || c == 'E' || c == 'e'; }
 
 // Where the first character of `text` that `is` accepts stands; the size of
 // the text when there is none.
@@ -164,10 +163,10 @@ void cleanResult(double quantity, bool currencyFlag, ResultParts& r) {
   if (r.resultValue > 1E-16 && r.resultValue < 1E16 && r.resultText.size() <= 9) r.exactFlag = true;
 
   const std::string_view text = r.resultText;
-  const std::size_t split = firstWhere(text, [](char c) { return c == '.' || isExponentLetter(c); });
+  const std::size_t split = firstWhere(text, [](char c) { return c == '.' || exponentLetter(c); });
   if (split != text.size()) {
     r.integerText.assign(text.substr(0, split));
-    if (isExponentLetter(text[split])) r.integerText += ' ';
+    if (exponentLetter(text[split])) r.integerText += ' ';
     r.integerPart = wholePartValue(text.substr(0, split));
     r.fractionText.assign(text.substr(split));
 
@@ -175,7 +174,7 @@ void cleanResult(double quantity, bool currencyFlag, ResultParts& r) {
     const auto isD = [](char c) { return c == 'D' || c == 'd'; };
     const bool exponentForm = n > 4 && (isD(text[n - 4]) || isD(text[n - 5]));
     if (exponentForm) {
-      const std::size_t k = firstWhere(r.fractionText, isExponentLetter);
+      const std::size_t k = firstWhere(r.fractionText, exponentLetter);
       if (k != r.fractionText.size()) {
         r.exponentText.assign(std::string_view(r.fractionText).substr(k));
         r.fractionText.resize(k);

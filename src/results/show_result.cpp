@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "numbers/fault.h"
+#include "numbers/nearest_double.h"
 #include "numbers/number_text.h"
 
 namespace zx {
@@ -60,8 +61,7 @@ std::optional<double> rawAnswerValue(const ResultParts& parts, const ConversionS
   const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   const std::string_view target = raw.substr(number.size() + 1);
   const char first = target[0];
-  const bool exponentLetter = first == 'D' || first == 'd' || first == 'E' || first == 'e';
-  if (!isLetter(first) || (exponentLetter && (target.size() < 2 || !isLetter(target[1])))) return std::nullopt;
+  if (!isLetter(first) || (exponentLetter(first) && (target.size() < 2 || !isLetter(target[1])))) return std::nullopt;
   return parts.resultTextValue;
 }
 
