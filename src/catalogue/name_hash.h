@@ -1,6 +1,7 @@
 // The hash behind the catalogue's name lookups: unit names and alias keys are
 // found ignoring case, so the hash ignores it too (only a to z differ from
-// A to Z, as everywhere the program compares names).
+// A to Z, as everywhere the program compares names). Also the lengths of a
+// set of names, which turn most words away before any lookup.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,21 @@ constexpr std::uint32_t caselessHash(std::string_view name) {
   for (char c : name) hash = (hash ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
   return hash;
 }
+
+// The lengths of a set of names, a bit for each: a word of a length no
+// name has is none of them, which one test tells before any comparing.
+class NameLengths {
+ public:
+  constexpr void add(std::string_view name) {
+    if (name.size() >= 64) throw "a name too long for the length bits";
+    bits_ |= std::uint64_t{1} << name.size();
+  }
+  constexpr void add(const NameLengths& other) { bits_ |= other.bits_; }
+  constexpr bool has(std::size_t length) const { return length < 64 && ((bits_ >> length) & 1) != 0; }
+
+ private:
+  std::uint64_t bits_ = 0;
+};
 
 // A table of name slots for open addressing: `Size` (a power of two) slots
 // holding the index of a name, or -1 for an empty slot. A name goes into the

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "catalogue/name_hash.h"
+
 namespace zx {
 
 namespace {
@@ -36,15 +38,15 @@ std::string_view UnitQuestion::unitFor(std::string_view key) const {
   return unit;
 }
 
-// The lengths of the words that ask, a bit for each.
-constexpr std::uint64_t kAskingLengths = [] {
-  std::uint64_t lengths = 0;
-  for (const UnitQuestion& q : kQuestions) lengths |= std::uint64_t{1} << q.word.size();
+// The lengths of the words that ask.
+constexpr NameLengths kAskingLengths = [] {
+  NameLengths lengths;
+  for (const UnitQuestion& q : kQuestions) lengths.add(q.word);
   return lengths;
 }();
 
 const UnitQuestion* questionFor(std::string_view word) {
-  if (word.size() >= 64 || ((kAskingLengths >> word.size()) & 1) == 0) return nullptr;
+  if (!kAskingLengths.has(word.size())) return nullptr;
   const UnitQuestion* question = nullptr;
   for (const UnitQuestion& q : kQuestions) {
     if (equalsIgnoringCase(word, q.word)) question = &q;

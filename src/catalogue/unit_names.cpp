@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "catalogue/aliases.h"
+#include "catalogue/name_hash.h"
 #include "numbers/number_text.h"
 
 namespace zx {
@@ -44,7 +45,7 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
 // length and a first letter that a row names whole, or the ending of an
 // ending-only row.
 struct IrregularReach {
-  std::uint64_t wholeLengths = 0;  // bit n: a row names a whole spelling of n characters
+  NameLengths wholeLengths;       // of the spellings rows name whole
   std::uint32_t wholeFirsts = 0;   // bit n: a row names a whole spelling beginning with letter n (A is 0)
   std::array<std::string_view, kIrregularSpellings.size()> endings{};
   std::size_t endingCount = 0;
@@ -55,9 +56,8 @@ constexpr IrregularReach kIrregularReach = [] {
     if (row.endingOnly) {
       reach.endings[reach.endingCount++] = row.spelling;
     } else {
-      if (row.spelling.size() >= 64) throw "a whole spelling too long for the length bits";
       if (row.spelling[0] < 'A' || row.spelling[0] > 'Z') throw "a whole spelling that begins with no capital letter";
-      reach.wholeLengths |= std::uint64_t{1} << row.spelling.size();
+      reach.wholeLengths.add(row.spelling);
       reach.wholeFirsts |= std::uint32_t{1} << (row.spelling[0] - 'A');
     }
   }
@@ -68,7 +68,7 @@ constexpr IrregularReach kIrregularReach = [] {
 // rows change a spelling only where one names it, so one that none may name
 // goes through them unchanged.
 bool mayBeIrregular(std::string_view spelling) {
-  if (spelling.size() < 64 && ((kIrregularReach.wholeLengths >> spelling.size()) & 1) != 0) {
+  if (kIrregularReach.wholeLengths.has(spelling.size())) {
     const unsigned letter = static_cast<unsigned char>(upperCasedChar(spelling[0])) - unsigned{'A'};
     if (letter < 26 && ((kIrregularReach.wholeFirsts >> letter) & 1) != 0) return true;
   }
@@ -97,14 +97,13 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"IN", {}}, "Inch"},
 }};
 
-// The lengths of the rows' target texts, a bit for each.
+// The lengths of the rows' target texts.
 template <std::size_t N>
-constexpr std::uint64_t targetTextLengths(const std::array<TargetSpelling, N>& rows) {
-  std::uint64_t lengths = 0;
+constexpr NameLengths targetTextLengths(const std::array<TargetSpelling, N>& rows) {
+  NameLengths lengths;
   for (const TargetSpelling& row : rows) {
     for (std::string_view text : row.texts) {
-      if (text.size() >= 64) throw "a target text too long for the length bits";
-      if (!text.empty()) lengths |= std::uint64_t{1} << text.size();
+      if (!text.empty()) lengths.add(text);
     }
   }
   return lengths;
@@ -112,9 +111,13 @@ constexpr std::uint64_t targetTextLengths(const std::array<TargetSpelling, N>& r
 // The lengths of the whole target texts that applyTargetSpelling respells
 // (the rows, "INS" and "CENTURY"): a target of another length keeps its
 // text.
-constexpr std::uint64_t kRespelledTargetLengths =
-    targetTextLengths(kPluralTargets) | targetTextLengths(kSingularTargets) |
-    std::uint64_t{1} << std::string_view("INS").size() | std::uint64_t{1} << std::string_view("CENTURY").size();
+constexpr NameLengths kRespelledTargetLengths = [] {
+  NameLengths lengths = targetTextLengths(kPluralTargets);
+  lengths.add(targetTextLengths(kSingularTargets));
+  lengths.add("INS");
+  lengths.add("CENTURY");
+  return lengths;
+}();
 
 // The plural endings a word takes or shows.
 constexpr std::string_view kPlural = "s";
@@ -259,7 +262,7 @@ void applyTargetSpelling(TargetText target, double q) {
   } else if (!(q > 1) || target.irregularSpelling) {
     target.pendingSuffix = {};
   }
-  if (target.text.size() >= 64 || ((kRespelledTargetLengths >> target.text.size()) & 1) == 0) return;
+  if (!kRespelledTargetLengths.has(target.text.size())) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;
