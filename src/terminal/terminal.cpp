@@ -606,11 +606,12 @@ void Terminal::noteSignals() {
       }
     }
   } while (n == static_cast<ssize_t>(sizeof news));
+  updateNoted();
 }
 
 void Terminal::takeSignals() {
   // Nearly always there is nothing: no news of a signal, nothing noted.
-  if (signalArrived == 0 && !signalsNoted()) return;
+  if (signalArrived == 0 && !signalsNoted_) return;
   actOnSignals();
 }
 
@@ -634,6 +635,7 @@ void Terminal::actOnSignals() {
     resizeAsked_ = false;
     if (!setup_.fixedSize) readSize();
   }
+  updateNoted();
 }
 
 void Terminal::suspend() {
@@ -715,6 +717,7 @@ void Terminal::readInput() {
       n = at - read_.data();
       suspendAsked_ = true;
       suspendJob_ = true;
+      signalsNoted_ = true;
     }
   }
   if (n > 0) {

@@ -157,8 +157,7 @@ class Terminal : public Backend {
   void noteSignals();   // reads the self-pipe after a signal and notes what it asks for
   void takeSignals();   // acts on the signals noted; throws RunEnded for an ending signal
   void actOnSignals();  // takeSignals once there is something to act on
-  // A signal noted and not yet acted on: takeSignals has work.
-  bool signalsNoted() const { return endingSignal_ != 0 || suspendAsked_ || resumeAsked_ || resizeAsked_; }
+  void updateNoted() { signalsNoted_ = endingSignal_ != 0 || suspendAsked_ || resumeAsked_ || resizeAsked_; }
   void suspend();       // gives the terminal back, stops, and returns once continued
   void resume();        // takes the terminal again and redraws it at its size
   void readSize();      // the terminal's size, asked of the terminal
@@ -228,6 +227,8 @@ class Terminal : public Backend {
   bool suspendJob_ = false;         // the suspend asked for by the suspend key: the whole job stops
   std::optional<char> suspendKey_;  // the terminal's suspend key, read as a byte while ours
   bool resumeAsked_ = false;
+  // Something above is set, or the ending signal: takeSignals has work.
+  bool signalsNoted_ = false;
 };
 
 }  // namespace zx
