@@ -22,12 +22,6 @@ constexpr std::string_view kToStatusBar =
     "B│V│?[1│2│3│4│5]│[MetricPrefix]UNIT [PER [MetPrefix]UNIT]║Last TO? '║EXIT / ◄──┘"_cp;
 static_assert(kToStatusBar.size() == 80);
 
-// A row of blanks in the colours of the text, as the TO stage clears rows.
-const PreparedText& blankRow() {
-  static const PreparedText kBlankRow{blanks(kColumns), kNormalColours};
-  return kBlankRow;
-}
-
 constexpr Keyword kDigitFirst{Keyword::Compare::FirstCharacterOf, {"0123456789"}};
 constexpr Keyword kSignFirst{Keyword::Compare::FirstCharacterOf, {"-+"}};
 constexpr Keyword kExitWords{Keyword::Compare::Exact, {"END", "EXIT"}};
@@ -139,11 +133,7 @@ Step convert(Session& s, std::string_view target, std::uint64_t scrollsAtTheToLi
   // by the parse may have scrolled the text area; the row of the TO line has
   // moved up with it.
   run.currentRow -= static_cast<int>(c.screen().scrollCount() - scrollsAtTheToLine);
-  const int row = run.currentRow - 1;
-  c.locate(row, 1);
-  c.print(blankRow());
-  c.locate(row, 1);
-  c.print(cv.toUnitText);
+  c.printOverRow(run.currentRow - 1, cv.toUnitText);
 
   showResult(parts, cv, run.mode == OutputMode::Verbose, run.answerText, run.resultLines);
   printLines(c, run.resultLines);
@@ -182,8 +172,7 @@ Step toStage(Session& s) {
   static const PreparedText kStatusBar{kToStatusBar, kStatusBarColours};
   c.write(kStatusBar);
   c.setColours(kNormalColours);
-  c.locate(r - 2, 1, true, kBlockCursor);
-  c.print(blankRow());
+  c.printOverRow(r - 2, "");  // the WHAT prompt's row blanked
   c.locate(r - 1, 1, true, kBlockCursor);
   c.print(s.conversion.previousInput);
   s.conversion.irregularSpelling = false;

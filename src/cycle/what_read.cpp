@@ -294,11 +294,7 @@ Step reportStep(Session& s, std::string_view query) {
   }
   if (report.echoesQuery) {
     // The query line is shown as the parse spelled it.
-    int row = c.cursorRow() - 1;
-    c.locate(row, 1);
-    c.print(blanks(80));
-    c.locate(row, 1);
-    c.print(cv.previousInput);
+    c.printOverRow(c.cursorRow() - 1, cv.previousInput);
   }
   for (const Text& item : report.items) c.write(item);
   c.print("");

@@ -112,6 +112,17 @@ void Console::clearRows(int lastRow) {
 
 void Console::refuse(const char* what) { throw Fault(what); }
 
+void Console::printOverRow(int row, std::string_view text) {
+  locate(row, 1);
+  if (row == kTextRows) {
+    print(blanks(kColumns));
+    locate(row, 1);
+  } else {
+    screen_.row(row).fill(screen_.blank());
+  }
+  print(text);
+}
+
 void Console::scrollTextArea() {
   backend_.scrolling(screen_);
   screen_.scrollTextArea(screen_.blank());

@@ -109,6 +109,11 @@ class Console {
   void writeInTwoColours(std::string_view head, ColourPair headColours, std::string_view tail,
                          ColourPair tailColours);
 
+  // `text` printed over row `row` blanked in the current colours: as
+  // locate(row, 1), print(blanks(80)), locate(row, 1), print(text), whose
+  // first line end scrolls the text area only from row 24.
+  void printOverRow(int row, std::string_view text);
+
   // Blocks until a key arrives ("poll until a key"); nothing is echoed.
   Key waitKey() { return backend_.waitKey(screen_); }
 

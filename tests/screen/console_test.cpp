@@ -215,6 +215,39 @@ TEST(ConsolePrint, TwoTextsInTwoColoursWriteAsTheyWouldOneAfterTheOther) {
   EXPECT_THROW(t.console.writeInTwoColours("a", kNormalColours, "b", {-1, 1}), Fault);
 }
 
+// A text printed over a blanked row is printed as the blanking of the row
+// and the text one after the other would print it, on every kind of row:
+// the same cells, marks, cursor and scrolls.
+TEST(ConsolePrint, ATextOverABlankedRowPrintsAsTheBlanksAndTheTextWould) {
+  const Text texts[] = {"", "KiloMetres PER Hour", Text(79, '\xC4'), Text(80, 'x'), Text(100, 'y')};
+  for (const Text& text : texts) {
+    for (const ColourPair colours : {kNormalColours, kStatusBarColours}) {
+      for (const int row : {1, 12, 23, 24, 25}) {
+        TestConsole apart;
+        TestConsole over;
+        for (TestConsole* t : {&apart, &over}) {
+          for (int r = 1; r <= kRows; ++r) {
+            t->console.locate(r, 1);
+            t->console.write(std::to_string(r) + " was here");
+          }
+          t->console.setColours(colours);
+          t->console.locate(3, 40);
+          t->screen.clearChanges();
+        }
+        apart.console.locate(row, 1);
+        apart.console.print(blanks(kColumns));
+        apart.console.locate(row, 1);
+        apart.console.print(text);
+        over.console.printOverRow(row, text);
+        expectSameScreens(over.screen, apart.screen, toUtf8(text) + " over row " + std::to_string(row));
+      }
+    }
+  }
+  TestConsole t;
+  EXPECT_THROW(t.console.printOverRow(0, "x"), Fault);
+  EXPECT_THROW(t.console.printOverRow(26, "x"), Fault);
+}
+
 TEST(ConsolePrint, ScrollingKeepsRow25) {
   TestConsole t;
   t.console.locate(25, 1);
