@@ -103,8 +103,7 @@ void Console::clearTextArea() { clearRows(kTextRows); }
 
 void Console::clearRows(int lastRow) {
   backend_.clearing(screen_);
-  Cell blank = screen_.blank();
-  for (int r = 1; r <= lastRow; ++r) screen_.row(r).fill(blank);
+  screen_.fillRows(lastRow, screen_.blank());
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
   wrapped_ = false;

@@ -1,9 +1,36 @@
 // The screen model's cell access and its text views for tests and fixtures.
 #include "screen/screen.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "numbers/fault.h"
 
 namespace zx {
+
+void Screen::fillRows(int lastRow, const Cell& blank) {
+  if (lastRow != kTextRows && lastRow != kRows) throw Fault("rows to fill that are not the text area or all");
+  // The rows of the text area stand together in any order, and row 25
+  // after them: the first lastRow rows as they are kept are the ones.
+#if defined(__SSE2__)
+  // Four cells a store, a row in twenty.
+  static_assert(sizeof(Cell) == 4 && sizeof(ScreenRow) == kColumns * sizeof(Cell) && kColumns % 4 == 0);
+  const __m128i four = _mm_set1_epi32(static_cast<int>(cellWord(blank)));
+  for (int p = 0; p < lastRow; ++p) {
+    auto* out = reinterpret_cast<__m128i*>(rows_[static_cast<std::size_t>(p)].data());
+    for (int k = 0; k < kColumns / 4; k += 4) {
+      _mm_storeu_si128(out + k, four);
+      _mm_storeu_si128(out + k + 1, four);
+      _mm_storeu_si128(out + k + 2, four);
+      _mm_storeu_si128(out + k + 3, four);
+    }
+  }
+#else
+  for (int p = 0; p < lastRow; ++p) rows_[static_cast<std::size_t>(p)].fill(blank);
+#endif
+  marks_.markRows(lastRow);
+}
 
 Cell& Screen::cell(int row, int column) {
   if (row < 1 || row > kRows || column < 1 || column > kColumns) throw Fault("position off the grid");

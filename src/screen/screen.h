@@ -6,6 +6,7 @@
 // `cell()`.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -95,6 +96,11 @@ class ChangeMarks {
       if (end > s.end) s.end = static_cast<std::uint8_t>(end);
     }
   }
+  // Rows 1 to lastRow, every column.
+  void markRows(int lastRow) {
+    std::fill_n(spans_.begin(), lastRow, ColumnSpan{});
+    marked_ |= (std::uint32_t{1} << lastRow) - 1;
+  }
   // Rows 2 to 24 moved up by one; row 24 is new.
   void scrolled() {
     // Through a copy, which the compiler makes a few whole-register moves.
@@ -149,6 +155,10 @@ struct Screen {
     rows_[physical(kTextRows)].fill(blank);
     ++scrolls_;
   }
+
+  // Fills rows 1 to lastRow, the text area (kTextRows) or every row (kRows),
+  // with `blank`, marked as changed.
+  void fillRows(int lastRow, const Cell& blank);
 
   // What has changed since `clearChanges()`: for the presentation, which
   // looks at those cells alone. The marks are its bookkeeping, not the
