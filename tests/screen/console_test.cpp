@@ -134,6 +134,19 @@ void expectSameScreens(const Screen& a, const Screen& b, const std::string& wher
   }
 }
 
+// Every row numbered, then the colours and the cursor as given and the
+// marks cleared: where the cases of one step and the steps it stands for
+// begin.
+void numberedRows(TestConsole& t, ColourPair colours, int row, int column) {
+  for (int r = 1; r <= kRows; ++r) {
+    t.console.locate(r, 1);
+    t.console.write(std::to_string(r) + " was here");
+  }
+  t.console.setColours(colours);
+  t.console.locate(row, column);
+  t.screen.clearChanges();
+}
+
 // A prepared text prints as its text does, in its own colours and in
 // others, wherever it starts and whatever its ending: the same cells, marks,
 // cursor and scrolls.
@@ -147,15 +160,7 @@ TEST(ConsolePrint, APreparedTextPrintsAsItsText) {
           for (const Ending ending : {Ending::NewLine, Ending::None, Ending::NextZone}) {
             TestConsole plain;
             TestConsole copied;
-            for (TestConsole* t : {&plain, &copied}) {
-              for (int r = 1; r <= kRows; ++r) {
-                t->console.locate(r, 1);
-                t->console.write(std::to_string(r));
-              }
-              t->console.setColours(colours);
-              t->console.locate(row, column);
-              t->screen.clearChanges();
-            }
+            for (TestConsole* t : {&plain, &copied}) numberedRows(*t, colours, row, column);
             plain.console.print(text, ending);
             copied.console.print(prepared, ending);
             const std::string where = toUtf8(text) + " at " + std::to_string(row) + "," + std::to_string(column);
@@ -187,15 +192,7 @@ TEST(ConsolePrint, TwoTextsInTwoColoursWriteAsTheyWouldOneAfterTheOther) {
       for (const int column : {1, 2, 60, 70, 75, 77, 78, 79, 80}) {
         TestConsole apart;
         TestConsole together;
-        for (TestConsole* t : {&apart, &together}) {
-          for (int r = 1; r <= kRows; ++r) {
-            t->console.locate(r, 1);
-            t->console.write(std::to_string(r));
-          }
-          t->console.setColours(kStatusBarColours);
-          t->console.locate(row, column);
-          t->screen.clearChanges();
-        }
+        for (TestConsole* t : {&apart, &together}) numberedRows(*t, kStatusBarColours, row, column);
         apart.console.setColours(kHighlightColours);
         apart.console.write(head);
         apart.console.setColours(kNormalColours);
@@ -225,15 +222,7 @@ TEST(ConsolePrint, ATextOverABlankedRowPrintsAsTheBlanksAndTheTextWould) {
       for (const int row : {1, 12, 23, 24, 25}) {
         TestConsole apart;
         TestConsole over;
-        for (TestConsole* t : {&apart, &over}) {
-          for (int r = 1; r <= kRows; ++r) {
-            t->console.locate(r, 1);
-            t->console.write(std::to_string(r) + " was here");
-          }
-          t->console.setColours(colours);
-          t->console.locate(3, 40);
-          t->screen.clearChanges();
-        }
+        for (TestConsole* t : {&apart, &over}) numberedRows(*t, colours, 3, 40);
         apart.console.locate(row, 1);
         apart.console.print(blanks(kColumns));
         apart.console.locate(row, 1);
