@@ -137,9 +137,12 @@ if [[ $what == bytes ]]; then
 fi
 echo "shown: ${#corpus[@]} recorded sessions and $sessions made-up ones in each of ${#passes[@]} passes," \
   "$terms terminal descriptions, $updates updates, what the terminal shows the same in $base and this tree"
+# The bytes sent: each pass's, and each description's over all passes.
 for k in "${!passes[@]}"; do
   read -r was now < <(paste -d' ' <(cut -d' ' -f5 "$work/base-$k.txt") <(cut -d' ' -f5 "$work/tree-$k.txt") |
     awk '{ b += $1; t += $2 } END { print b, t }')
   echo "  bytes with ${passes[$k]}: $was in $base, $now in this tree"
-  bytes "$k"
 done
+cat "$work"/base-*.txt >"$work/base-all.txt"
+cat "$work"/tree-*.txt >"$work/tree-all.txt"
+bytes all
