@@ -132,12 +132,12 @@ void Console::putChar(unsigned char ch) {
   Cursor& c = screen_.cursor;
   // The cursor is always on the grid (locate refuses anything else).
   *screen_.cells(c.row, c.column, 1) = Cell{ch, screen_.fg, screen_.bg};
-  if (c.column == kColumns) {
+  // The new line last, so that nothing is left to do after it.
+  wrapped_ = c.column == kColumns;
+  if (wrapped_) {
     newLine();
-    wrapped_ = true;
   } else {
     ++c.column;
-    wrapped_ = false;
   }
 }
 

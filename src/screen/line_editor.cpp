@@ -108,8 +108,10 @@ void Console::LineEditor::run() {
     // Characters typed at the end of the line go in as a run, echoed at
     // once, without a key each: those that have come already, or else the
     // first ones to come.
+    // The Enter that ends the line may come with them.
     if (cursor_ == length_ && length_ < kMaxLineLength) {
-      if (const std::size_t n = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_); n > 0) {
+      const Backend::TypedRun typed = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_);
+      if (const std::size_t n = typed.characters; n > 0) {
         // One character, as a key typed alone comes, is put as echoing puts it.
         if (n == 1) {
           c_.putChar(static_cast<unsigned char>(line_[length_]));
@@ -120,8 +122,9 @@ void Console::LineEditor::run() {
         cursor_ = length_;
         echoWrapped_ = c_.wrapped_;
         stepping_ = false;
-        continue;
       }
+      if (typed.enter) break;
+      if (typed.characters > 0) continue;
     }
     const Key k = c_.waitKey();
     if (k.empty()) continue;
