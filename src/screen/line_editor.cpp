@@ -22,6 +22,21 @@ std::size_t commonLength(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// The echo of one character, made inline in the line editor, which alone
+// writes a character at a time.
+[[gnu::always_inline]] inline void Console::putChar(unsigned char ch) {
+  Cursor& c = screen_.cursor;
+  // The cursor is always on the grid (locate refuses anything else).
+  *screen_.cells(c.row, c.column, 1) = Cell{ch, screen_.fg, screen_.bg};
+  // The new line last, so that nothing is left to do after it.
+  wrapped_ = c.column == kColumns;
+  if (wrapped_) {
+    newLine();
+  } else {
+    ++c.column;
+  }
+}
+
 void LineHistory::add(std::string_view line) {
   if (line.empty() || (size_ > 0 && lines_[newest_] == line)) return;
   newest_ = newest_ + 1 == kMaxLines ? 0 : newest_ + 1;

@@ -716,14 +716,18 @@ void Terminal::resume() {
   armRestore();
 }
 
-void Terminal::readInput() {
+// Inlined, with waitForInput, into the wait for a key: nearly every wait
+// ends in this read.
+[[gnu::always_inline]] inline void Terminal::readInput() {
   ssize_t n = ::read(readFd_, read_.data(), read_.size());
   if (n > 0 && suspendKey_.has_value()) {
     // What comes after the suspend key is dropped, as the terminal drops
     // the input queue on Ctrl-Z.
     // Looked for in a plain loop: a read is mostly one key typed, a few bytes.
-    if (const char* at = std::find(read_.data(), read_.data() + n, *suspendKey_); at != read_.data() + n) {
-      n = at - read_.data();
+    ssize_t at = 0;
+    while (at < n && read_[static_cast<std::size_t>(at)] != *suspendKey_) ++at;
+    if (at < n) {
+      n = at;
       suspendAsked_ = true;
       suspendJob_ = true;
       signalsNoted_ = true;
@@ -768,7 +772,7 @@ std::size_t Terminal::takeTyped(char* out, std::size_t room) {
   return n + typed;
 }
 
-void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
+[[gnu::always_inline]] inline void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
   if (timeoutMs < 0 && blockingReads_) {
     readInput();  // the read itself waits; a signal ends it
   } else {
@@ -811,7 +815,7 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
   bool presented = false;
   bool heldBack = false;
   for (;;) {
-    if (painter_.fits() && (!keys_.empty() || enterNext() > 0 || (typedWillDo && decoder_.startsTyped(unread())))) {
+    if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
       break;
     }
     if (readStart_ != readEnd_) {
