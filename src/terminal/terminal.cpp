@@ -736,9 +736,15 @@ void Terminal::resume() {
   if (n > 0 && suspendKey_.has_value()) {
     // What comes after the suspend key is dropped, as the terminal drops
     // the input queue on Ctrl-Z.
-    // Looked for in a plain loop: a read is mostly one key typed, a few bytes.
+    // A read is mostly one key typed, a few bytes, looked at in a plain
+    // loop; a longer one (a line pasted) by memchr.
     ssize_t at = 0;
-    while (at < n && read_[static_cast<std::size_t>(at)] != *suspendKey_) ++at;
+    if (n > 8) {
+      const void* found = std::memchr(read_.data(), *suspendKey_, static_cast<std::size_t>(n));
+      at = found != nullptr ? static_cast<const char*>(found) - read_.data() : n;
+    } else {
+      while (at < n && read_[static_cast<std::size_t>(at)] != *suspendKey_) ++at;
+    }
     if (at < n) {
       n = at;
       suspendAsked_ = true;
