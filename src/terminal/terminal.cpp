@@ -834,12 +834,16 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
   bool presented = false;
   bool heldBack = false;
   for (;;) {
-    if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
-      break;
-    }
-    if (readStart_ != readEnd_) {
-      decodeRead();  // the rest of the last read, before anything more is read
-      continue;
+    // Nothing read or decoded is left, the most common case, goes straight
+    // to the wait.
+    if (readStart_ != readEnd_ || !keys_.empty()) {
+      if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
+        break;
+      }
+      if (readStart_ != readEnd_) {
+        decodeRead();  // the rest of the last read, before anything more is read
+        continue;
+      }
     }
     if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
     heldBack = heldBack || !painter_.fits();
