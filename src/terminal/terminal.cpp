@@ -879,9 +879,9 @@ Backend::TypedRun Terminal::waitTyped(const Screen& screen, char* out, std::size
   if (room == 0) return {};
   awaitKeys(screen, true);
   TypedRun typed{Terminal::takeTyped(out, room), false};
-  // The Enter after them, as waitKey would hand it out: with no key decoded
-  // before it, and no signal to act on first.
-  if (readStart_ != readEnd_ && keys_.empty() && !signalsWaiting()) {
+  // The Enter after them, as waitKey would hand it out: with the grid
+  // shown, no key decoded before it, and no signal to act on first.
+  if (readStart_ != readEnd_ && painter_.fits() && keys_.empty() && !signalsWaiting()) {
     if (const std::size_t n = enterNext(); n > 0) {
       readStart_ += n;
       typed.enter = true;
