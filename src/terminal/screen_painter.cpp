@@ -61,22 +61,6 @@ constexpr std::size_t kNone = 255;
 
 std::uint32_t word(const Cell& c) { return cellWord(c); }
 
-// The parts of a cell's word (little-endian: character, foreground,
-// background, spare): what a blank shows, and a character and its colour.
-constexpr std::uint32_t kCharacterBits = 0x000000ffu;
-constexpr std::uint32_t kBlankLookBits = 0xff070000u;  // spare and background modulo 8
-constexpr std::uint32_t kGlyphBits = 0x0000ffffu;     // character and foreground
-static_assert(std::endian::native == std::endian::little, "cells are compared as little-endian words");
-
-// Whether two words look different, without branches (so that a count of
-// them over a row runs several cells at a time).
-int looksDifferent(std::uint32_t a, std::uint32_t b) {
-  // What a blank shows differs, or the character and foreground do where
-  // the two are not both blanks (' ' and 0 differ in bit 5 only).
-  const std::uint32_t shows = ((a | b) & 0xdfu) == 0 ? kBlankLookBits : kBlankLookBits | kGlyphBits;
-  return ((a ^ b) & shows) != 0;
-}
-
 bool sameLook(const Cell& a, const Cell& b) { return looksDifferent(word(a), word(b)) == 0; }
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
@@ -164,11 +148,8 @@ int differingCells(const ScreenRow& a, const ScreenRow& b, std::size_t first, st
 // How many cells of a row do not show as a blank whose look (background and
 // spare bits) is `blankLook`: those to write after a clear to that blank.
 int cellsAfterClear(const ScreenRow& row, std::uint32_t blankLook) {
-  // A blank's character is ' ' or 0, which differ in bit 5 only: such a
-  // cell leaves none of the bits of 0xdf and the look's bits as they are
-  // in `blankLook` (which has no character bits).
   int count = 0;
-  for (std::size_t c = 0; c < kColumns; ++c) count += (word(row[c]) & (kBlankLookBits | 0xdfu)) != blankLook;
+  for (std::size_t c = 0; c < kColumns; ++c) count += !showsBlank(word(row[c]), blankLook);
   return count;
 }
 
@@ -749,19 +730,27 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
-    // Cells to write after a clear, and as things are (only changed cells
-    // can differ), which must be more by two rows' worth; the second count
-    // stops as soon as they are. Whole rows are counted in loops of a fixed
-    // length, several cells at a time.
-    int afterClear = 2 * kColumns;
+    // A clear pays where it leaves fewer cells to write than there are to
+    // write as things are, by more than two rows' worth. Counted a row at
+    // a time, up to where the rows left can no longer change the outcome
+    // (each moves the balance by a row's cells at most).
+    constexpr int kMargin = 2 * kColumns;
     const std::uint32_t blankLook = word(blank) & kBlankLookBits;
-    for (int r = 1; r <= kRows; ++r) afterClear += cellsAfterClear(next.row(r), blankLook);
-    int asThey = 0;
-    for (int r = 0; r < kRows && asThey <= afterClear; ++r) {
+    int balance = 0;  // cells to write as things are, less those to write after a clear
+    for (int r = 0; r < kRows; ++r) {
+      const ScreenRow& want = next.row(r + 1);
+      const ScreenRow& have = std::as_const(shown_).row(r + 1);
       const ColumnSpan& span = look[static_cast<std::size_t>(r)];
-      if (!span.empty()) asThey += differingCells(next.row(r + 1), shown_.row(r + 1), span.first, span.end);
+      // (Only the cells of the span can look different.)
+      if (span.first == 0 && span.end == kColumns) {
+        balance += clearBalance(want, have, blankLook, countLanes_);
+      } else {
+        balance += (span.empty() ? 0 : differingCells(want, have, span.first, span.end)) - cellsAfterClear(want, blankLook);
+      }
+      const int left = (kRows - 1 - r) * kColumns;
+      if (balance - left > kMargin || balance + left <= kMargin) break;
     }
-    if (asThey <= afterClear) return false;
+    if (balance <= kMargin) return false;
   }
   useEraserPen(blank, out);
   out.put(caps_.clearScreen);

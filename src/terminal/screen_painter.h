@@ -38,6 +38,7 @@
 #include <utility>
 
 #include "screen/screen.h"
+#include "terminal/cell_look.h"
 #include "terminal/terminal_caps.h"
 
 namespace zx {
@@ -284,6 +285,7 @@ class ScreenPainter {
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
   PlainCsi hpaForm_, cufForm_, echForm_, indnForm_, ichForm_, dchForm_;
   bool shiftsCells_ = false;  // the terminal can delete and insert characters (dch, ich)
+  CountLanes countLanes_ = widestCountLanes();  // how many cells the clear's count takes at a time
   std::array<Pen, 32 * 8> pens_{};
   // sgrParameters of the attribute and colour strings.
   std::array<std::string_view, 16> foregroundSgr_{};

@@ -226,6 +226,27 @@ TEST(Terminal, AScreenChangedInMoreCellsThanAClearLeavesToWriteStartsFromAClear)
   }
 }
 
+TEST(Terminal, BlanksThatLookRightAlreadyAreNotCountedForAClear) {
+  // Rows 1 to 12 full of 'x', rows 13 to 24 blanks in another foreground
+  // (half of them the character 0), then all blank but for the first n
+  // cells: the blanks below show as they should already, so 960 - n cells
+  // to change as the terminal is, against 163 + n after a clear. A clear
+  // pays up to n = 398.
+  for (int n : {0, 398, 399, 700}) {
+    FileTerminal t;
+    Screen s = framedScreen();
+    for (int r = 1; r <= kTextRows; ++r) {
+      s.row(r).fill(r <= 12 ? Cell{'x', 14, 1} : Cell{static_cast<unsigned char>(r <= 18 ? 0 : ' '), 7, 1});
+    }
+    t.terminal->present(s);
+    t.sent();
+    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{' ', 14, 1});
+    for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= 398) << n;
+  }
+}
+
 // The update handed out in the painter's own buffer is the one it appends
 // to a string, and nothing for a screen the terminal shows already.
 TEST(ScreenPainter, HandsOutTheUpdateItWouldAppend) {
