@@ -341,6 +341,7 @@ void ScreenPainter::forget() {
   cursorRow_ = cursorColumn_ = -1;
   cursorLook_ = -1;
   cursorShape_ = -1;
+  settledUnderline_ = -1;
   regionBottom_ = caps_.scrollRegion.present() ? -1 : rows_ - 1;
 }
 
@@ -681,6 +682,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
            sameRow(a, b);
   };
   const bool marksHold = &next == marked_;
+  const Screen& shown = shown_;  // (read only: its rows' marks mean nothing)
   int still = 0, scrolled = 0;
   std::uint32_t toCompare = (std::uint32_t{1} << (kTextRows - d)) - 1;  // rows 1 to 24 - d, row r as bit r - 1
   if (marksHold) {
@@ -690,11 +692,11 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   }
   for (std::uint32_t left = toCompare; left != 0; left &= left - 1) {
     const int r = std::countr_zero(left) + 1;
-    scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown_.row(r + d));
+    scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown.row(r + d));
   }
   // (Counted only while the rows left could still make up the difference.)
   for (int r = 1; r <= kTextRows && still < scrolled && still + kTextRows - r + 1 >= scrolled; ++r) {
-    still += same(next.row(r), shown_.row(r));
+    still += same(next.row(r), shown.row(r));
   }
   if (scrolled <= still) return false;
 
@@ -762,7 +764,7 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
 }
 
 std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out) {
-  const ScreenRow& have = shown_.row(r + 1);
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
   if (end - first < 2 * kShortestShift) return 0;
   // Only cells the terminal shows can be moved: rows it shows blank where
   // they begin to differ (new rows of text) are passed over at once.
@@ -1157,6 +1159,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, Upda
 void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   const Cursor& cursor = next.cursor;
   if (!cursor.visible) {
+    settledUnderline_ = -1;
     if (cursorLook_ != 0 && !caps_.hideCursor.empty()) {
       out.put(caps_.hideCursor);
       cursorLook_ = 0;
@@ -1169,6 +1172,7 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   const int c = std::clamp(cursor.column, 1, kColumns) - 1;
   if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, &next.row(r + 1), out);
   const bool underline = cursor.startLine >= 5;
+  if (settledUnderline_ == int{underline}) return;  // its look and shape are right already
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
       out.put(caps_.normalCursor);
@@ -1192,14 +1196,50 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
       cursorLook_ = look;
     }
   }
+  settledUnderline_ = int{underline};
 }
 
 void ScreenPainter::paint(const Screen& next, std::string& out) { out.append(paint(next)); }
 
+int ScreenPainter::typedRow(const Screen& next) const {
+  const std::uint32_t marked = next.changes().rows();
+  if (marked == 0 || (marked & (marked - 1)) != 0) return -1;
+  const int r = std::countr_zero(marked);
+  const ColumnSpan span = next.changes().row(r + 1);
+  const int c = span.first;
+  if (span.end != c + 1 || cursorRow_ != r || cursorColumn_ != c || span.end >= columns_) return -1;
+  const Cursor& cursor = next.cursor;
+  if (!cursor.visible || cursor.row != r + 1 || cursor.column != c + 2 ||
+      settledUnderline_ != int{cursor.startLine >= 5} || &next != marked_ || forgotten_ ||
+      next.scrollCount() != shownScrolls_ || regionBottom_ < 0) {
+    return -1;
+  }
+  return r;
+}
+
 std::string_view ScreenPainter::paint(const Screen& next) {
   bytes_.clear();
-  paintUpdate(next, bytes_);
+  if (const int r = typedRow(next); r < 0 || !paintTyped(next, r, bytes_)) paintUpdate(next, bytes_);
   return bytes_.bytes();
+}
+
+// (Kept out of paint, which only the updates of typed characters come
+// through.)
+[[gnu::noinline]] bool ScreenPainter::paintTyped(const Screen& next, int r, UpdateBytes& out) {
+  // The pen and the character set draw the cell as it is: paintRow sends a
+  // cell that looks different as its glyph alone, and the cursor's move
+  // past one that looks right already is that glyph too where it is short
+  // enough (as a blank typed over a blank is).
+  const std::size_t c = static_cast<std::size_t>(cursorColumn_);
+  const Cell& cell = next.row(r + 1)[c];
+  Cell& shown = shownRow(r + 1)[c];
+  const std::uint32_t glyph = glyphWords_[cell.ch];
+  if (!penFits(cell) || !setFits(cell) || (sameLook(cell, shown) && (glyph >> 24) > reprintLimit_)) return false;
+  out.putGlyph(glyph);
+  shown = cell;
+  ++cursorColumn_;
+  next.clearChanges();
+  return true;
 }
 
 void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
@@ -1212,23 +1252,12 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   }
   const std::uint32_t marked = next.changes().rows();
   if (!forgotten_ && &next == marked_ && next.scrollCount() == shownScrolls_ && (marked & (marked - 1)) == 0) {
-    // The update of a typed key: one row marked at most, nothing scrolled,
-    // nothing to decide about a clear.
+    // One row marked at most, nothing scrolled, nothing to decide about a
+    // clear.
     if (marked != 0) {
       const int r = std::countr_zero(marked);
       const ColumnSpan span = next.changes().row(r + 1);
-      const Cell& cell = next.row(r + 1)[span.first];
-      Cell& shown = shownRow(r + 1)[span.first];
-      if (span.end == span.first + 1 && cursorRow_ == r && cursorColumn_ == span.first && !looksBlank(cell.ch) &&
-          !sameLook(cell, shown) && penFits(cell) && setFits(cell) && span.end < columns_) {
-        // A character typed where the cursor stands, in the pen: the
-        // character alone, as paintRow would send it.
-        out.putGlyph(glyphWords_[cell.ch]);
-        shown = cell;
-        cursorColumn_ = span.end;
-      } else if (!span.empty()) {
-        paintRow(r, next.row(r + 1), span, out);
-      }
+      if (!span.empty()) paintRow(r, next.row(r + 1), span, out);
     }
     finishUpdate(next, out);
     return;
@@ -1262,7 +1291,7 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   }
   if (rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
     look.fill(ColumnSpan{});
-    for (int r = 0; r < kRows; ++r) changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown_.row(r + 1));
+    for (int r = 0; r < kRows; ++r) changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown.row(r + 1));
   }
   // The status row first: the rows above are most often in the colours the
   // typing that follows is in.

@@ -274,6 +274,14 @@ class ScreenPainter {
   bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
   void useSet(const Cell& cell, UpdateBytes& out);
   void placeCursor(const Screen& next, UpdateBytes& out);
+  // The row of an update that can only be a typed character's: one cell
+  // marked since the last update, where the terminal's cursor stands (not
+  // in the last column), nothing scrolled, and the cursor to stand after
+  // it as it shows already; -1 for any other update.
+  int typedRow(const Screen& next) const;
+  // That update made, where the cell goes out as its glyph alone: false,
+  // and nothing sent, where it does not.
+  bool paintTyped(const Screen& next, int r, UpdateBytes& out);
   void paintUpdate(const Screen& next, UpdateBytes& out);
   // The cursor placed, and the terminal noted as showing `next`.
   void finishUpdate(const Screen& next, UpdateBytes& out);
@@ -308,6 +316,7 @@ class ScreenPainter {
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
+  int settledUnderline_ = -1;  // the cursor's look and shape are those placeCursor gives an underline (1) or a block (0); -1 not known
   GlyphTable glyphs_ = utf8Glyphs();
   // Each glyph as a word: its bytes, and their count in the top byte.
   std::array<std::uint32_t, 256> glyphWords_{};
