@@ -151,6 +151,28 @@ TEST(Terminal, SendsOnlyWhatChanged) {
   EXPECT_LT(change.size(), 40u);
 }
 
+TEST(Terminal, ACharacterTypedWhereTheCursorStandsGoesOutAlone) {
+  // Typed one key at a time on row 3, the cursor after each: a character
+  // in the pen, one in another colour with its pen change, a blank over a
+  // blank, and the next character in the first colour again.
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.terminal->present(s);
+  t.sent();
+  struct Key {
+    Cell cell;
+    const char* sent;
+  };
+  int column = 1;
+  for (const Key& k : {Key{{'a', 14, 1}, "a"}, Key{{'b', 14, 1}, "b"}, Key{{'c', 15, 1}, "\x1b[97mc"},
+                       Key{{' ', 14, 1}, " "}, Key{{' ', 15, 1}, " "}, Key{{'d', 14, 1}, "\x1b[93md"}}) {
+    s.cell(3, column++) = k.cell;
+    s.cursor.column = column;
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent(), k.sent) << column;
+  }
+}
+
 // What goes out when row 5 of the framed screen, shown already, gets
 // `text` from its first column ('*' before a letter: the letter in bright
 // white), the cursor hidden.
