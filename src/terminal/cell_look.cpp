@@ -7,7 +7,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// Eight lanes where the C library tells what the processor has (it found
+// out at start; asking the processor again costs microseconds on some
+// virtual machines), through a header that only GCC reads as C++.
+#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(__clang__) && \
+    __has_include(<sys/platform/x86.h>)
 #include <immintrin.h>
 #include <sys/platform/x86.h>
 #define ZX_EIGHT_LANES 1
@@ -83,7 +87,6 @@ __attribute__((target("avx2"))) int clearBalanceEight(const ScreenRow& want, con
 
 CountLanes widestCountLanes() {
 #if defined(ZX_EIGHT_LANES)
-  // (What the C library found out about the processor at start.)
   if (CPU_FEATURE_ACTIVE(AVX2)) return CountLanes::Eight;
 #endif
 #if defined(__SSE2__)
