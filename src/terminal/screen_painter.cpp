@@ -1277,8 +1277,7 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     rows |= whole;
   }
   const Screen& shown = shown_;
-  std::array<bool, kRows> changed{};
-  int rowsChanged = 0;
+  std::uint32_t changed = 0;  // the rows that differ where they are to be looked at, row r + 1 as bit r
   for (std::uint32_t left = rows; left != 0; left &= left - 1) {
     const int r = std::countr_zero(left);
     ColumnSpan& span = look[static_cast<std::size_t>(r)];
@@ -1286,20 +1285,21 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     const bool differs =
         !span.empty() && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
                                      (span.end - span.first) * sizeof(Cell)) != 0;
-    changed[static_cast<std::size_t>(r)] = differs;
-    rowsChanged += differs;
+    changed |= std::uint32_t{differs} << r;
   }
-  if (rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
+  if (changed != 0 && clearFirst(next, look, std::popcount(changed), out)) {
     look.fill(ColumnSpan{});
-    for (int r = 0; r < kRows; ++r) changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown.row(r + 1));
+    changed = 0;
+    for (int r = 0; r < kRows; ++r) changed |= std::uint32_t{!sameRow(next.row(r + 1), shown.row(r + 1))} << r;
   }
   // The status row first: the rows above are most often in the colours the
   // typing that follows is in.
-  const auto paintIfChanged = [&](int r) {
-    if (changed[static_cast<std::size_t>(r)]) paintRow(r, next.row(r + 1), look[static_cast<std::size_t>(r)], out);
-  };
-  paintIfChanged(kRows - 1);
-  for (int r = 0; r < kRows - 1; ++r) paintIfChanged(r);
+  constexpr std::uint32_t kStatusRowBit = std::uint32_t{1} << (kRows - 1);
+  if ((changed & kStatusRowBit) != 0) paintRow(kRows - 1, next.row(kRows), look[kRows - 1], out);
+  for (std::uint32_t left = changed & ~kStatusRowBit; left != 0; left &= left - 1) {
+    const int r = std::countr_zero(left);
+    paintRow(r, next.row(r + 1), look[static_cast<std::size_t>(r)], out);
+  }
   finishUpdate(next, out);
 }
 
