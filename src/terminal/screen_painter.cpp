@@ -65,6 +65,15 @@ bool sameLook(const Cell& a, const Cell& b) { return looksDifferent(word(a), wor
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// How many rows a set of them holds (row r as bit r - 1), without a call:
+// the build is for any x86-64, and std::popcount is a call where the
+// processor need not count bits.
+int rowCount(std::uint32_t rows) {
+  rows -= (rows >> 1) & 0x55555555u;
+  rows = (rows & 0x33333333u) + ((rows >> 2) & 0x33333333u);
+  return static_cast<int>((((rows + (rows >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
+}
+
 // Two cells' words in one, for comparing cells a pair at a time.
 std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
   std::uint64_t w;
@@ -687,7 +696,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   std::uint32_t toCompare = (std::uint32_t{1} << (kTextRows - d)) - 1;  // rows 1 to 24 - d, row r as bit r - 1
   if (marksHold) {
     const std::uint32_t unmarked = toCompare & ~next.changes().rows();
-    scrolled = std::popcount(unmarked);
+    scrolled = rowCount(unmarked);
     toCompare &= ~unmarked;
   }
   for (std::uint32_t left = toCompare; left != 0; left &= left - 1) {
@@ -764,12 +773,18 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
 }
 
 std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out) {
-  const ScreenRow& have = std::as_const(shown_).row(r + 1);
+  // (Most rows are told at once, without a call.)
   if (end - first < 2 * kShortestShift) return 0;
   // Only cells the terminal shows can be moved: rows it shows blank where
   // they begin to differ (new rows of text) are passed over at once.
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
   const auto blank = [&](int c) { return looksBlank(have[static_cast<std::size_t>(c)].ch); };
   if (blank(first) && blank(first + 1) && blank(first + kShortestShift)) return 0;
+  return planLongShifts(r, want, have, first, end, out);
+}
+
+[[gnu::noinline]] std::size_t ScreenPainter::planLongShifts(int r, const ScreenRow& want, const ScreenRow& have,
+                                                            int first, int end, UpdateBytes& out) {
   int last = end - 1;  // the last cell that differs
   while (last - 2 > first && pairAt(want, static_cast<std::size_t>(last - 1)) == pairAt(have, static_cast<std::size_t>(last - 1))) {
     last -= 2;
@@ -1277,17 +1292,25 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     rows |= whole;
   }
   const Screen& shown = shown_;
-  std::uint32_t changed = 0;  // the rows that differ where they are to be looked at, row r + 1 as bit r
+  // Where so many rows are to be looked at that a clear might pay, the rows
+  // that differ are counted; else every row marked is painted as it is
+  // (paintRow sends nothing for one that is the same already).
+  const bool mayClear = forgotten_ || rowCount(rows) >= kRows / 3;
+  std::uint32_t changed = 0;  // the rows that may differ where they are to be looked at, row r + 1 as bit r
+  int rowsChanged = 0;
   for (std::uint32_t left = rows; left != 0; left &= left - 1) {
     const int r = std::countr_zero(left);
     ColumnSpan& span = look[static_cast<std::size_t>(r)];
     span = (whole >> r & 1) != 0 ? ColumnSpan{} : next.changes().row(r + 1);
-    const bool differs =
-        !span.empty() && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
-                                     (span.end - span.first) * sizeof(Cell)) != 0;
-    changed |= std::uint32_t{differs} << r;
+    if (span.empty()) continue;
+    if (mayClear && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
+                                (span.end - span.first) * sizeof(Cell)) == 0) {
+      continue;
+    }
+    changed |= std::uint32_t{1} << r;
+    ++rowsChanged;
   }
-  if (changed != 0 && clearFirst(next, look, std::popcount(changed), out)) {
+  if (mayClear && rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
     look.fill(ColumnSpan{});
     changed = 0;
     for (int r = 0; r < kRows; ++r) changed |= std::uint32_t{!sameRow(next.row(r + 1), shown.row(r + 1))} << r;

@@ -213,6 +213,9 @@ class ScreenPainter {
   // those to make as the row is painted, 0 when there are none or they are
   // made already.
   std::size_t planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out);
+  // planShifts' work for a stretch long enough that the terminal shows
+  // (`have`, row r of what it shows).
+  std::size_t planLongShifts(int r, const ScreenRow& want, const ScreenRow& have, int first, int end, UpdateBytes& out);
   // The moves worth making for the cells from `first` to `last` that
   // differ, in shifts_; their count.
   std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last);
