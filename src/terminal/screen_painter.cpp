@@ -68,11 +68,14 @@ bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data
 // How many rows a set of them holds (row r as bit r - 1), without a call:
 // the build is for any x86-64, and std::popcount is a call where the
 // processor need not count bits.
-int rowCount(std::uint32_t rows) {
+constexpr int rowCount(std::uint32_t rows) {
   rows -= (rows >> 1) & 0x55555555u;
   rows = (rows & 0x33333333u) + ((rows >> 2) & 0x33333333u);
   return static_cast<int>((((rows + (rows >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
 }
+static_assert(rowCount(0) == 0 && rowCount(1) == 1 && rowCount(ChangeMarks::kAllRows) == kRows &&
+              rowCount(ChangeMarks::kTextRowBits) == kTextRows && rowCount(0x01000001u) == 2 &&
+              rowCount(0x00f0f00fu) == 12 && rowCount(0xffffffffu) == 32);
 
 // Two cells' words in one, for comparing cells a pair at a time.
 std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
