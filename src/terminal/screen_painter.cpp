@@ -283,6 +283,7 @@ void ScreenPainter::setSize(int rows, int columns) {
   columns_ = columns;
   safeLastCell_ =
       !caps_.autoMargins || caps_.newlineGlitch || !caps_.marginsOff.empty() || rows_ > kRows || columns_ > kColumns;
+  wholeRegion_.clear();
   forget();
 }
 
@@ -316,6 +317,18 @@ void ScreenPainter::putParameters(const ParamString& s, int a, int b, UpdateByte
   scratch_.clear();
   s.append(scratch_, a, b);
   out.put(scratch_);
+}
+
+const std::string& ScreenPainter::region(int bottom) {
+  std::string& s = bottom == rows_ - 1 ? wholeRegion_ : textRegion_;
+  if (s.empty()) caps_.scrollRegion.append(s, 0, bottom);
+  return s;
+}
+
+void ScreenPainter::setRegion(int bottom, UpdateBytes& out) {
+  out.put(region(bottom));
+  regionBottom_ = bottom;
+  cursorRow_ = cursorColumn_ = -1;  // (where csr leaves the cursor is not sure)
 }
 
 void UpdateBytes::grow(std::size_t n) {
@@ -722,9 +735,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   }
   // The region stays set to rows 1 to 24 for the scrolls that follow.
   if (regionBottom_ != kTextRows - 1) {
-    putParameters(caps_.scrollRegion, 0, kTextRows - 1, out);
-    regionBottom_ = kTextRows - 1;
-    cursorRow_ = cursorColumn_ = -1;
+    setRegion(kTextRows - 1, out);
   }
   moveTo(kTextRows - 1, 0, nullptr, out);
   const std::size_t byLines = caps_.scrollForward.empty() ? static_cast<std::size_t>(-1)
@@ -802,7 +813,13 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   // a few pairs of cells of both rows make the key. (A plan taken for
   // another change with the same key would only cost bytes: the painting
   // after it makes every cell right.)
-  std::uint64_t key = (std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
+  // A row below the scroll region in force (the status row, once the text
+  // area has scrolled) has no characters moved in the terminal while the
+  // region holds (terminals ignore dch and ich outside it): the region is
+  // set to the whole screen first where the moves save more than that and
+  // setting it back for the next scroll cost.
+  const bool outside = r > regionBottom_;
+  std::uint64_t key = (std::uint64_t{outside} << 16 | std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
   const int step = (last - 1 - first) / 7;
   for (int k = 0; k < 8; ++k) {
     const auto c = static_cast<std::size_t>(first + step * k);
@@ -815,13 +832,15 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
     n = known->count;
     std::copy_n(known->shifts.begin(), n, shifts_.begin());
   } else {
-    n = findShifts(want, have, first, last);
+    const int extra = outside ? static_cast<int>(region(rows_ - 1).size() + region(kTextRows - 1).size()) : 0;
+    n = findShifts(want, have, first, last, extra);
     if (n == 0) return 0;
     Plan& plan = plans_[nextPlan_++ % plans_.size()];
     plan.key = key;
     plan.count = n;
     std::copy_n(shifts_.begin(), n, plan.shifts.begin());
   }
+  if (outside) setRegion(rows_ - 1, out);
   // Made from left to right as the row is painted, each where its gap
   // begins in the row as it is to show, where no insertion pushes off the
   // row a cell that stays: the deletions to its left have made the room.
@@ -848,7 +867,7 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   return 0;
 }
 
-std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last) {
+std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last, int extra) {
   // Where each pair of cells of the shown stretch first stands, by a hash
   // of the pair. Then the stretches of `want` found elsewhere in it, left to
   // right, none overlapping or crossing another: from pairs of `want`
@@ -905,7 +924,7 @@ std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& ha
     wantEnd = static_cast<std::size_t>(s.want + s.size);
     haveEnd = static_cast<std::size_t>(s.have + s.size);
   }
-  return saved > cost ? n : 0;
+  return saved > cost + extra ? n : 0;
 }
 
 void ScreenPainter::applyShift(int r, int at, int n, UpdateBytes& out) {
@@ -1264,9 +1283,7 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   if (regionBottom_ < 0 && caps_.scrollRegion.present()) {
     // Where the terminal's scroll region ends is not known: the whole
     // screen, as the moves below expect.
-    putParameters(caps_.scrollRegion, 0, rows_ - 1, out);
-    regionBottom_ = rows_ - 1;
-    cursorRow_ = cursorColumn_ = -1;
+    setRegion(rows_ - 1, out);
   }
   const std::uint32_t marked = next.changes().rows();
   if (!forgotten_ && &next == marked_ && next.scrollCount() == shownScrolls_ && (marked & (marked - 1)) == 0) {

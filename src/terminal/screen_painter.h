@@ -217,8 +217,9 @@ class ScreenPainter {
   // (`have`, row r of what it shows).
   std::size_t planLongShifts(int r, const ScreenRow& want, const ScreenRow& have, int first, int end, UpdateBytes& out);
   // The moves worth making for the cells from `first` to `last` that
-  // differ, in shifts_; their count.
-  std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last);
+  // differ, where they save `extra` bytes more than they cost, in shifts_;
+  // their count.
+  std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last, int extra);
   // n characters inserted (n > 0) or deleted (n < 0) at column `at` of row r.
   void applyShift(int r, int at, int n, UpdateBytes& out);
   struct Shift {
@@ -277,6 +278,10 @@ class ScreenPainter {
   bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
   void useSet(const Cell& cell, UpdateBytes& out);
   void placeCursor(const Screen& next, UpdateBytes& out);
+  // The scroll region set to the rows from the first to `bottom` (the
+  // whole screen or the text area), and its string.
+  void setRegion(int bottom, UpdateBytes& out);
+  const std::string& region(int bottom);
   // The row of an update that can only be a typed character's: one cell
   // marked since the last update, where the terminal's cursor stands (not
   // in the last column), nothing scrolled, and the cursor to stand after
@@ -327,6 +332,7 @@ class ScreenPainter {
   bool printableAsIs_ = true;  // printable ASCII (32 to 126) goes out as it is, a byte each
   int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
+  std::string wholeRegion_, textRegion_;  // csr for the whole screen and for the text area, made when first needed
   UpdateBytes bytes_;
   std::string scratch_;
 };
