@@ -314,7 +314,10 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
   inFd_ = fileno(setup_.in);
   outFd_ = fileno(setup_.out);
   writeFd_ = outFd_;
-  const bool outTerminal = ::isatty(outFd_);
+  // Whether the output is a terminal, and the modes it was found in, asked
+  // in one call.
+  auto modes = std::make_unique<Modes>();
+  const bool outTerminal = ::tcgetattr(outFd_, &modes->found) == 0;
   if (outTerminal) {
     // The terminal opened again, for writes of our own that never block:
     // a terminal that stops reading (Ctrl-S) cannot hold a signal up. The
@@ -331,33 +334,30 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
 
   // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
   // carriage return, and a line feed that only moves down.
-  int modesFd = outTerminal ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
+  int modesFd = outTerminal ? outFd_ : ::tcgetattr(inFd_, &modes->found) == 0 ? inFd_ : -1;
   if (modesFd >= 0) {
-    auto modes = std::make_unique<Modes>();
-    if (::tcgetattr(modesFd, &modes->found) == 0) {
-      struct termios& ours = modes->ours;
-      ours = modes->found;
-      ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-      // No output processing: the updates are made for the terminal as they
-      // are, and the kernel need not look at each of their bytes.
-      ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
-      ours.c_cc[VMIN] = 1;
-      ours.c_cc[VTIME] = 0;
-      // The suspend key (Ctrl-Z) is read as a byte rather than sent by the
-      // terminal as SIGTSTP to the whole job at once: a parent in the same
-      // job (make, sh -c) would stop at once and its shell write "Stopped"
-      // and its prompt while the program's screen is still up. The program
-      // gives the terminal back first, then stops the job itself.
-      if (signals_ != nullptr && signals_->catches(SIGTSTP) && (ours.c_lflag & ISIG) != 0 &&
-          ours.c_cc[VSUSP] != _POSIX_VDISABLE) {
-        suspendKey_ = static_cast<char>(ours.c_cc[VSUSP]);
-        ours.c_cc[VSUSP] = _POSIX_VDISABLE;
-      }
-      modes->fd = modesFd;
-      setModes(modesFd, TCSADRAIN, ours);
-      modes_ = std::move(modes);
+    struct termios& ours = modes->ours;
+    ours = modes->found;
+    ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    // No output processing: the updates are made for the terminal as they
+    // are, and the kernel need not look at each of their bytes.
+    ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
+    ours.c_cc[VMIN] = 1;
+    ours.c_cc[VTIME] = 0;
+    // The suspend key (Ctrl-Z) is read as a byte rather than sent by the
+    // terminal as SIGTSTP to the whole job at once: a parent in the same
+    // job (make, sh -c) would stop at once and its shell write "Stopped"
+    // and its prompt while the program's screen is still up. The program
+    // gives the terminal back first, then stops the job itself.
+    if (signals_ != nullptr && signals_->catches(SIGTSTP) && (ours.c_lflag & ISIG) != 0 &&
+        ours.c_cc[VSUSP] != _POSIX_VDISABLE) {
+      suspendKey_ = static_cast<char>(ours.c_cc[VSUSP]);
+      ours.c_cc[VSUSP] = _POSIX_VDISABLE;
     }
+    modes->fd = modesFd;
+    setModes(modesFd, TCSADRAIN, ours);
+    modes_ = std::move(modes);
   }
   reset_ = resetBytes();
   open_ = true;
