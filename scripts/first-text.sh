@@ -25,8 +25,8 @@ source "$here/tests/e2e/lib.sh" "$program"
 E2E_WAIT=60
 profiles=$WORK
 BIN=$profiles/callgrind.sh
-# $CUT, where set, has callgrind write the profile so far just before a
-# function runs (to PROFILE.1 the first time).
+# $CUT, where set, has callgrind write the profile so far each time just
+# before a function runs (to PROFILE.1, PROFILE.2 and so on).
 cat >"$BIN" <<WRAP
 #!/bin/sh
 exec valgrind --tool=callgrind --demangle=no \${CUT:+--dump-before=\$CUT} --callgrind-out-file="\$PROFILE" "$program"
@@ -41,9 +41,10 @@ finish_run() {
   done
 }
 
-# The start-up: to the rate dialog, drawn; start.cg.1 holds the start-up
-# alone, to the first read of the terminal, where the program waits.
-PROGRAM_ENV="PROFILE=$profiles/start.cg CUT=_ZN2zx8Terminal9readInputEv"
+# The start-up: to the rate dialog, drawn. The profile is cut before each
+# read(): the start-up alone is the parts up to the first read after the
+# first write, the update that draws the dialog, where the program waits.
+PROGRAM_ENV="PROFILE=$profiles/start.cg CUT=read"
 at_rate_dialog
 wait_stable
 finish_run
@@ -86,9 +87,24 @@ functions() {
 }
 [ -s "$profiles/start.cg.1" ] && [ -s "$profiles/start.cg" ] && [ -s "$profiles/session.cg" ] ||
   fail "callgrind wrote no profile"
-functions "$profiles/start.cg.1" >"$profiles/start.names"
-cat "$profiles/start.cg" "$profiles/session.cg" | functions /dev/stdin | LC_ALL=C comm -23 - "$profiles/start.names" \
-  >"$profiles/session.names"
+startup=""
+rest="$profiles/start.cg $profiles/session.cg"
+written=""
+part=1
+while [ -s "$profiles/start.cg.$part" ]; do
+  if [ -z "$written" ]; then
+    startup="$startup $profiles/start.cg.$part"
+    grep -q '^c\{0,1\}fn=([0-9]*) write$' "$profiles/start.cg.$part" && written=yes
+  else
+    rest="$rest $profiles/start.cg.$part"
+  fi
+  part=$((part + 1))
+done
+[ -n "$written" ] || fail "the start-up's profile has no write"
+# shellcheck disable=SC2086
+cat $startup | functions /dev/stdin >"$profiles/start.names"
+# shellcheck disable=SC2086
+cat $rest | functions /dev/stdin | LC_ALL=C comm -23 - "$profiles/start.names" >"$profiles/session.names"
 names=$(cat "$profiles/start.names" "$profiles/session.names")
 
 # The C libraries are not built with a section for each function: their
@@ -129,7 +145,7 @@ done >"$profiles/members"
   # the read of the terminal that the start-up's profile stops before (it
   # runs before the program waits), and the functions the runs named.
   printf '%s\n' _dl_new_object _dl_setup_hash _dl_lookup_symbol_x __pthread_mutex_lock __pthread_mutex_unlock \
-    __strcmp_avx2 _ZN2zx8Terminal9readInputEv $names |
+    __strcmp_avx2 read $names |
     awk '
       FNR == NR {
         if (!($1 in lib)) { lib[$1] = $2; member[$1] = $3 }
