@@ -23,11 +23,11 @@ namespace {
 
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
-// The texts are written into the strings that keep them, which reuse their
-// room from one cycle to the next.
+// The texts are written into the strings of the record's parse room, which
+// keep their room from one parse to the next.
 struct SideTexts {
-  Text numerator;
-  Text denominator;
+  Text& numerator;
+  Text& denominator;
 
   // Starts one more term of a list of terms separated by one blank.
   static void startTerm(Text& list) {
@@ -52,11 +52,28 @@ struct SideTexts {
 // and the power. The endings stay from one term to the next until a term is
 // resolved.
 struct TermPieces {
-  UnitWord word;
-  Text rest;  // what is left of the word once a prefix is taken off
+  UnitWord& word;
+  Text& rest;  // what is left of the word once a prefix is taken off
   std::string_view prefixSpelling;  // the catalogue's long spelling of the prefix
   std::string_view powerText;       // the typed power, from its "^"
 };
+
+// The parse room of `state`, started afresh: as a room made new would be.
+ParseRoom& freshRoom(ConversionState& state) {
+  ParseRoom& room = state.parseRoom;
+  UnitWord& word = room.word;
+  word.unit.reset();
+  word.term.clear();
+  word.unitSpelling = {};
+  word.whatSuffix = {};
+  word.typedSuffix = {};
+  word.irregularSpelling = false;
+  word.currencyFlag = false;
+  room.rest.clear();
+  room.numerator.clear();
+  room.denominator.clear();
+  return room;
+}
 
 class Parser {
  public:
@@ -65,7 +82,9 @@ class Parser {
         questions_(questions),
         s_(state),
         numberPartText_(state.numberPartText),
-        side_(static_cast<int>(side)) {
+        side_(static_cast<int>(side)),
+        p_{freshRoom(state).word, state.parseRoom.rest, {}, {}},
+        texts_{state.parseRoom.numerator, state.parseRoom.denominator} {
     if (side == ParseSide::What) s_.numberPartValue.reset();
   }
 
@@ -270,9 +289,9 @@ class Parser {
   ConversionState& s_;  // the values as the terms have made them so far
   std::string_view numberPartText_;
   int side_;
-  int termSign_ = 1;
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
+  int termSign_ = 1;
   bool shownAny_ = false;     // a term has shown its texts
   bool termsToShow_ = false;  // the last texts shown were those of the resolved terms
 };

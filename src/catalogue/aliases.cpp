@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "catalogue/name_hash.h"
 #include "catalogue/questions.h"
@@ -41,10 +42,13 @@ constexpr std::array<NationalWord, 13> kNationalWords = {{
 // The national words grouped by the letter they begin with, each group in
 // the table's order, and for each character (either case) its group: at a
 // position only the words that begin with its character are compared.
+// `stops` marks the characters a walk over a word stops at: those that
+// begin a group, and the underscore.
 struct NationalIndex {
   std::array<std::uint8_t, kNationalWords.size()> words{};  // indices into kNationalWords
   std::array<std::uint8_t, 256> begin{};                     // a character's group: words[begin, end)
   std::array<std::uint8_t, 256> end{};
+  std::array<bool, 256> stops{};
 };
 constexpr NationalIndex kNationalIndex = [] {
   NationalIndex index;
@@ -57,9 +61,11 @@ constexpr NationalIndex kNationalIndex = [] {
     for (const char either : {c, static_cast<char>(c - 'A' + 'a')}) {
       index.begin[static_cast<unsigned char>(either)] = begin;
       index.end[static_cast<unsigned char>(either)] = k;
+      index.stops[static_cast<unsigned char>(either)] = begin != k;
     }
   }
   if (k != kNationalWords.size()) throw "a national word that begins with no capital letter";
+  index.stops['_'] = true;
   return index;
 }();
 
@@ -72,21 +78,37 @@ constexpr std::size_t kShortestNationalWord = [] {
 }();
 
 // Replaces the first national word found (scanning from the left) by its
-// code, then removes every underscore.
-void replaceNationalWord(Text& word) {
-  bool replaced = false;
-  for (std::size_t at = 0; at + kShortestNationalWord <= word.size() && !replaced; ++at) {
-    const auto c = static_cast<unsigned char>(word[at]);
-    for (std::size_t k = kNationalIndex.begin[c]; k < kNationalIndex.end[c]; ++k) {
+// code, then removes every underscore. Where neither changes the word, true,
+// with `hash` set to the word's caseless hash, made in the same walk.
+bool replaceNationalWord(Text& word, std::uint32_t& hash) {
+  const std::size_t size = word.size();
+  std::uint32_t h = kCaselessHashStart;
+  bool underscore = false;
+  for (std::size_t at = 0; at < size; ++at) {
+    const char c = word[at];
+    h = caselessHashStep(h, c);
+    const auto index = static_cast<unsigned char>(c);
+    if (!kNationalIndex.stops[index]) continue;
+    if (c == '_') {
+      underscore = true;
+      continue;
+    }
+    if (at + kShortestNationalWord > size) continue;
+    for (std::size_t k = kNationalIndex.begin[index]; k < kNationalIndex.end[index]; ++k) {
       const NationalWord& n = kNationalWords[kNationalIndex.words[k]];
       if (startsWithIgnoringCase(std::string_view(word).substr(at), n.word)) {
         word.replace(at, n.word.size(), n.code);
-        replaced = true;
-        break;
+        if (word.find('_') != Text::npos) std::erase(word, '_');
+        return false;
       }
     }
   }
-  if (word.find('_') != Text::npos) std::erase(word, '_');
+  if (underscore) {
+    std::erase(word, '_');
+    return false;
+  }
+  hash = h;
+  return true;
 }
 
 // One rewriting rule: a word that begins (or ends) with `part`, and not with
@@ -116,12 +138,15 @@ constexpr std::array<RewritingRule, 14> kRewritingRules = {{
     {At::Start, "SQ", "Square", {"SQUARE", {}}, false},
 }};
 
-// For each character (either case), the rules whose part it may begin (the
-// rules at the start) or end (those at the end), a bit for each rule in the
-// table's order: a word's first and last characters tell the only rules
-// worth comparing.
+// For each character (either case), the rules whose part it may begin or
+// follow the first character of (the rules at the start), and those whose
+// part it may end or stand before the end of (the rules at the end), a bit
+// for each rule in the table's order: a word's first two and last two
+// characters tell the only rules worth comparing.
 struct RuleEdges {
   std::array<std::uint16_t, 256> first{};
+  std::array<std::uint16_t, 256> second{};
+  std::array<std::uint16_t, 256> beforeLast{};
   std::array<std::uint16_t, 256> last{};
 };
 constexpr RuleEdges kRuleEdges = [] {
@@ -129,23 +154,41 @@ constexpr RuleEdges kRuleEdges = [] {
   RuleEdges edges;
   for (std::size_t i = 0; i < kRewritingRules.size(); ++i) {
     const RewritingRule& rule = kRewritingRules[i];
-    const char c = rule.at == At::Start ? rule.part.front() : rule.part.back();
-    auto& table = rule.at == At::Start ? edges.first : edges.last;
-    for (const char either : {c, static_cast<char>(c - 'A' + 'a')}) {
-      table[static_cast<unsigned char>(either)] |= static_cast<std::uint16_t>(1u << i);
+    const std::string_view part = rule.part;
+    if (part.size() < 2) throw "a part of fewer than two characters";
+    const bool start = rule.at == At::Start;
+    const std::array<std::pair<char, std::array<std::uint16_t, 256>*>, 2> edgesOfPart = {{
+        {start ? part[0] : part[part.size() - 1], start ? &edges.first : &edges.last},
+        {start ? part[1] : part[part.size() - 2], start ? &edges.second : &edges.beforeLast},
+    }};
+    for (const auto& [c, table] : edgesOfPart) {
+      for (const char either : {c, static_cast<char>(c - 'A' + 'a')}) {
+        (*table)[static_cast<unsigned char>(either)] |= static_cast<std::uint16_t>(1u << i);
+      }
     }
   }
   return edges;
 }();
 
-// Each rule in turn, on the word as the rules before it left it.
-void applyRewritingRules(Text& word, bool& irregularSpelling) {
-  for (std::size_t next = 0; next < kRewritingRules.size() && !word.empty(); ++next) {
+// The rules from `next` on that the word's edges allow, a bit for each,
+// the lowest for `next`.
+unsigned ruleCandidates(const Text& word, std::size_t next) {
+  const std::size_t size = word.size();
+  if (size < 2) return 0;  // every part has two characters or more
+  const auto at = [&word](std::size_t i) { return static_cast<unsigned char>(word[i]); };
+  const unsigned starts = kRuleEdges.first[at(0)] & kRuleEdges.second[at(1)];
+  const unsigned ends = kRuleEdges.last[at(size - 1)] & kRuleEdges.beforeLast[at(size - 2)];
+  return (starts | ends) >> next;
+}
+
+// Each rule in turn, on the word as the rules before it left it; whether
+// any changed it.
+bool applyRewritingRules(Text& word, bool& irregularSpelling) {
+  bool changed = false;
+  for (std::size_t next = 0; next < kRewritingRules.size(); ++next) {
     // The next rule from here on that the word's edges allow.
-    const unsigned candidates = (kRuleEdges.first[static_cast<unsigned char>(word.front())] |
-                                 kRuleEdges.last[static_cast<unsigned char>(word.back())]) >>
-                                next;
-    if (candidates == 0) return;
+    const unsigned candidates = ruleCandidates(word, next);
+    if (candidates == 0) break;
     next += static_cast<std::size_t>(std::countr_zero(candidates));
     const RewritingRule& rule = kRewritingRules[next];
     const bool matches =
@@ -161,8 +204,10 @@ void applyRewritingRules(Text& word, bool& irregularSpelling) {
     } else {
       word.replace(word.size() - rule.part.size(), rule.part.size(), rule.replacement);
     }
+    changed = true;
     if (rule.irregular) irregularSpelling = true;
   }
+  return changed;
 }
 
 enum AliasFlags : unsigned {
@@ -415,8 +460,10 @@ constexpr auto kAliasKeys = [] {
 
 std::span<const std::string_view> aliasKeys() { return kAliasKeys; }
 
-std::optional<AliasTarget> aliasKeyTarget(std::string_view word) {
-  const Alias* alias = findAlias(word, caselessHash(word));
+std::optional<AliasTarget> aliasKeyTarget(std::string_view word) { return aliasKeyTarget(word, caselessHash(word)); }
+
+std::optional<AliasTarget> aliasKeyTarget(std::string_view word, std::uint32_t hash) {
+  const Alias* alias = findAlias(word, hash);
   if (alias == nullptr) return std::nullopt;
   return AliasTarget{alias->unitName, (alias->flags & kIrregular) != 0, (alias->flags & kMoney) != 0};
 }
@@ -428,9 +475,8 @@ AliasResolution resolveAlias(Text& word, UnitQuestions& questions) {
     r.hash = caselessHash(word);
     return r;
   }
-  replaceNationalWord(word);
-  applyRewritingRules(word, r.irregularSpelling);
-  r.hash = caselessHash(word);
+  const bool asTyped = replaceNationalWord(word, r.hash);
+  if (applyRewritingRules(word, r.irregularSpelling) || !asTyped) r.hash = caselessHash(word);
   if (const Alias* alias = findAlias(word, r.hash)) {
     if ((alias->flags & kKeepWord) == 0) {
       word = alias->unitName;

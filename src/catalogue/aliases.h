@@ -35,6 +35,8 @@ struct AliasTarget {
 // The alias-table row whose key is the whole word (ignoring case), looked up
 // on its own: no question, no national words, no rewriting.
 std::optional<AliasTarget> aliasKeyTarget(std::string_view word);
+// The same, where the caller has the word's caselessHash already.
+std::optional<AliasTarget> aliasKeyTarget(std::string_view word, std::uint32_t hash);
 
 // The keys of the alias table in the table's order, spelled as it spells
 // them (upper case).

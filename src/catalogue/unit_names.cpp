@@ -41,12 +41,11 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
     {"GAUSS", false, When::Always, {}},
 }};
 
-// What a spelling needs for a row of kIrregularSpellings to name it: a
-// length and a first letter that a row names whole, or the ending of an
-// ending-only row.
+// What a spelling needs for a row of kIrregularSpellings to name it: the
+// length and first letter of a spelling that a row names whole, or the
+// ending of an ending-only row.
 struct IrregularReach {
-  NameLengths wholeLengths;       // of the spellings rows name whole
-  std::uint32_t wholeFirsts = 0;   // bit n: a row names a whole spelling beginning with letter n (A is 0)
+  NameShapes whole;  // of the spellings rows name whole
   std::array<std::string_view, kIrregularSpellings.size()> endings{};
   std::size_t endingCount = 0;
 };
@@ -56,9 +55,7 @@ constexpr IrregularReach kIrregularReach = [] {
     if (row.endingOnly) {
       reach.endings[reach.endingCount++] = row.spelling;
     } else {
-      if (row.spelling[0] < 'A' || row.spelling[0] > 'Z') throw "a whole spelling that begins with no capital letter";
-      reach.wholeLengths.add(row.spelling);
-      reach.wholeFirsts |= std::uint32_t{1} << (row.spelling[0] - 'A');
+      reach.whole.add(row.spelling);
     }
   }
   return reach;
@@ -68,10 +65,7 @@ constexpr IrregularReach kIrregularReach = [] {
 // rows change a spelling only where one names it, so one that none may name
 // goes through them unchanged.
 bool mayBeIrregular(std::string_view spelling) {
-  if (kIrregularReach.wholeLengths.has(spelling.size())) {
-    const unsigned letter = static_cast<unsigned char>(upperCasedChar(spelling[0])) - unsigned{'A'};
-    if (letter < 26 && ((kIrregularReach.wholeFirsts >> letter) & 1) != 0) return true;
-  }
+  if (kIrregularReach.whole.mayHold(spelling)) return true;
   for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
     if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
   }
@@ -97,26 +91,25 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"IN", {}}, "Inch"},
 }};
 
-// The lengths of the rows' target texts.
+// The shapes of the rows' target texts.
 template <std::size_t N>
-constexpr NameLengths targetTextLengths(const std::array<TargetSpelling, N>& rows) {
-  NameLengths lengths;
+constexpr void addTargetTexts(NameShapes& shapes, const std::array<TargetSpelling, N>& rows) {
   for (const TargetSpelling& row : rows) {
     for (std::string_view text : row.texts) {
-      if (!text.empty()) lengths.add(text);
+      if (!text.empty()) shapes.add(text);
     }
   }
-  return lengths;
 }
-// The lengths of the whole target texts that applyTargetSpelling respells
-// (the rows, "INS" and "CENTURY"): a target of another length keeps its
+// The shapes of the whole target texts that applyTargetSpelling respells
+// (the rows, "INS" and "CENTURY"): a target of another shape keeps its
 // text.
-constexpr NameLengths kRespelledTargetLengths = [] {
-  NameLengths lengths = targetTextLengths(kPluralTargets);
-  lengths.add(targetTextLengths(kSingularTargets));
-  lengths.add("INS");
-  lengths.add("CENTURY");
-  return lengths;
+constexpr NameShapes kRespelledTargets = [] {
+  NameShapes shapes;
+  addTargetTexts(shapes, kPluralTargets);
+  addTargetTexts(shapes, kSingularTargets);
+  shapes.add("INS");
+  shapes.add("CENTURY");
+  return shapes;
 }();
 
 // The plural endings a word takes or shows.
@@ -128,19 +121,24 @@ void takeOffEnding(UnitWord& s) {
   Text& term = s.term;
   // Every ending taken off ends in "s", or is a closing ".".
   if (term.empty() || (upperCasedChar(term.back()) != 'S' && term.back() != '.')) return;
-  if (endsWithIgnoringCase(term, "CHES")) {
+  // The character before the last, upper-cased (0 for none): an "ES"
+  // ending is the only one that needs more looking at.
+  const auto beforeLast = [&term] { return term.size() < 2 ? '\0' : upperCasedChar(term[term.size() - 2]); };
+  const bool es = beforeLast() == 'E' && term.back() != '.';
+  if (es && endsWithIgnoringCase(term, "CHES")) {
     s.whatSuffix = kPlural;
     term.resize(term.size() - 2);
-  } else if (endsWithIgnoringCase(term, "IES")) {
+  } else if (es && endsWithIgnoringCase(term, "IES")) {
     s.whatSuffix = kNoEnding;
     term.replace(term.size() - 3, 3, "y");
   } else {
-    if (!term.empty() && term.back() == '.') term.pop_back();
-    if (endsWithIgnoringCase(term, "AUSSES")) {
+    if (term.back() == '.') term.pop_back();
+    if (term.empty() || upperCasedChar(term.back()) != 'S') return;
+    const char before = beforeLast();
+    if (before == 'E' && endsWithIgnoringCase(term, "AUSSES")) {
       s.typedSuffix = "es";
       term.resize(term.size() - 2);
-    } else if (endsWithIgnoringCase(term, "S") && !endsWithIgnoringCase(term, "SS") &&
-               !endsWithIgnoringCase(term, "US")) {
+    } else if (before != 'S' && before != 'U') {
       s.typedSuffix = kPlural;
       term.pop_back();
     }
@@ -155,7 +153,7 @@ void applyIrregularSpellings(double q, UnitWord& s) {
     const bool named = row.endingOnly ? endsWithIgnoringCase(s.unitSpelling, row.spelling)
                                       : equalsIgnoringCase(s.unitSpelling, row.spelling);
     if (!named) continue;
-    const bool holds = row.when == When::Always || (row.when == When::TypedPlural && s.typedSuffix == "s") ||
+    const bool holds = row.when == When::Always || (row.when == When::TypedPlural && s.typedSuffix == kPlural) ||
                        (row.when == When::QuantityAboveOne && q > 1);
     if (!holds) continue;
     if (!row.newSpelling.empty()) s.unitSpelling = row.newSpelling;
@@ -171,7 +169,7 @@ void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
     s.whatSuffix = kNoEnding;
     s.typedSuffix = kNoEnding;
   }
-  if (s.whatSuffix == "s") {
+  if (s.whatSuffix == kPlural) {
     s.typedSuffix = kPlural;
     s.whatSuffix = kNoEnding;
   }
@@ -192,10 +190,11 @@ std::optional<TypedMatch> matchAsTyped(const UnitCatalogue& catalogue, std::stri
   if (endsWithIgnoringCase(typed, "s")) candidates[1] = typed.substr(0, typed.size() - 1);
   for (std::string_view word : candidates) {
     if (word.empty()) continue;
-    if (std::optional<AliasTarget> alias = aliasKeyTarget(word)) {
+    const std::uint32_t hash = caselessHash(word);
+    if (std::optional<AliasTarget> alias = aliasKeyTarget(word, hash)) {
       if (std::optional<int> unit = catalogue.findUnit(alias->unitName)) return TypedMatch{*unit, *alias};
     }
-    if (std::optional<int> unit = catalogue.findUnit(word)) return TypedMatch{*unit, {}};
+    if (std::optional<int> unit = catalogue.findUnit(word, hash)) return TypedMatch{*unit, {}};
   }
   return std::nullopt;
 }
@@ -262,7 +261,7 @@ void applyTargetSpelling(TargetText target, double q) {
   } else if (!(q > 1) || target.irregularSpelling) {
     target.pendingSuffix = {};
   }
-  if (!kRespelledTargetLengths.has(target.text.size())) return;
+  if (!kRespelledTargets.mayHold(target.text)) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;
