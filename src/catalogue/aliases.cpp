@@ -12,6 +12,7 @@
 
 #include "catalogue/name_hash.h"
 #include "catalogue/questions.h"
+#include "catalogue/record_texts.h"
 
 namespace zx {
 
@@ -456,7 +457,124 @@ constexpr auto kAliasKeys = [] {
   return keys;
 }();
 
+// Whether the stages before the alias table leave the word as it is: it
+// asks no question, holds no national word and no underscore, and no
+// rewriting rule applies to it (every rule that applies changes the word).
+constexpr bool keptAsItIs(std::string_view word) {
+  for (std::string_view asking : kAskingWords) {
+    if (equalsIgnoringCase(word, asking)) return false;
+  }
+  if (word.find('_') != std::string_view::npos) return false;
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    for (const NationalWord& n : kNationalWords) {
+      if (startsWithIgnoringCase(word.substr(at), n.word)) return false;
+    }
+  }
+  for (const RewritingRule& rule : kRewritingRules) {
+    const bool matches =
+        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
+    const bool kept = (!rule.unless[0].empty() && startsWithIgnoringCase(word, rule.unless[0])) ||
+                      (!rule.unless[1].empty() && startsWithIgnoringCase(word, rule.unless[1]));
+    if (matches && !kept) return false;
+  }
+  return true;
+}
+
+// The names of the records' units, and their slots as the catalogue's.
+struct RecordUnitNames {
+  std::array<std::string_view, kUnitCount> names{};
+  NameSlots<1024> slots;
+};
+constexpr RecordUnitNames kRecordUnitNames = [] {
+  RecordUnitNames units;
+  for (std::size_t i = 0; i < kUnitCount; ++i) {
+    units.names[i] = recordUnitName(i);
+    units.slots.add(units.names[i], static_cast<std::int16_t>(i));
+  }
+  return units;
+}();
+
+// The index of the unit of the records named `name` (ignoring case), as the
+// catalogue's lookup finds it; -1 for none.
+constexpr int recordUnitIndex(std::string_view name) {
+  return kRecordUnitNames.slots.find(caselessHash(name), [name](int i) {
+    return equalsIgnoringCase(kRecordUnitNames.names[static_cast<std::size_t>(i)], name);
+  });
+}
+
+// The direct name of alias `i`, or one with no word where the key is none:
+// a key the stages change, or whose unit the records do not have.
+constexpr DirectName aliasDirectName(std::size_t i) {
+  const Alias& alias = kAliases[i];
+  if (!keptAsItIs(alias.key)) return {};
+  const bool keep = (alias.flags & kKeepWord) != 0;
+  const int unit = recordUnitIndex(keep ? alias.key : alias.unitName);
+  if (unit < 0) return {};
+  return {alias.key, keep ? std::string_view{} : alias.unitName, static_cast<std::int16_t>(unit),
+          (alias.flags & kIrregular) != 0, (alias.flags & kMoney) != 0};
+}
+
+// The direct name of unit `i`, or one with no word where its name is none:
+// a name the stages change, or one that is an alias key (the key decides).
+constexpr DirectName unitDirectName(std::size_t i) {
+  const std::string_view name = kRecordUnitNames.names[i];
+  if (!keptAsItIs(name)) return {};
+  for (const Alias& alias : kAliases) {
+    if (equalsIgnoringCase(alias.key, name)) return {};
+  }
+  return {name, {}, static_cast<std::int16_t>(recordUnitIndex(name)), false, false};
+}
+
+// Each entry a constant expression of its own: no compiler's limit on the
+// work of one is neared.
+template <std::size_t I>
+constexpr DirectName kAliasDirectName = aliasDirectName(I);
+template <std::size_t I>
+constexpr DirectName kUnitDirectName = unitDirectName(I);
+
+constexpr std::size_t kDirectNameRoom = std::size(kAliases) + kUnitCount;
+
+template <std::size_t... A, std::size_t... U>
+constexpr std::array<DirectName, kDirectNameRoom> allDirectNames(std::index_sequence<A...>,
+                                                                 std::index_sequence<U...>) {
+  return {kAliasDirectName<A>..., kUnitDirectName<U>...};
+}
+
 }  // namespace
+
+// The direct names by the hash of their words: the same open addressing as
+// the catalogue's names, 1024 slots for fewer than 512 names.
+struct DirectNames {
+  std::array<DirectName, kDirectNameRoom> names{};
+  NameSlots<1024> slots;
+};
+
+namespace {
+
+constexpr DirectNames kDirectNames = [] {
+  DirectNames direct;
+  direct.names = allDirectNames(std::make_index_sequence<std::size(kAliases)>(),
+                                std::make_index_sequence<kUnitCount>());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < direct.names.size(); ++i) {
+    if (direct.names[i].word.empty()) continue;
+    direct.slots.add(direct.names[i].word, static_cast<std::int16_t>(i));
+    ++count;
+  }
+  if (2 * count > 1024) throw "more direct names than half the slots";
+  return direct;
+}();
+
+}  // namespace
+
+const DirectNames& builtInDirectNames() { return kDirectNames; }
+
+const DirectName* findDirectName(const DirectNames& names, std::string_view word) {
+  const int at = names.slots.find(caselessHash(word), [&](int i) {
+    return equalsIgnoringCase(word, names.names[static_cast<std::size_t>(i)].word);
+  });
+  return at < 0 ? nullptr : &names.names[static_cast<std::size_t>(at)];
+}
 
 std::span<const std::string_view> aliasKeys() { return kAliasKeys; }
 

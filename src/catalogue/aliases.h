@@ -42,4 +42,24 @@ std::optional<AliasTarget> aliasKeyTarget(std::string_view word, std::uint32_t h
 // them (upper case).
 std::span<const std::string_view> aliasKeys();
 
+// A word that names a unit of the built-in records as it stands: one that
+// asks no question, holds no national word and no underscore, and that no
+// rewriting rule changes, so that the alias table and the catalogue's names
+// alone decide it. Each is a unit name or an alias key; the table of them is
+// made when the program is compiled.
+struct DirectName {
+  std::string_view word;     // the name or key, as the records or the alias table spell it
+  std::string_view becomes;  // the alias's unit name the word becomes; empty where it stays as typed
+  std::int16_t unit = 0;     // the unit's index in the records
+  bool irregularSpelling = false;
+  bool currencyFlag = false;
+};
+struct DirectNames;
+
+// The direct names of the built-in records.
+const DirectNames& builtInDirectNames();
+
+// The direct name that `word` is (ignoring case), if any.
+const DirectName* findDirectName(const DirectNames& names, std::string_view word);
+
 }  // namespace zx

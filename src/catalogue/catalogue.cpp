@@ -2,6 +2,7 @@
 // lookup of a unit by name.
 #include "catalogue/catalogue.h"
 
+#include "catalogue/aliases.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/exchange_rate.h"
 
@@ -32,6 +33,7 @@ UnitCatalogue buildCatalogue(double exchangeRate) {
     applyCurrencyRule(unit, exchangeRate);
   }
   catalogue.nameSlots = records.unitNameSlots;
+  catalogue.directNames = &builtInDirectNames();
   return catalogue;
 }
 

@@ -36,6 +36,8 @@ inline constexpr int kUnitCount = 304;
 
 using PrefixTable = std::array<PrefixEntry, kPrefixCount>;
 
+struct DirectNames;  // the words that name a unit as they stand (aliases.h)
+
 struct UnitCatalogue {
   std::array<Text, kDimensionCount> dimensionNames;
   PrefixTable prefixes;
@@ -55,6 +57,11 @@ struct UnitCatalogue {
   // by buildCatalogue. 1024 slots, more than three for each of the 304 units,
   // keep the ways short.
   NameSlots<1024> nameSlots;
+
+  // The words that name one of the units as they stand (made when the
+  // program is compiled, for the records' units in their order): set by
+  // buildCatalogue. Without them every word takes the whole way.
+  const DirectNames* directNames = nullptr;
 };
 
 // Builds the catalogue from the built-in records, pricing the currency units

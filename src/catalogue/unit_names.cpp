@@ -230,6 +230,17 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
     word.typedSuffix = kNoEnding;
   }
   takeOffEnding(word);
+  if (catalogue.directNames != nullptr) {
+    // A word that names a unit as it stands needs none of the rewriting.
+    if (const DirectName* direct = findDirectName(*catalogue.directNames, word.term)) {
+      if (!direct->becomes.empty()) word.term = direct->becomes;
+      word.irregularSpelling = direct->irregularSpelling;
+      word.currencyFlag = direct->currencyFlag;
+      word.unit = direct->unit;
+      spellFoundUnit(catalogue.unit(direct->unit), q, word);
+      return;
+    }
+  }
   const AliasResolution alias = resolveAlias(word.term, questions);
   word.irregularSpelling = alias.irregularSpelling;
   word.currencyFlag = alias.currencyFlag;
