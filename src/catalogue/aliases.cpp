@@ -457,10 +457,9 @@ constexpr auto kAliasKeys = [] {
   return keys;
 }();
 
-// Whether the stages before the alias table leave the word as it is: it
-// asks no question, holds no national word and no underscore, and no
-// rewriting rule applies to it (every rule that applies changes the word).
-constexpr bool keptAsItIs(std::string_view word) {
+// Whether the stages before the rewriting rules leave the word as it is:
+// it asks no question and holds no national word and no underscore.
+constexpr bool keptBeforeTheRules(std::string_view word) {
   for (std::string_view asking : kAskingWords) {
     if (equalsIgnoringCase(word, asking)) return false;
   }
@@ -470,14 +469,24 @@ constexpr bool keptAsItIs(std::string_view word) {
       if (startsWithIgnoringCase(word.substr(at), n.word)) return false;
     }
   }
-  for (const RewritingRule& rule : kRewritingRules) {
-    const bool matches =
-        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
-    const bool kept = (!rule.unless[0].empty() && startsWithIgnoringCase(word, rule.unless[0])) ||
-                      (!rule.unless[1].empty() && startsWithIgnoringCase(word, rule.unless[1]));
-    if (matches && !kept) return false;
-  }
   return true;
+}
+
+// Whether the rule applies to the word (and so changes it).
+constexpr bool ruleApplies(const RewritingRule& rule, std::string_view word) {
+  const bool matches =
+      rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
+  const bool kept = (!rule.unless[0].empty() && startsWithIgnoringCase(word, rule.unless[0])) ||
+                    (!rule.unless[1].empty() && startsWithIgnoringCase(word, rule.unless[1]));
+  return matches && !kept;
+}
+
+// Whether any of the rules from `first` on applies to the word.
+constexpr bool anyRuleApplies(std::string_view word, std::size_t first = 0) {
+  for (std::size_t i = first; i < kRewritingRules.size(); ++i) {
+    if (ruleApplies(kRewritingRules[i], word)) return true;
+  }
+  return false;
 }
 
 // The names of the records' units, and their slots as the catalogue's.
@@ -502,27 +511,58 @@ constexpr int recordUnitIndex(std::string_view name) {
   });
 }
 
-// The direct name of alias `i`, or one with no word where the key is none:
-// a key the stages change, or whose unit the records do not have.
-constexpr DirectName aliasDirectName(std::size_t i) {
-  const Alias& alias = kAliases[i];
-  if (!keptAsItIs(alias.key)) return {};
-  const bool keep = (alias.flags & kKeepWord) != 0;
-  const int unit = recordUnitIndex(keep ? alias.key : alias.unitName);
+// The alias whose key is `word` (ignoring case), or nullptr.
+constexpr const Alias* aliasKeyed(std::string_view word) {
+  const int at = kAliasSlots.find(caselessHash(word), [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
+  return at < 0 ? nullptr : &kAliases[at];
+}
+
+// The direct name of `word`, a text the rewriting leaves as it is, or one
+// with no word where the alias table and the catalogue find no unit for it.
+// `rewritten` is the text the word becomes before the alias table, where
+// the rules replaced it whole (irregularly where `irregular`); empty where
+// it stays as typed.
+constexpr DirectName nameAsItStands(std::string_view word, std::string_view rewritten = {}, bool irregular = false) {
+  const std::string_view typed = rewritten.empty() ? word : rewritten;
+  const Alias* alias = aliasKeyed(typed);
+  const bool keep = alias == nullptr || (alias->flags & kKeepWord) != 0;
+  const int unit = recordUnitIndex(keep ? typed : alias->unitName);
   if (unit < 0) return {};
-  return {alias.key, keep ? std::string_view{} : alias.unitName, static_cast<std::int16_t>(unit),
-          (alias.flags & kIrregular) != 0, (alias.flags & kMoney) != 0};
+  const std::string_view becomes = keep ? rewritten : alias->unitName;
+  const unsigned flags = alias == nullptr ? 0 : alias->flags;
+  return {word, becomes, static_cast<std::int16_t>(unit), irregular || (flags & kIrregular) != 0,
+          (flags & kMoney) != 0};
+}
+
+// The direct name of alias `i`'s key, or one with no word where the key is
+// none.
+constexpr DirectName aliasDirectName(std::size_t i) {
+  const std::string_view key = kAliases[i].key;
+  if (!keptBeforeTheRules(key) || anyRuleApplies(key)) return {};
+  return nameAsItStands(key);
 }
 
 // The direct name of unit `i`, or one with no word where its name is none:
 // a name the stages change, or one that is an alias key (the key decides).
 constexpr DirectName unitDirectName(std::size_t i) {
   const std::string_view name = kRecordUnitNames.names[i];
-  if (!keptAsItIs(name)) return {};
-  for (const Alias& alias : kAliases) {
-    if (equalsIgnoringCase(alias.key, name)) return {};
+  if (!keptBeforeTheRules(name) || anyRuleApplies(name) || aliasKeyed(name) != nullptr) return {};
+  return nameAsItStands(name);
+}
+
+// The direct name of the whole part of rule `i` as a word (FOOT, INCH,
+// LB): the rule replaces all of it, so what it becomes is the same however
+// it is typed. None where an earlier rule takes the word first or a later
+// one changes what it becomes.
+constexpr DirectName ruleDirectName(std::size_t i) {
+  const RewritingRule& rule = kRewritingRules[i];
+  const std::string_view word = rule.part;
+  if (!keptBeforeTheRules(word) || !ruleApplies(rule, word)) return {};
+  for (std::size_t j = 0; j < i; ++j) {
+    if (ruleApplies(kRewritingRules[j], word)) return {};
   }
-  return {name, {}, static_cast<std::int16_t>(recordUnitIndex(name)), false, false};
+  if (anyRuleApplies(rule.replacement, i + 1)) return {};
+  return nameAsItStands(word, rule.replacement, rule.irregular);
 }
 
 // Each entry a constant expression of its own: no compiler's limit on the
@@ -531,13 +571,15 @@ template <std::size_t I>
 constexpr DirectName kAliasDirectName = aliasDirectName(I);
 template <std::size_t I>
 constexpr DirectName kUnitDirectName = unitDirectName(I);
+template <std::size_t I>
+constexpr DirectName kRuleDirectName = ruleDirectName(I);
 
-constexpr std::size_t kDirectNameRoom = std::size(kAliases) + kUnitCount;
+constexpr std::size_t kDirectNameRoom = std::size(kAliases) + kUnitCount + kRewritingRules.size();
 
-template <std::size_t... A, std::size_t... U>
-constexpr std::array<DirectName, kDirectNameRoom> allDirectNames(std::index_sequence<A...>,
-                                                                 std::index_sequence<U...>) {
-  return {kAliasDirectName<A>..., kUnitDirectName<U>...};
+template <std::size_t... A, std::size_t... U, std::size_t... R>
+constexpr std::array<DirectName, kDirectNameRoom> allDirectNames(std::index_sequence<A...>, std::index_sequence<U...>,
+                                                                 std::index_sequence<R...>) {
+  return {kAliasDirectName<A>..., kUnitDirectName<U>..., kRuleDirectName<R>...};
 }
 
 }  // namespace
@@ -554,11 +596,15 @@ namespace {
 constexpr DirectNames kDirectNames = [] {
   DirectNames direct;
   direct.names = allDirectNames(std::make_index_sequence<std::size(kAliases)>(),
-                                std::make_index_sequence<kUnitCount>());
+                                std::make_index_sequence<kUnitCount>(),
+                                std::make_index_sequence<kRewritingRules.size()>());
   std::size_t count = 0;
   for (std::size_t i = 0; i < direct.names.size(); ++i) {
-    if (direct.names[i].word.empty()) continue;
-    direct.slots.add(direct.names[i].word, static_cast<std::int16_t>(i));
+    const std::string_view word = direct.names[i].word;
+    if (word.empty()) continue;
+    const auto same = [&](int k) { return equalsIgnoringCase(direct.names[static_cast<std::size_t>(k)].word, word); };
+    if (direct.slots.find(caselessHash(word), same) >= 0) throw "a direct name twice";
+    direct.slots.add(word, static_cast<std::int16_t>(i));
     ++count;
   }
   if (2 * count > 1024) throw "more direct names than half the slots";

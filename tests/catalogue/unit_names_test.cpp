@@ -176,6 +176,11 @@ TEST(ResolveUnitWord, TheDirectNamesResolveAsTheWholeWayDoes) {
   std::vector<std::string> words;
   for (const UnitEntry& unit : direct.units) words.push_back(unit.name);
   for (std::string_view key : aliasKeys()) words.emplace_back(key);
+  // Words the rewriting rules replace whole, or in part.
+  for (const char* word : {"Foot", "FEET", "Inch", "LB", "QT", "PT", "PK", "WK", "MO", "DA", "DY", "CU", "SQ", "SqFt",
+                           "CuFt", "TroyLb", "SiderealDa", "UsQt"}) {
+    words.emplace_back(word);
+  }
   std::size_t found = 0;
   for (const std::string& word : words) {
     std::string lower = word;
@@ -220,9 +225,15 @@ TEST(DirectNames, HoldTheNamesThatNeedNoRewritingAndNoneThatDo) {
   EXPECT_EQ(unitOf("btu"), "BritishThermalUnit");  // an alias key
   EXPECT_EQ(unitOf("m"), "Metre");
   EXPECT_EQ(unitOf("gauss"), "Gauss");  // a key that keeps the word
-  // Asked, rewritten, holding a national word or an underscore, or a key
-  // whose unit is none: none of them.
-  for (const char* word : {"Faraday", "Chain", "foot", "Inch", "SqFt", "UsaGallon", "Mi_le", "KG", "Miles", "xyzzy"}) {
+  // Words a rule replaces whole: what they become is the same however
+  // they are typed.
+  EXPECT_EQ(unitOf("foot"), "Ft");
+  EXPECT_EQ(unitOf("FEET"), "Ft");
+  EXPECT_EQ(unitOf("Inch"), "In");
+  EXPECT_EQ(unitOf("lb"), "Pound");
+  // Asked, rewritten in part, holding a national word or an underscore, or
+  // a key whose unit is none: none of them.
+  for (const char* word : {"Faraday", "Chain", "SqFt", "TroyLb", "UsaGallon", "Mi_le", "KG", "Miles", "xyzzy"}) {
     EXPECT_EQ(unitOf(word), "-") << word;
   }
 }
