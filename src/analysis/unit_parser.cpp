@@ -10,6 +10,8 @@
 // display texts of both sides are assembled.
 #include "analysis/unit_parser.h"
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "analysis/term_value.h"
@@ -112,19 +114,21 @@ class Parser {
       std::size_t end = text.find(' ');
       std::string_view term = text.substr(0, end);
       text.remove_prefix(term.size());
+      if (equalsIgnoringCase(term, "PER")) {
+        termSign_ = -1;
+        continue;
+      }
       if (Refused refusal = parseTerm(term)) return refusal;
     }
   }
 
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
+  // A term other than PER, which switches the terms after it into the
+  // denominator.
   Refused parseTerm(std::string_view typed) {
     TermPrefixes prefixes;
     double power = 1;
-    if (equalsIgnoringCase(typed, "PER")) {
-      termSign_ = -1;
-      return std::nullopt;
-    }
 
     std::string_view term = typed;
     if (std::size_t caret = typed.find('^'); caret != std::string_view::npos) {
@@ -183,10 +187,15 @@ class Parser {
   // each long spelling directly before its short form, so the long ones are
   // its even entries. Trying them first keeps a short form that comes early
   // from taking the start of a later long name (mi of Milli and MICRO).
+  // Only the prefixes that begin with the term's first character are
+  // compared.
   const PrefixEntry* matchingPrefix(const Text& term) const {
-    for (std::size_t first : {0u, 1u}) {
-      for (std::size_t i = first; i < catalogue_.prefixes.size(); i += 2) {
-        const PrefixEntry& p = catalogue_.prefixes[i];
+    if (term.empty()) return nullptr;
+    const std::uint32_t starts = catalogue_.prefixStarts[prefixStartOf(term[0])];
+    constexpr std::uint32_t kLong = 0x55555555u;  // the even entries
+    for (std::uint32_t candidates : {starts & kLong, starts & ~kLong}) {
+      for (; candidates != 0; candidates &= candidates - 1) {
+        const PrefixEntry& p = catalogue_.prefixes[static_cast<std::size_t>(std::countr_zero(candidates))];
         std::size_t length = static_cast<std::size_t>(p.length);
         if (length == 0 || length > term.size()) continue;
         if (equalsIgnoringCase(std::string_view(p.spelling).substr(0, length),

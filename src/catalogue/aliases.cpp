@@ -582,27 +582,17 @@ constexpr std::array<DirectName, kDirectNameRoom> allDirectNames(std::index_sequ
   return {kAliasDirectName<A>..., kUnitDirectName<U>..., kRuleDirectName<R>...};
 }
 
-}  // namespace
-
-// The direct names by the hash of their words: the same open addressing as
-// the catalogue's names, 1024 slots for fewer than 512 names.
-struct DirectNames {
-  std::array<DirectName, kDirectNameRoom> names{};
-  NameSlots<1024> slots;
-};
-
-namespace {
+constexpr std::array<DirectName, kDirectNameRoom> kDirectNameList =
+    allDirectNames(std::make_index_sequence<std::size(kAliases)>(), std::make_index_sequence<kUnitCount>(),
+                   std::make_index_sequence<kRewritingRules.size()>());
 
 constexpr DirectNames kDirectNames = [] {
-  DirectNames direct;
-  direct.names = allDirectNames(std::make_index_sequence<std::size(kAliases)>(),
-                                std::make_index_sequence<kUnitCount>(),
-                                std::make_index_sequence<kRewritingRules.size()>());
+  DirectNames direct{kDirectNameList, {}};
   std::size_t count = 0;
-  for (std::size_t i = 0; i < direct.names.size(); ++i) {
-    const std::string_view word = direct.names[i].word;
+  for (std::size_t i = 0; i < kDirectNameList.size(); ++i) {
+    const std::string_view word = kDirectNameList[i].word;
     if (word.empty()) continue;
-    const auto same = [&](int k) { return equalsIgnoringCase(direct.names[static_cast<std::size_t>(k)].word, word); };
+    const auto same = [&](int k) { return equalsIgnoringCase(kDirectNameList[static_cast<std::size_t>(k)].word, word); };
     if (direct.slots.find(caselessHash(word), same) >= 0) throw "a direct name twice";
     direct.slots.add(word, static_cast<std::int16_t>(i));
     ++count;
@@ -614,13 +604,6 @@ constexpr DirectNames kDirectNames = [] {
 }  // namespace
 
 const DirectNames& builtInDirectNames() { return kDirectNames; }
-
-const DirectName* findDirectName(const DirectNames& names, std::string_view word) {
-  const int at = names.slots.find(caselessHash(word), [&](int i) {
-    return equalsIgnoringCase(word, names.names[static_cast<std::size_t>(i)].word);
-  });
-  return at < 0 ? nullptr : &names.names[static_cast<std::size_t>(at)];
-}
 
 std::span<const std::string_view> aliasKeys() { return kAliasKeys; }
 

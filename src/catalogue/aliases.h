@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "catalogue/name_hash.h"
 #include "catalogue/questions.h"
 #include "text/cp437.h"
 
@@ -54,12 +55,23 @@ struct DirectName {
   bool irregularSpelling = false;
   bool currencyFlag = false;
 };
-struct DirectNames;
+// The direct names by the hash of their words: the same open addressing as
+// the catalogue's names.
+struct DirectNames {
+  std::span<const DirectName> names;
+  NameSlots<1024> slots;
+};
 
 // The direct names of the built-in records.
 const DirectNames& builtInDirectNames();
 
-// The direct name that `word` is (ignoring case), if any.
-const DirectName* findDirectName(const DirectNames& names, std::string_view word);
+// The direct name that `word` is (ignoring case), if any. Inline: every
+// unit word is looked for first here.
+inline const DirectName* findDirectName(const DirectNames& direct, std::string_view word) {
+  const int at = direct.slots.find(caselessHash(word), [&](int i) {
+    return equalsIgnoringCase(word, direct.names[static_cast<std::size_t>(i)].word);
+  });
+  return at < 0 ? nullptr : &direct.names[static_cast<std::size_t>(at)];
+}
 
 }  // namespace zx

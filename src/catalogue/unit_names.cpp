@@ -6,6 +6,7 @@
 #include "catalogue/unit_names.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "catalogue/aliases.h"
@@ -44,18 +45,33 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
 // What a spelling needs for a row of kIrregularSpellings to name it: the
 // length and first letter of a spelling that a row names whole, or the
 // ending of an ending-only row.
+// Also, for each length, the rows that name a whole spelling of that
+// length, and the ending-only rows, a bit for each row in the table's order:
+// only those rows are compared with a spelling.
 struct IrregularReach {
   NameShapes whole;  // of the spellings rows name whole
   std::array<std::string_view, kIrregularSpellings.size()> endings{};
   std::size_t endingCount = 0;
+  std::array<std::uint16_t, 32> wholeRowsOfLength{};
+  std::uint16_t endingRows = 0;
+
+  // The rows that may name `spelling`.
+  constexpr unsigned rowsFor(std::string_view spelling) const {
+    return (spelling.size() < wholeRowsOfLength.size() ? wholeRowsOfLength[spelling.size()] : 0u) | endingRows;
+  }
 };
 constexpr IrregularReach kIrregularReach = [] {
+  static_assert(kIrregularSpellings.size() <= 16, "a bit for each row");
   IrregularReach reach;
-  for (const IrregularSpelling& row : kIrregularSpellings) {
+  for (std::size_t i = 0; i < kIrregularSpellings.size(); ++i) {
+    const IrregularSpelling& row = kIrregularSpellings[i];
+    const auto bit = static_cast<std::uint16_t>(1u << i);
     if (row.endingOnly) {
       reach.endings[reach.endingCount++] = row.spelling;
+      reach.endingRows |= bit;
     } else {
       reach.whole.add(row.spelling);
+      reach.wholeRowsOfLength.at(row.spelling.size()) |= bit;
     }
   }
   return reach;
@@ -149,7 +165,12 @@ void takeOffEnding(UnitWord& s) {
 // before it left it.
 void applyIrregularSpellings(double q, UnitWord& s) {
   if (!mayBeIrregular(s.unitSpelling)) return;
-  for (const IrregularSpelling& row : kIrregularSpellings) {
+  for (std::size_t next = 0; next < kIrregularSpellings.size(); ++next) {
+    // The next row from here on that may name the spelling as it stands.
+    const unsigned candidates = kIrregularReach.rowsFor(s.unitSpelling) >> next;
+    if (candidates == 0) return;
+    next += static_cast<std::size_t>(std::countr_zero(candidates));
+    const IrregularSpelling& row = kIrregularSpellings[next];
     const bool named = row.endingOnly ? endsWithIgnoringCase(s.unitSpelling, row.spelling)
                                       : equalsIgnoringCase(s.unitSpelling, row.spelling);
     if (!named) continue;
