@@ -128,19 +128,6 @@ void Console::newLine() {
   // Row 25 never scrolls: a new line there stays on row 25.
 }
 
-void Console::putChar(unsigned char ch) {
-  Cursor& c = screen_.cursor;
-  // The cursor is always on the grid (locate refuses anything else).
-  *screen_.cells(c.row, c.column, 1) = Cell{ch, screen_.fg, screen_.bg};
-  if (c.column == kColumns) {
-    newLine();
-    wrapped_ = true;
-  } else {
-    ++c.column;
-    wrapped_ = false;
-  }
-}
-
 void Console::stepBack() {
   Cursor& c = screen_.cursor;
   if (c.column > 1) {
