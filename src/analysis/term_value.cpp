@@ -65,7 +65,7 @@ TermReal termPower(TermReal b, double e) {
 // the largest double or not finite the exact value is compared.
 double wideTermValue(double quantity, double factor, const TermPrefixes& prefixes, double e) {
   TermReal b = static_cast<TermReal>(factor);
-  if (prefixes.count > 0) b /= prefixes.product;
+  if (prefixes.count > 0) b /= prefixes.wideProduct();
   // The common powers 1 and -1 need no power: one division or product.
   const TermReal wide = static_cast<TermReal>(quantity);
   TermReal q = 0;

@@ -161,7 +161,7 @@ class Parser {
     }
 
     showResolvedTexts();
-    applyTerm(catalogue_.unit(*unit), prefixes, power);
+    applyTerm(catalogue_.units[static_cast<std::size_t>(*unit)], prefixes, power);
     return std::nullopt;
   }
 
@@ -286,8 +286,17 @@ class Parser {
     // 0 and stays 0).
     s_.quantity = s_.quantity != 0 ? checkedNonZero(rounded) : checkedValue(rounded);
     applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
+    // The common powers are whole and small: their sums are whole, and as
+    // the doubles would give them exactly (with the same overflow fault).
+    const bool smallWholePower = e >= -2 && e <= 2 && e == static_cast<int>(e);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
+      if (smallWholePower) {
+        const int sum = s_.dimensionBalance[j] + unit.exponents[j] * static_cast<int>(e);
+        if (sum < -32768 || sum > 32767) throw Fault("overflow");
+        s_.dimensionBalance[j] = static_cast<std::int16_t>(sum);
+        continue;
+      }
       double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * e;
       s_.dimensionBalance[j] = toInt16(sum);
     }

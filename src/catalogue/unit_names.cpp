@@ -11,6 +11,7 @@
 
 #include "catalogue/aliases.h"
 #include "catalogue/name_hash.h"
+#include "catalogue/record_texts.h"
 #include "numbers/number_text.h"
 
 namespace zx {
@@ -80,13 +81,22 @@ constexpr IrregularReach kIrregularReach = [] {
 // Whether any row may name the spelling. Most spellings fail at once; the
 // rows change a spelling only where one names it, so one that none may name
 // goes through them unchanged.
-bool mayBeIrregular(std::string_view spelling) {
+constexpr bool mayBeIrregular(std::string_view spelling) {
   if (kIrregularReach.whole.mayHold(spelling)) return true;
   for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
     if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
   }
   return false;
 }
+
+// Whether any row may name each unit of the records as the records spell
+// it: for the units found through the direct names, which lie in the
+// records' order.
+constexpr auto kRecordNamesMayBeIrregular = [] {
+  std::array<bool, kUnitCount> may{};
+  for (std::size_t i = 0; i < kUnitCount; ++i) may[i] = mayBeIrregular(recordUnitName(i));
+  return may;
+}();
 
 // One-word targets spelled to agree with the value.
 struct TargetSpelling {
@@ -162,9 +172,10 @@ void takeOffEnding(UnitWord& s) {
 }
 
 // The rows of kIrregularSpellings in turn, each on the spelling as the rows
-// before it left it.
-void applyIrregularSpellings(double q, UnitWord& s) {
-  if (!mayBeIrregular(s.unitSpelling)) return;
+// before it left it (a spelling none may name, as `mayBe` tells, goes
+// through them unchanged).
+void applyIrregularSpellings(double q, UnitWord& s, bool mayBe) {
+  if (!mayBe) return;
   for (std::size_t next = 0; next < kIrregularSpellings.size(); ++next) {
     // The next row from here on that may name the spelling as it stands.
     const unsigned candidates = kIrregularReach.rowsFor(s.unitSpelling) >> next;
@@ -183,8 +194,9 @@ void applyIrregularSpellings(double q, UnitWord& s) {
   }
 }
 
-// The spelling and endings of unit `unit` found by the ordinary path.
-void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
+// The spelling and endings of unit `unit` found by the ordinary path;
+// `mayBeIrregular` tells whether any irregular spelling may name it.
+void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s, bool mayBeIrregular) {
   s.unitSpelling = unit.name;
   if (!(q > 1)) {
     s.whatSuffix = kNoEnding;
@@ -194,7 +206,7 @@ void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
     s.typedSuffix = kPlural;
     s.whatSuffix = kNoEnding;
   }
-  applyIrregularSpellings(q, s);
+  applyIrregularSpellings(q, s, mayBeIrregular);
   if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
 }
 
@@ -258,7 +270,8 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
       word.irregularSpelling = direct->irregularSpelling;
       word.currencyFlag = direct->currencyFlag;
       word.unit = direct->unit;
-      spellFoundUnit(catalogue.unit(direct->unit), q, word);
+      const auto unit = static_cast<std::size_t>(direct->unit);
+      spellFoundUnit(catalogue.units[unit], q, word, kRecordNamesMayBeIrregular[unit]);
       return;
     }
   }
@@ -267,7 +280,8 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
   word.currencyFlag = alias.currencyFlag;
 
   if ((word.unit = catalogue.findUnit(word.term, alias.hash))) {
-    spellFoundUnit(catalogue.unit(*word.unit), q, word);
+    const UnitEntry& unit = catalogue.units[static_cast<std::size_t>(*word.unit)];
+    spellFoundUnit(unit, q, word, mayBeIrregular(unit.name));
     return;
   }
   if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
