@@ -834,12 +834,16 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
   bool presented = false;
   bool heldBack = false;
   for (;;) {
-    if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
-      break;
-    }
-    if (readStart_ != readEnd_) {
-      decodeRead();  // the rest of the last read, before anything more is read
-      continue;
+    // Nothing read or decoded is left, the most common case, goes straight
+    // to the wait.
+    if (readStart_ != readEnd_ || !keys_.empty()) {
+      if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
+        break;
+      }
+      if (readStart_ != readEnd_) {
+        decodeRead();  // the rest of the last read, before anything more is read
+        continue;
+      }
     }
     if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
     heldBack = heldBack || !painter_.fits();
@@ -875,9 +879,9 @@ Backend::TypedRun Terminal::waitTyped(const Screen& screen, char* out, std::size
   if (room == 0) return {};
   awaitKeys(screen, true);
   TypedRun typed{Terminal::takeTyped(out, room), false};
-  // The Enter after them, as waitKey would hand it out: with no key decoded
-  // before it, and no signal to act on first.
-  if (readStart_ != readEnd_ && keys_.empty() && !signalsWaiting()) {
+  // The Enter after them, as waitKey would hand it out: with the grid
+  // shown, no key decoded before it, and no signal to act on first.
+  if (readStart_ != readEnd_ && painter_.fits() && keys_.empty() && !signalsWaiting()) {
     if (const std::size_t n = enterNext(); n > 0) {
       readStart_ += n;
       typed.enter = true;
