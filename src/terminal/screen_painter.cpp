@@ -89,13 +89,16 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 }
 
 #if defined(__SSE2__)
-// Of the four cells from `want`, how many come first that are in the colours
-// `colours` (a cell's word without its character), look different from the
-// cells of `shown` beside them (as the run's loop tells it) and hold a
-// printable ASCII character (32 to 126). The four characters are stored at
-// `to`; those of the cells counted are what the run sends for them where
-// such characters go out as they are.
-inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i colours, char* to) {
+// Of the four cells from `want`, how many come first that the run writes as
+// they are: cells in the colours `colours` (a cell's word without its
+// character) that hold a printable ASCII character (32 to 126) and look
+// different from the cells of `shown` beside them (as the run's loop tells
+// it), or that look the same but lie in a stretch of at most `reach` such
+// cells (the stretch reprinted as the cheapest move) followed by one in
+// those colours that looks different and is not a blank. The four
+// characters are stored at `to`; those of the cells counted are what the
+// run sends for them where such characters go out as they are.
+inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i colours, std::size_t reach, char* to) {
   const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want));
   const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown));
   const __m128i zero = _mm_setzero_si128();
@@ -105,13 +108,22 @@ inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i col
   const __m128i lookSame = _mm_cmpeq_epi32(
       _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero);
   const __m128i bothBlank = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero);
+  const __m128i blank = _mm_cmpeq_epi32(_mm_and_si128(w, _mm_set1_epi32(0xdf)), zero);
   const __m128i printable =
       _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
-  const __m128i plain = _mm_andnot_si128(_mm_or_si128(lookSame, bothBlank), _mm_and_si128(inColours, printable));
   const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ch, zero), zero));
   std::memcpy(to, &four, sizeof four);
-  const unsigned other = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(plain))) & 0xfu;
-  return other == 0 ? 4 : static_cast<unsigned>(std::countr_zero(other));
+  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))); };
+  const unsigned plain = mask(_mm_and_si128(inColours, printable));
+  const unsigned same = mask(_mm_or_si128(lookSame, bothBlank)) & plain;
+  const unsigned written = plain & ~same;
+  if (written == 0xfu) return 4;
+  // The cells that look the same and reach a character to write within
+  // `reach` steps through such cells (cell k as bit k).
+  const unsigned target = written & ~mask(blank);
+  unsigned reprinted = reach > 0 ? same & target >> 1 : 0;
+  for (std::size_t k = 1; k < reach && k < 3; ++k) reprinted |= same & reprinted >> 1;
+  return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
 }
 #endif
 
@@ -976,7 +988,9 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
   const ScreenRow& have = shown_.row(r + 1);
-  constexpr std::size_t kRoom = 3 * kColumns + sizeof(std::uint32_t);  // a whole glyph word past the last character
+  // Every cell's glyph and a pen change before it, and a whole glyph word
+  // past the last character.
+  constexpr std::size_t kRoom = kColumns * (3 + std::tuple_size_v<decltype(PenChange::bytes)>) + sizeof(std::uint32_t);
   char* end = out.room(kRoom);
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
@@ -1017,7 +1031,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
       // Four at a time while they are printable ASCII, which goes out as it
       // is.
       if (plainFour && stop - from >= 4) {
-        const unsigned n = plainCellsFirst(from, shown, colours, end);
+        const unsigned n = plainCellsFirst(from, shown, colours, reprintLimit, end);
         end += n, from += n, shown += n;
         if (n == 4) continue;
       }
@@ -1051,20 +1065,46 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     const std::size_t k = static_cast<std::size_t>(c);
     const std::uint32_t w = word(want[k]);
     if (looksDifferent(w, word(have[k])) != 0) {
-      if (!fits(want[k])) {
-        // A character in other colours: the pen changed here, where the
-        // cursor stands, as it would be for a run of its own (blanks are
-        // left to paintRow, which may erase them).
+      // A character in other colours: the pen changed here, where the
+      // cursor stands, as it would be for a run of its own (blanks are left
+      // to paintRow, which may erase them). From a pen that is exactly the
+      // colours before, the change depends on the two colours alone: one
+      // made lately is sent again as it was.
+      const std::uint64_t key = std::uint64_t{fitting} << 32 | w >> 8;
+      const RunPenChange* known = nullptr;
+      if (w >> 8 != fitting && fitting != ~std::uint32_t{0} && (w & 0xdfu) != 0) {
+        for (const RunPenChange& made : runPenChanges_) known = made.key == key ? &made : known;
+      }
+      if (known != nullptr) {
+        const PenChange& change = known->change;
+        UpdateBytes::copy(end, change.bytes.data(), change.size);
+        end += change.size;
+        pen_ = change.pen;
+        fitting_ = change.fitting;
+        fitting = known->fitting;
+      } else if (!fits(want[k])) {
         if (lineMode || (w & 0xdfu) == 0) break;
         out.advance(end);
+        const std::size_t before = out.bytes().size();
         usePen(want[k], out);
+        const std::string_view made = out.bytes().substr(before);
         end = out.room(kRoom);
+        const std::uint32_t fittingBefore = fitting;
         fitting = fittingFor(want[k]);
-#if defined(__SSE2__)
-        plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
-        colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
-#endif
+        if (fittingBefore != ~std::uint32_t{0} && made.size() <= PenChange{}.bytes.size()) {
+          RunPenChange& memo = runPenChanges_[nextRunPenChange_++ % runPenChanges_.size()];
+          memo.key = key;
+          memo.fitting = fitting;
+          memo.change.pen = pen_;
+          memo.change.fitting = fitting_;
+          memo.change.size = static_cast<std::uint8_t>(made.size());
+          std::memcpy(memo.change.bytes.data(), made.data(), made.size());
+        }
       }
+#if defined(__SSE2__)
+      plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
+      colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+#endif
       put(w);
       ++c;
       continue;

@@ -192,6 +192,19 @@ class ScreenPainter {
     std::array<char, 32> bytes{};
   };
   std::array<PenChange, 16> penChanges_{};
+  // The pen changes runs made lately for a character in other colours, from
+  // a pen that is exactly the colours before it (a cell's word without its
+  // character): `key` the colours before and after, `fitting` the run's
+  // colours after the change (~0 where the pen is not exactly theirs).
+  // A run that switches between two colours (a highlighted first letter in
+  // each word) sends each change again without deciding it.
+  struct RunPenChange {
+    std::uint64_t key = ~std::uint64_t{0};
+    std::uint32_t fitting = ~std::uint32_t{0};
+    PenChange change;
+  };
+  std::array<RunPenChange, 2> runPenChanges_{};
+  std::size_t nextRunPenChange_ = 0;
   // The parameters of an attribute or colour string that is a plain SGR
   // sequence (the "93" of ESC [ 93 m), empty for any other string.
   static std::string_view sgrParameters(std::string_view s);
