@@ -120,9 +120,12 @@ inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i col
   if (written == 0xfu) return 4;
   // The cells that look the same and reach a character to write within
   // `reach` steps through such cells (cell k as bit k).
+  // (Three steps at most: a stretch and the character after it within the
+  // four.)
   const unsigned target = written & ~mask(blank);
   unsigned reprinted = reach > 0 ? same & target >> 1 : 0;
-  for (std::size_t k = 1; k < reach && k < 3; ++k) reprinted |= same & reprinted >> 1;
+  reprinted |= reach > 1 ? same & reprinted >> 1 : 0;
+  reprinted |= reach > 2 ? same & reprinted >> 1 : 0;
   return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
 }
 #endif
