@@ -22,7 +22,7 @@ TEST_DIR ?= build-test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens web browser-driver clean install uninstall
+.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens compare-bytes web browser-driver clean install uninstall
 
 all: build
 
@@ -167,6 +167,14 @@ deb:
 compare-screens:
 	@./scripts/ensure-deps.sh build
 	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh $(or $(BASE),main)
+
+# The bytes the terminal's painter sends for the same sessions, for a set of
+# terminal descriptions, painting at every wait, at some, only after an
+# Enter, and with typed characters one key at a time: any difference fails
+# and is shown.
+compare-bytes:
+	@./scripts/ensure-deps.sh build
+	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh --bytes $(or $(BASE),main)
 
 # Copies what `make build` (or the build in BUILD_DIR) made; it builds only
 # when nothing is built yet, and never installs packages.

@@ -1,15 +1,25 @@
 #!/bin/bash
-# Compares every screen of two builds of the program: the git revision BASE
-# (main when not given) and the working tree. Both run the same sessions,
-# the seed sessions of the fuzzer (tests/fuzz/corpus, and the folders named
-# in CORPUS), and SESSIONS made-up ones (3000 unless given, from SEED), and
-# record the screen at every wait for a key and every row that leaves it
-# (record_screens.cpp). Any difference fails, showing the first screen that
-# differs in full on both sides.
+# Compares two builds of the program: the git revision BASE (main when not
+# given) and the working tree. Both run the same sessions, the seed sessions
+# of the fuzzer (tests/fuzz/corpus, and the folders named in CORPUS), and
+# SESSIONS made-up ones (3000 unless given, from SEED), through the recorder
+# of this tree (record_screens.cpp). Any difference fails, showing the first
+# one in full on both sides.
 #
-#   tests/screens/compare_screens.sh [BASE]      or   make compare-screens BASE=...
+#   tests/screens/compare_screens.sh [BASE]          or   make compare-screens BASE=...
+#       the screen model at every wait for a key and every row that leaves it
+#   tests/screens/compare_screens.sh --bytes [BASE]  or   make compare-bytes BASE=...
+#       the bytes the terminal's painter sends, for each terminal description
+#       of the recorder, in five passes: the painter painting at every wait,
+#       at some, only after an Enter, and at every wait and at some with typed
+#       characters one key at a time (each pass its own made-up sessions)
 set -euo pipefail
 
+what=screens
+if [[ ${1:-} == --bytes ]]; then
+  what=bytes
+  shift
+fi
 base=${1:-main}
 sessions=${SESSIONS:-3000}
 seed=${SEED:-1}
@@ -17,6 +27,13 @@ jobs=${JOBS:-4}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The recorder's options of each pass.
+if [[ $what == screens ]]; then
+  passes=("")
+else
+  passes=("--paint" "--paint=some" "--paint=enter" "--paint --one-key" "--paint=some --one-key")
+fi
 
 # The revision's tree, without touching the repository's worktrees.
 mkdir "$work/base"
@@ -33,31 +50,61 @@ build "$root" "$work/tree-build"
 
 corpus=("$root"/tests/fuzz/corpus/*)
 for folder in ${CORPUS:-}; do corpus+=("$folder"/*); done
+# Pass k's records of one build; its made-up sessions from SEED + k.
 record() {
-  "$1" "${corpus[@]}"
-  "$1" --generate "$sessions" "$seed"
+  local options=${passes[$2]}
+  # shellcheck disable=SC2086 # the options are words
+  "$1" $options "${corpus[@]}"
+  # shellcheck disable=SC2086
+  "$1" $options --generate "$sessions" $((seed + $2))
 }
-record "$work/base-build/record" >"$work/base.txt"
-record "$work/tree-build/record" >"$work/tree.txt"
-
-screens=$(grep -vc ' end ' "$work/tree.txt" || true)
-if cmp -s "$work/base.txt" "$work/tree.txt"; then
-  echo "screens: ${#corpus[@]} recorded sessions and $sessions made-up ones, $screens screens, the same in $base and this tree"
-  exit 0
-fi
-
-# The first session that differs, in full on both sides.
-line=$( (cmp "$work/base.txt" "$work/tree.txt" || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
-name=$(sed -n "${line}p" "$work/base.txt" | cut -d' ' -f1)
-echo "screens differ from $base, first in session $name (line $line of the records):"
+# The whole record of one session of pass k (for the bytes, of one terminal).
 full() {
+  local options=${passes[$2]}
+  [[ -n ${term:-} ]] && options+=" --term $term"
   if [[ $name == made-* ]]; then
-    "$1" --full --only "$name" --generate "$sessions" "$seed"
+    # shellcheck disable=SC2086
+    "$1" $options --full --only "$name" --generate "$sessions" $((seed + $2))
   else
-    "$1" --full --only "$name" "${corpus[@]}"
+    # shellcheck disable=SC2086
+    "$1" $options --full --only "$name" "${corpus[@]}"
   fi
 }
-full "$work/base-build/record" >"$work/base-full.txt"
-full "$work/tree-build/record" >"$work/tree-full.txt"
-diff -u --label "$base" --label "this tree" "$work/base-full.txt" "$work/tree-full.txt" | head -120 || true
-exit 1
+
+for k in "${!passes[@]}"; do
+  record "$work/base-build/record" "$k" >"$work/base-$k.txt" &
+  record "$work/tree-build/record" "$k" >"$work/tree-$k.txt"
+  wait $!
+done
+
+for k in "${!passes[@]}"; do
+  cmp -s "$work/base-$k.txt" "$work/tree-$k.txt" && continue
+  # The first session that differs, in full on both sides.
+  line=$( (cmp "$work/base-$k.txt" "$work/tree-$k.txt" || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
+  name=$(sed -n "${line}p" "$work/base-$k.txt" | cut -d' ' -f1)
+  if [[ $what == screens ]]; then
+    echo "screens differ from $base, first in session $name (line $line of the records):"
+  else
+    term=$(sed -n "${line}p" "$work/base-$k.txt" | cut -d' ' -f2)
+    echo "bytes differ from $base with ${passes[$k]}, first in session $name on $term (line $line of the records)."
+    # The bytes of the pass on each description, on both sides.
+    awk 'NR == FNR { b[$2] += $5; next } { t[$2] += $5 }
+         END { for (d in t) if (b[d] != t[d]) printf "  %s: %d bytes in the base, %d in this tree\n", d, b[d], t[d] }' \
+      "$work/base-$k.txt" "$work/tree-$k.txt" | sort
+    echo "The session's updates:"
+  fi
+  full "$work/base-build/record" "$k" >"$work/base-full.txt"
+  full "$work/tree-build/record" "$k" >"$work/tree-full.txt"
+  diff -u --label "$base" --label "this tree" "$work/base-full.txt" "$work/tree-full.txt" | head -120 || true
+  exit 1
+done
+
+if [[ $what == screens ]]; then
+  screens=$(grep -vc ' end ' "$work/tree-0.txt" || true)
+  echo "screens: ${#corpus[@]} recorded sessions and $sessions made-up ones, $screens screens, the same in $base and this tree"
+else
+  read -r updates bytes < <(cat "$work"/tree-*.txt | awk '{ u += $3; b += $5 } END { print u, b }')
+  terms=$(cut -d' ' -f2 "$work/tree-0.txt" | sort -u | wc -l)
+  echo "bytes: ${#corpus[@]} recorded sessions and $sessions made-up ones in each of ${#passes[@]} passes," \
+    "$terms terminal descriptions, $updates updates, $bytes bytes, the same in $base and this tree"
+fi

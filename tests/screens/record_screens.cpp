@@ -1,28 +1,49 @@
-// Records every screen the program shows at every wait for a key, so that
-// two builds of the program can be compared: the same sessions run through
+// Records what the program shows at every wait for a key, so that two
+// builds of the program can be compared: the same sessions run through
 // each, and a change that means to change nothing must leave every record
 // as it was (compare_screens.sh does the comparing).
 //
-//   zx_record_screens [--full] [--only NAME] FILE...
+//   zx_record_screens [OPTION...] FILE...
 //       sessions in the fuzzer's form: the bytes a terminal sends, read by
 //       the program's key decoder (0xFF ends a read, 0xFE ends one after
 //       which the wait for the rest of a sequence runs out)
-//   zx_record_screens [--full] [--only NAME] --generate COUNT SEED
+//   zx_record_screens [OPTION...] --generate COUNT SEED
 //       COUNT sessions made up from the words of both prompts, units,
 //       numbers, questions' answers, help keys and editing keys
 //
-// Each wait for a key gives one line: the session, the wait's number and a
-// hash of the screen (every cell's character and colours, the cursor's
-// place, visibility and shape). So does each announcement of rows leaving
-// the screen (a scroll, a clear), and the way the session ended. With
-// --full the screen itself is written instead of its hash: the rows as
-// UTF-8, each row's foreground and background colours as letters, and the
-// cursor. --only keeps to the session of that name.
+// The screen model: each wait for a key gives one line, the session, the
+// wait's number and a hash of the screen (every cell's character and
+// colours, the cursor's place, visibility and shape). So does each
+// announcement of rows leaving the screen (a scroll, a clear), and the way
+// the session ended. With --full the screen itself is written instead of
+// its hash: the rows as UTF-8, each row's foreground and background colours
+// as letters, and the cursor.
+//
+// The terminal's bytes (--paint): the screen goes through the terminal's
+// painter for each of a set of terminal descriptions (kDescriptions), as
+// the terminal backend presents it before it waits, and each description
+// gives one line a session: the count of updates, the bytes sent and a hash
+// of them, update by update. When the painter paints:
+//   --paint, --paint=every   at every wait
+//   --paint=some             at about one wait in five, always after an
+//                            Enter and at the last (keys that came
+//                            together: the model changes several times
+//                            between updates)
+//   --paint=enter            only after an Enter and at the last (lines
+//                            pasted whole, a conversion at a time)
+// and how typed characters come: by default those that are the next keys
+// come together, as pasted, and the line editor takes them without a wait;
+// with --one-key each is its own key with its own wait, as typed.
+// --term NAME keeps to one description. With --full every update's bytes
+// are written, a line for each control sequence.
+//
+// --only NAME keeps to the session of that name.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,16 +52,48 @@
 #include "cycle/steps.h"
 #include "keys/key_decoder.h"
 #include "numbers/fault.h"
+#include "screen/backend.h"
 #include "screen/console.h"
 #include "screen/scripted_keyboard.h"
+#include "terminal/screen_painter.h"
+#include "terminal/terminal_caps.h"
 
 namespace {
 
-// What one session is recorded as, line by line.
-class Record {
+// What is recorded of a session, told by the session's keys.
+class Watch {
  public:
-  Record(std::string name, bool full) : name_(std::move(name)), full_(full) {}
+  virtual ~Watch() = default;
+  // A wait for a key; `afterEnter` when the key before was Enter (or there
+  // was none), `last` when no key comes any more.
+  virtual void wait(const zx::Screen& s, bool afterEnter, bool last) = 0;
+  virtual void scrolling(const zx::Screen& s) { (void)s; }
+  virtual void clearing(const zx::Screen& s) { (void)s; }
+  // The run left by its exit path, showing `s`.
+  virtual void exited(const zx::Screen& s) = 0;
+  virtual void ended(std::string_view how) = 0;
+};
 
+std::uint64_t fnv(std::uint64_t h, std::uint64_t v) {
+  h ^= v;
+  return h * 1099511628211ull;
+}
+constexpr std::uint64_t kFnvStart = 14695981039346656037ull;
+
+// The screen model at every wait and every announcement of rows leaving it.
+class ScreenRecord : public Watch {
+ public:
+  ScreenRecord(std::string name, bool full) : name_(std::move(name)), full_(full) {}
+
+  void wait(const zx::Screen& s, bool, bool) override { screen("wait", s); }
+  void scrolling(const zx::Screen& s) override { screen("scroll", s); }
+  void clearing(const zx::Screen& s) override { screen("clear", s); }
+  void exited(const zx::Screen& s) override { screen("exit", s); }
+  void ended(std::string_view how) override {
+    std::printf("%s end %.*s\n", name_.c_str(), static_cast<int>(how.size()), how.data());
+  }
+
+ private:
   void screen(std::string_view event, const zx::Screen& s) {
     ++events_;
     if (full_) {
@@ -58,27 +111,18 @@ class Record {
       std::printf("cursor %d %d %s %d-%d\n", c.row, c.column, c.visible ? "shown" : "hidden", c.startLine, c.stopLine);
       return;
     }
-    std::uint64_t h = 14695981039346656037ull;
-    auto add = [&h](std::uint64_t v) {
-      h ^= v;
-      h *= 1099511628211ull;
-    };
+    std::uint64_t h = kFnvStart;
     for (int r = 1; r <= zx::kRows; ++r) {
-      for (const zx::Cell& cell : s.row(r)) add(cell.ch | (cell.fg << 8) | (cell.bg << 16));
+      for (const zx::Cell& cell : s.row(r)) h = fnv(h, cell.ch | (cell.fg << 8) | (cell.bg << 16));
     }
     const zx::Cursor& c = s.cursor;
-    add(static_cast<std::uint64_t>(c.row) << 32 | static_cast<std::uint32_t>(c.column));
-    add(static_cast<std::uint64_t>(c.visible) << 40 | static_cast<std::uint64_t>(c.startLine) << 8 |
-        static_cast<std::uint64_t>(c.stopLine));
+    h = fnv(h, static_cast<std::uint64_t>(c.row) << 32 | static_cast<std::uint32_t>(c.column));
+    h = fnv(h, static_cast<std::uint64_t>(c.visible) << 40 | static_cast<std::uint64_t>(c.startLine) << 8 |
+                   static_cast<std::uint64_t>(c.stopLine));
     std::printf("%s %zu %.*s %016llx\n", name_.c_str(), events_, static_cast<int>(event.size()), event.data(),
                 static_cast<unsigned long long>(h));
   }
 
-  void ending(std::string_view how) {
-    std::printf("%s end %.*s\n", name_.c_str(), static_cast<int>(how.size()), how.data());
-  }
-
- private:
   static char colourLetter(int colour) { return "0123456789ABCDEFghijklmnopqrstuv"[colour & 31]; }
 
   std::string name_;
@@ -86,37 +130,164 @@ class Record {
   std::size_t events_ = 0;
 };
 
-// The scripted keys, recording the screen at every wait and at every
-// announcement of rows leaving it.
-class RecordingKeys : public zx::ScriptedKeyboard {
- public:
-  RecordingKeys(std::vector<zx::Key> keys, Record& record) : ScriptedKeyboard(std::move(keys)), record_(record) {}
-
-  zx::Key waitKey(const zx::Screen& screen) override {
-    record_.screen("wait", screen);
-    return ScriptedKeyboard::waitKey(screen);
-  }
-  void scrolling(const zx::Screen& screen) override { record_.screen("scroll", screen); }
-  void clearing(const zx::Screen& screen) override { record_.screen("clear", screen); }
-
- private:
-  Record& record_;
+// A terminal description the painter paints for, by name.
+struct Description {
+  std::string name;
+  zx::TerminalCaps caps;
+  bool ascii = false;  // a terminal that takes ASCII only (not a UTF-8 locale)
 };
 
-void runSession(const std::string& name, std::vector<zx::Key> keys, bool full) {
-  Record record(name, full);
+// The terminals of the emulator tests and more: 256, 16 and 8 colours, with
+// and without bce, ech, an alternate screen and cursor shapes; a type
+// terminfo does not know (the built-in ANSI description); ASCII with the
+// line-drawing set; no colours at all.
+std::vector<Description> descriptions() {
+  std::vector<Description> d;
+  for (const char* type : {"xterm-256color", "tmux-256color", "linux", "xterm", "vt100", "ansi", "screen",
+                           "no-such-terminal"}) {
+    d.push_back({type, zx::TerminalCaps::load(type)});
+  }
+  for (const char* type : {"xterm-256color", "linux", "vt100"}) {
+    d.push_back({std::string(type) + "-ascii", zx::TerminalCaps::load(type), true});
+  }
+  d.push_back({"xterm-no-colours", zx::TerminalCaps::load("xterm-256color")});
+  d.back().caps.dropColours();
+  d.push_back({"xterm-no-ech", zx::TerminalCaps::load("xterm-256color")});
+  d.back().caps.eraseChars = {};
+  return d;
+}
+
+// When the painter paints, of the waits for a key.
+enum class PaintAt { Every, Some, Enter };
+
+// The screen through the painter of each description: a count of updates,
+// of bytes and a hash of the bytes, update by update.
+class PaintRecord : public Watch {
+ public:
+  PaintRecord(std::string name, const std::vector<Description>& descriptions, PaintAt when, bool full)
+      : name_(std::move(name)), descriptions_(descriptions), when_(when), full_(full) {
+    for (const Description& d : descriptions_) {
+      painted_.push_back(Painted{std::make_unique<zx::ScreenPainter>(d.caps)});
+      if (d.ascii) painted_.back().painter->useGlyphs(zx::asciiGlyphs(d.caps));
+    }
+  }
+
+  void wait(const zx::Screen& s, bool afterEnter, bool last) override {
+    ++waits_;
+    bool now = when_ == PaintAt::Every || afterEnter || last;
+    if (when_ == PaintAt::Some) now = now || ((waits_ * 2654435761u) >> 9) % 5 == 0;
+    if (now) paint(s);
+  }
+  void exited(const zx::Screen& s) override { paint(s); }
+  void ended(std::string_view) override {
+    for (std::size_t i = 0; i < painted_.size(); ++i) {
+      const Painted& p = painted_[i];
+      std::printf("%s %s %zu updates %zu bytes %016llx\n", name_.c_str(), descriptions_[i].name.c_str(), p.updates,
+                  p.bytes, static_cast<unsigned long long>(p.hash));
+    }
+  }
+
+ private:
+  struct Painted {
+    std::unique_ptr<zx::ScreenPainter> painter;
+    zx::Screen shown{};  // the model as this painter sees it, with the model's change marks
+    std::size_t updates = 0, bytes = 0;
+    std::uint64_t hash = kFnvStart;
+  };
+
+  void paint(const zx::Screen& s) {
+    for (std::size_t i = 0; i < painted_.size(); ++i) {
+      Painted& p = painted_[i];
+      // Each painter clears the marks of what it paints: a copy each.
+      p.shown = s;
+      const std::string_view bytes = p.painter->paint(p.shown);
+      ++p.updates;
+      p.bytes += bytes.size();
+      for (const char ch : bytes) p.hash = fnv(p.hash, static_cast<unsigned char>(ch));
+      p.hash = fnv(p.hash, 256);  // where an update ends
+      if (full_) write(i, p.updates, bytes);
+    }
+    s.clearChanges();
+  }
+
+  // The bytes readable: a line for each control sequence.
+  void write(std::size_t description, std::size_t update, std::string_view bytes) const {
+    std::printf("== %s %s update %zu wait %zu, %zu bytes\n", name_.c_str(), descriptions_[description].name.c_str(),
+                update, waits_, bytes.size());
+    std::string line;
+    for (const char ch : bytes) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (byte == 0x1b && !line.empty()) {
+        std::printf("%s\n", line.c_str());
+        line.clear();
+      }
+      if (byte < 32 || byte >= 127 || byte == '\\') {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        line += escaped;
+      } else {
+        line += ch;
+      }
+    }
+    if (!line.empty()) std::printf("%s\n", line.c_str());
+  }
+
+  std::string name_;
+  const std::vector<Description>& descriptions_;
+  PaintAt when_;
+  bool full_;
+  std::size_t waits_ = 0;
+  std::vector<Painted> painted_;
+};
+
+// The session's keys, telling the watch of every wait and every
+// announcement of rows leaving the screen. With `typedTogether` the typed
+// characters that are the next keys are handed out together, as a terminal
+// hands out those that came in one read.
+class SessionKeys : public zx::Backend {
+ public:
+  SessionKeys(std::vector<zx::Key> keys, Watch& watch, bool typedTogether)
+      : keys_(std::move(keys)), watch_(watch), typedTogether_(typedTogether) {}
+
+  zx::Key waitKey(const zx::Screen& screen) override {
+    const bool last = next_ >= keys_.size();
+    watch_.wait(screen, afterEnter_, last);
+    if (last) throw zx::RunEnded{zx::RunEnded::Reason::KeysExhausted};
+    afterEnter_ = keys_[next_] == zx::kEnterKey;
+    return keys_[next_++];
+  }
+  std::size_t takeTyped(char* out, std::size_t room) override {
+    std::size_t n = 0;
+    while (typedTogether_ && n < room && next_ < keys_.size() && zx::KeyDecoder::typedCharacter(keys_[next_])) {
+      out[n++] = keys_[next_++][0];
+      afterEnter_ = false;
+    }
+    return n;
+  }
+  void scrolling(const zx::Screen& screen) override { watch_.scrolling(screen); }
+  void clearing(const zx::Screen& screen) override { watch_.clearing(screen); }
+
+ private:
+  std::vector<zx::Key> keys_;
+  std::size_t next_ = 0;
+  Watch& watch_;
+  bool typedTogether_;
+  bool afterEnter_ = true;
+};
+
+void runSession(std::vector<zx::Key> keys, Watch& watch, bool typedTogether) {
   zx::Screen screen;
-  RecordingKeys backend(std::move(keys), record);
+  SessionKeys backend(std::move(keys), watch, typedTogether);
   zx::Console console(screen, backend);
   zx::Session session(console);
   try {
     zx::runProgram(session);
-    record.screen("exit", screen);
-    record.ending("exit path");
+    watch.exited(screen);
+    watch.ended("exit path");
   } catch (const zx::RunEnded& e) {
-    record.ending(e.reason == zx::RunEnded::Reason::KeysExhausted ? "keys ran out" : "run ended");
+    watch.ended(e.reason == zx::RunEnded::Reason::KeysExhausted ? "keys ran out" : "run ended");
   } catch (const zx::Fault&) {
-    record.ending("fault outside the cycle");
+    watch.ended("fault outside the cycle");
   }
 }
 
@@ -309,28 +480,66 @@ bool readFile(const char* path, std::string& bytes) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: zx_record_screens [--full] [--only NAME] FILE...\n"
-               "       zx_record_screens [--full] [--only NAME] --generate COUNT SEED\n");
+               "usage: zx_record_screens [OPTION...] FILE...\n"
+               "       zx_record_screens [OPTION...] --generate COUNT SEED\n"
+               "options: --full, --only NAME, --paint[=every|some|enter], --one-key, --term NAME\n");
   return 2;
 }
+
+// What is recorded, for every session.
+struct Recording {
+  bool full = false;
+  std::string only;                       // the one session recorded, when not empty
+  bool paint = false;                     // the painter's bytes instead of the screen model
+  PaintAt paintAt = PaintAt::Every;
+  bool oneKey = false;                    // typed characters one key at a time
+  std::vector<Description> descriptions;  // of the terminals painted for
+
+  void session(const std::string& name, std::vector<zx::Key> keys) const {
+    if (!only.empty() && name != only) return;
+    if (paint) {
+      PaintRecord record(name, descriptions, paintAt, full);
+      runSession(std::move(keys), record, !oneKey);
+    } else {
+      ScreenRecord record(name, full);
+      runSession(std::move(keys), record, false);
+    }
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool full = false;
-  std::string only;
+  Recording recording;
+  std::string term;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--full") {
-      full = true;
+      recording.full = true;
     } else if (arg == "--only" && i + 1 < argc) {
-      only = argv[++i];
+      recording.only = argv[++i];
+    } else if (arg == "--paint" || arg == "--paint=every" || arg == "--paint=some" || arg == "--paint=enter") {
+      recording.paint = true;
+      recording.paintAt = arg == "--paint=some" ? PaintAt::Some : arg == "--paint=enter" ? PaintAt::Enter : PaintAt::Every;
+    } else if (arg == "--one-key") {
+      recording.oneKey = true;
+    } else if (arg == "--term" && i + 1 < argc) {
+      term = argv[++i];
     } else {
       break;
     }
   }
   if (i >= argc) return usage();
+  if (recording.paint) {
+    for (Description& d : descriptions()) {
+      if (term.empty() || d.name == term) recording.descriptions.push_back(std::move(d));
+    }
+    if (recording.descriptions.empty()) {
+      std::fprintf(stderr, "zx_record_screens: no terminal description %s\n", term.c_str());
+      return 2;
+    }
+  }
   if (std::string_view(argv[i]) == "--generate") {
     if (i + 2 >= argc) return usage();
     const long count = std::strtol(argv[i + 1], nullptr, 10);
@@ -338,9 +547,10 @@ int main(int argc, char** argv) {
     for (long n = 0; n < count; ++n) {
       const std::string name = "made-" + std::to_string(n);
       const std::string script = maker.session();
-      if (!only.empty() && name != only) continue;
-      if (full) std::printf("== %s keys: %s\n", name.c_str(), script.c_str());
-      runSession(name, zx::ScriptedKeyboard::parseScript(script), full);
+      if (recording.full && (recording.only.empty() || name == recording.only)) {
+        std::printf("== %s keys: %s\n", name.c_str(), script.c_str());
+      }
+      recording.session(name, zx::ScriptedKeyboard::parseScript(script));
     }
     return 0;
   }
@@ -352,8 +562,7 @@ int main(int argc, char** argv) {
     }
     std::string name = argv[i];
     name = name.substr(name.find_last_of('/') + 1);
-    if (!only.empty() && name != only) continue;
-    runSession(name, keysFromBytes(bytes), full);
+    recording.session(name, keysFromBytes(bytes));
   }
   return 0;
 }

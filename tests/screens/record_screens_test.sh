@@ -1,0 +1,47 @@
+# The recorder of the painter's bytes that compare_screens.sh --bytes runs:
+# a line for every terminal description and session, the same on every run,
+# agreeing with the updates it writes out in full; the ways of painting
+# differ as they should (the fewest updates only after an Enter, the most
+# with typed characters one key at a time).
+#
+#   record_screens_test.sh RECORDER
+set -u
+record=$1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$record" --paint --generate 20 7 >"$work/a" || fail "the recorder failed"
+"$record" --paint --generate 20 7 >"$work/b" || fail "the recorder failed"
+cmp -s "$work/a" "$work/b" || fail "two runs of the same sessions differ"
+terms=$(cut -d' ' -f2 "$work/a" | sort -u | wc -l)
+[ "$terms" -ge 12 ] || fail "only $terms terminal descriptions"
+[ "$(wc -l <"$work/a")" = $((20 * terms)) ] || fail "not one line for each session and description"
+awk '$3 < 1 || $4 != "updates" || $5 < 100 || $6 != "bytes" || $7 !~ /^[0-9a-f]+$/ || length($7) != 16 { exit 1 }' "$work/a" ||
+  fail "a line without updates, bytes or hash: $(head -n 1 "$work/a")"
+# The descriptions' bytes differ (colours, ASCII, erasing): not one painter for all.
+[ "$(grep '^made-3 ' "$work/a" | cut -d' ' -f7 | sort -u | wc -l)" -ge 8 ] || fail "the descriptions paint alike"
+echo "ok a line for each session and terminal description, the same on every run"
+
+# One session in full on one description: its updates and their bytes add up
+# to the line it ends with.
+"$record" --paint --term linux --full --only made-3 --generate 20 7 >"$work/full"
+line=$(grep '^made-3 linux ' "$work/a")
+[ "$(tail -n 1 "$work/full")" = "$line" ] || fail "the full record ends otherwise than the line: $line"
+read -r updates bytes < <(awk '/^== made-3 linux update / { n++; b += $(NF - 1) } END { print n, b }' "$work/full")
+[ "$line" = "$(echo "$line" | cut -d' ' -f1-2) $updates updates $bytes bytes $(echo "$line" | cut -d' ' -f7)" ] ||
+  fail "the full record's $updates updates of $bytes bytes are not the line's: $line"
+# The bytes themselves: control sequences and characters, escaped.
+grep -q '^\\x1b\[' "$work/full" || fail "no control sequence in the full record"
+echo "ok the full record of a session adds up to its line"
+
+# Fewer updates the fewer waits are painted; more with one key a wait.
+updates() { "$record" "$@" --generate 20 7 | awk '{ n += $3 } END { print n }'; }
+every=$(updates --paint) some=$(updates --paint=some) enter=$(updates --paint=enter) one=$(updates --paint --one-key)
+[ "$enter" -lt "$some" ] && [ "$some" -lt "$every" ] && [ "$every" -lt "$one" ] ||
+  fail "updates after Enter $enter, at some waits $some, at every $every, one key a wait $one"
+echo "ok painting after an Enter, at some waits, at every wait and one key a wait"
+
+"$record" --paint --term no-such-description --generate 1 1 >/dev/null 2>&1
+[ $? = 2 ] || fail "an unknown description is not refused"
+echo "ok an unknown description is refused"
