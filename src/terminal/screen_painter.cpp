@@ -1091,7 +1091,6 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
         const std::size_t before = out.bytes().size();
         usePen(want[k], out);
         const std::string_view made = out.bytes().substr(before);
-        end = out.room(kRoom);
         const std::uint32_t fittingBefore = fitting;
         fitting = fittingFor(want[k]);
         if (fittingBefore != ~std::uint32_t{0} && made.size() <= PenChange{}.bytes.size()) {
@@ -1103,6 +1102,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
           memo.change.size = static_cast<std::uint8_t>(made.size());
           std::memcpy(memo.change.bytes.data(), made.data(), made.size());
         }
+        // (The room may move the bytes made.)
+        end = out.room(kRoom);
       }
 #if defined(__SSE2__)
       plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
