@@ -89,44 +89,94 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 }
 
 #if defined(__SSE2__)
-// Of the four cells from `want`, how many come first that the run writes as
-// they are: cells in the colours `colours` (a cell's word without its
-// character) that hold a printable ASCII character (32 to 126) and look
-// different from the cells of `shown` beside them (as the run's loop tells
-// it), or that look the same but lie in a stretch of at most `reach` such
-// cells (the stretch reprinted as the cheapest move) followed by one in
-// those colours that looks different and is not a blank. The four
-// characters are stored at `to`; those of the cells counted are what the
-// run sends for them where such characters go out as they are.
-inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i colours, std::size_t reach, char* to) {
+// Of a few cells of a run (cell k as bit k in each mask: `plain` those in
+// the run's colours that hold a printable ASCII character, `same` those of
+// them that look the same as the cells the terminal shows there, as the
+// run's loop tells it, `blank` the blanks), how many come first that the run
+// writes as they are: plain cells that look different, and plain cells that
+// look the same but lie in a stretch of at most `reach` such cells (the
+// stretch reprinted as the cheapest move) followed by a plain cell that
+// looks different and is not a blank. The masks hold no bits past the
+// cells'.
+inline unsigned plainCellsFirst(unsigned plain, unsigned same, unsigned blank, std::size_t reach) {
+  const unsigned written = plain & ~same;
+  // The cells that look the same and reach a character to write within
+  // `reach` steps through such cells.
+  const unsigned target = written & ~blank;
+  unsigned reprinted = reach > 0 ? same & target >> 1 : 0;
+  if (reach > 1) {
+    reprinted |= same & reprinted >> 1;
+    for (std::size_t k = 2; k < reach && k < 16; ++k) reprinted |= same & reprinted >> 1;
+  }
+  return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
+}
+
+// Four cells from `want` as a run in the colours of `firstPlain` (a cell's
+// word in those colours with the character 32) sees them, each a lane of
+// all ones or none, beside the cells of `shown`.
+struct FourCells {
+  __m128i plain;  // in the colours and a printable ASCII character (32 to 126)
+  __m128i same;   // looks the same (or both are blanks)
+  __m128i blank;
+  __m128i ch;     // the character
+};
+
+inline FourCells fourCells(const Cell* want, const Cell* shown, __m128i firstPlain) {
   const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want));
   const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i characterBits = _mm_set1_epi32(static_cast<int>(kCharacterBits));
-  const __m128i ch = _mm_and_si128(w, characterBits);
-  const __m128i inColours = _mm_cmpeq_epi32(_mm_andnot_si128(characterBits, w), colours);
-  const __m128i lookSame = _mm_cmpeq_epi32(
-      _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero);
-  const __m128i bothBlank = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero);
-  const __m128i blank = _mm_cmpeq_epi32(_mm_and_si128(w, _mm_set1_epi32(0xdf)), zero);
-  const __m128i printable =
-      _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
-  const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ch, zero), zero));
-  std::memcpy(to, &four, sizeof four);
-  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))); };
-  const unsigned plain = mask(_mm_and_si128(inColours, printable));
-  const unsigned same = mask(_mm_or_si128(lookSame, bothBlank)) & plain;
-  const unsigned written = plain & ~same;
-  if (written == 0xfu) return 4;
-  // The cells that look the same and reach a character to write within
-  // `reach` steps through such cells (cell k as bit k).
-  // (Three steps at most: a stretch and the character after it within the
-  // four.)
-  const unsigned target = written & ~mask(blank);
-  unsigned reprinted = reach > 0 ? same & target >> 1 : 0;
-  reprinted |= reach > 1 ? same & reprinted >> 1 : 0;
-  reprinted |= reach > 2 ? same & reprinted >> 1 : 0;
-  return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
+  const __m128i signBit = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  FourCells f;
+  // The word less the first printable one in the colours lies below 95 for
+  // exactly those cells (other colours differ by 256 at least).
+  f.plain = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, firstPlain), signBit),
+                            _mm_xor_si128(_mm_set1_epi32(95), signBit));
+  f.same = _mm_or_si128(
+      _mm_cmpeq_epi32(
+          _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero),
+      _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero));
+  f.blank = _mm_cmpeq_epi32(_mm_and_si128(w, _mm_set1_epi32(0xdf)), zero);
+  f.ch = _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(kCharacterBits)));
+  return f;
+}
+
+// Of the 4, 8 or 16 cells from `want`, how many come first that the run
+// writes as they are (plainCellsFirst); their characters are stored at
+// `to`, a byte each, which is what the run sends for them where such
+// characters go out as they are.
+template <std::size_t kCells>
+inline unsigned plainFirstOf(const Cell* want, const Cell* shown, __m128i firstPlain, std::size_t reach, char* to) {
+  static_assert(kCells == 4 || kCells == 8 || kCells == 16);
+  std::array<FourCells, kCells / 4> f;
+  for (std::size_t k = 0; k < f.size(); ++k) f[k] = fourCells(want + 4 * k, shown + 4 * k, firstPlain);
+  const __m128i zero = _mm_setzero_si128();
+  // Lanes packed to bytes (the characters, and lanes of all ones or none,
+  // one bit each).
+  const auto bytes = [&](__m128i FourCells::*lanes) {
+    if constexpr (kCells == 16) {
+      return std::pair{_mm_packs_epi32(f[0].*lanes, f[1].*lanes), _mm_packs_epi32(f[2].*lanes, f[3].*lanes)};
+    } else if constexpr (kCells == 8) {
+      return std::pair{_mm_packs_epi32(f[0].*lanes, f[1].*lanes), zero};
+    } else {
+      return std::pair{_mm_packs_epi32(f[0].*lanes, zero), zero};
+    }
+  };
+  const auto [chLow, chHigh] = bytes(&FourCells::ch);
+  const __m128i characters = _mm_packus_epi16(chLow, chHigh);
+  if constexpr (kCells == 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), characters);
+  } else if constexpr (kCells == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), characters);
+  } else {
+    const int four = _mm_cvtsi128_si32(characters);
+    std::memcpy(to, &four, sizeof four);
+  }
+  const auto mask = [&](__m128i FourCells::*lanes) {
+    const auto [low, high] = bytes(lanes);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))) & ((1u << kCells) - 1);
+  };
+  const unsigned plain = mask(&FourCells::plain);
+  return plainCellsFirst(plain, mask(&FourCells::same) & plain, mask(&FourCells::blank), reach);
 }
 #endif
 
@@ -991,9 +1041,10 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
   const ScreenRow& have = shown_.row(r + 1);
-  // Every cell's glyph and a pen change before it, and a whole glyph word
-  // past the last character.
-  constexpr std::size_t kRoom = kColumns * (3 + std::tuple_size_v<decltype(PenChange::bytes)>) + sizeof(std::uint32_t);
+  // Every cell's glyph and a pen change before it, and sixteen bytes past
+  // the last character (a glyph word, or the characters of sixteen cells,
+  // which the next ones overwrite).
+  constexpr std::size_t kRoom = kColumns * (3 + std::tuple_size_v<decltype(PenChange::bytes)>) + 16;
   char* end = out.room(kRoom);
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
@@ -1005,8 +1056,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   };
   std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
 #if defined(__SSE2__)
-  bool plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
-  __m128i colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+  bool plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
+  __m128i firstPlain = _mm_set1_epi32(static_cast<int>(fitting << 8 | ' '));
 #endif
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
@@ -1031,12 +1082,16 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     };
     while (from < stop) {
 #if defined(__SSE2__)
-      // Four at a time while they are printable ASCII, which goes out as it
-      // is.
-      if (plainFour && stop - from >= 4) {
-        const unsigned n = plainCellsFirst(from, shown, colours, reprintLimit, end);
+      // Sixteen, eight or four at a time while they are printable ASCII,
+      // which goes out as it is.
+      if (plainLanes && stop - from >= 4) {
+        const std::ptrdiff_t left = stop - from;
+        const unsigned lanes = left >= 16 ? 16 : left >= 8 ? 8 : 4;
+        const unsigned n = lanes == 16  ? plainFirstOf<16>(from, shown, firstPlain, reprintLimit, end)
+                           : lanes == 8 ? plainFirstOf<8>(from, shown, firstPlain, reprintLimit, end)
+                                        : plainFirstOf<4>(from, shown, firstPlain, reprintLimit, end);
         end += n, from += n, shown += n;
-        if (n == 4) continue;
+        if (n == lanes) continue;
       }
 #endif
       const std::uint32_t w = word(*from);
@@ -1105,8 +1160,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
         }
       }
 #if defined(__SSE2__)
-      plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
-      colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+      plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
+      firstPlain = _mm_set1_epi32(static_cast<int>(fitting << 8 | ' '));
 #endif
       put(w);
       ++c;
