@@ -89,24 +89,25 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 }
 
 #if defined(__SSE2__)
-// Of a few cells of a run (cell k as bit k in each mask: `plain` those in
-// the run's colours that hold a printable ASCII character, `same` those of
-// them that look the same as the cells the terminal shows there, as the
-// run's loop tells it, `blank` the blanks), how many come first that the run
-// writes as they are: plain cells that look different, and plain cells that
-// look the same but lie in a stretch of at most `reach` such cells (the
-// stretch reprinted as the cheapest move) followed by a plain cell that
-// looks different and is not a blank. The masks hold no bits past the
-// cells'.
-inline unsigned plainCellsFirst(unsigned plain, unsigned same, unsigned blank, std::size_t reach) {
+// Of a few cells of a run (cell k as bit k in each mask, `cells` all of
+// them: `plain` those in the run's colours that hold a printable ASCII
+// character, `same` those that look the same as the cells the terminal
+// shows there, as the run's loop tells it, `blank` the blanks), how many
+// come first that the run writes as they are: plain cells that look
+// different, and plain cells that look the same but lie in a stretch of at
+// most `reach` such cells (the stretch reprinted as the cheapest move)
+// followed by a cell that looks different and is not a blank (where that
+// cell is not plain, the run changes the pen or writes it another way).
+inline unsigned plainCellsFirst(unsigned plain, unsigned same, unsigned blank, unsigned cells, std::size_t reach) {
   const unsigned written = plain & ~same;
+  const unsigned stretch = plain & same;
   // The cells that look the same and reach a character to write within
   // `reach` steps through such cells.
-  const unsigned target = written & ~blank;
-  unsigned reprinted = reach > 0 ? same & target >> 1 : 0;
+  const unsigned target = ~same & ~blank & cells;
+  unsigned reprinted = reach > 0 ? stretch & target >> 1 : 0;
   if (reach > 1) {
-    reprinted |= same & reprinted >> 1;
-    for (std::size_t k = 2; k < reach && k < 16; ++k) reprinted |= same & reprinted >> 1;
+    reprinted |= stretch & reprinted >> 1;
+    for (std::size_t k = 2; k < reach && k < 16; ++k) reprinted |= stretch & reprinted >> 1;
   }
   return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
 }
@@ -175,8 +176,8 @@ inline unsigned plainFirstOf(const Cell* want, const Cell* shown, __m128i firstP
     const auto [low, high] = bytes(lanes);
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))) & ((1u << kCells) - 1);
   };
-  const unsigned plain = mask(&FourCells::plain);
-  return plainCellsFirst(plain, mask(&FourCells::same) & plain, mask(&FourCells::blank), reach);
+  return plainCellsFirst(mask(&FourCells::plain), mask(&FourCells::same), mask(&FourCells::blank), (1u << kCells) - 1,
+                         reach);
 }
 #endif
 
@@ -584,7 +585,7 @@ void ScreenPainter::appendCup(int r, int c, UpdateBytes& out) {
 }
 
 ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
-                                          std::size_t& cost) const {
+                                          std::size_t& cost, bool& lookedAtCells) const {
   cost = 0;
   if (from == c) return Along::None;
   Along how = Along::Cannot;
@@ -592,6 +593,7 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   // The cells in between written again: each is a byte or more, so only a
   // short stretch can win, and only where the pen fits them all.
   if (from < c && rowCells != nullptr && static_cast<std::size_t>(c - from) < cost) {
+    lookedAtCells = true;
     const ScreenRow& have = shown_.row(r + 1);
     std::size_t bytes = 0;
     bool fits = true;
@@ -646,6 +648,21 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
     cursorColumn_ = c;
     return;
   }
+  // A move whose choice depended on the places alone is made again as it
+  // was.
+  const std::uint64_t key = std::uint64_t(cursorRow_ + 1) | std::uint64_t(cursorColumn_ + 1) << 8 |
+                            std::uint64_t(r) << 16 | std::uint64_t(c) << 24 | std::uint64_t(regionBottom_ + 1) << 32 |
+                            std::uint64_t{rowCells != nullptr} << 48;
+  Move& move = moves_[(key * 0x9e3779b97f4a7c15u) >> (64 - 4)];
+  static_assert(std::tuple_size_v<decltype(moves_)> == 16);
+  if (move.key == key) {
+    out.put(std::string_view(move.bytes.data(), move.size));
+    cursorRow_ = r;
+    cursorColumn_ = c;
+    return;
+  }
+  const std::size_t before = out.bytes().size();
+  bool lookedAtCells = false;
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
   // along the row.
@@ -665,7 +682,7 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
       const std::size_t fixed = downCost + (withReturn ? caps_.carriageReturn.size() : 0);
       if (fixed >= best) continue;
       std::size_t cost = 0;
-      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost);
+      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost, lookedAtCells);
       if (how == Along::Cannot) continue;
       best = fixed + cost;
       bestDown = down;
@@ -691,6 +708,11 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
       case Along::Right: appendParam(caps_.cursorRight, cufForm_, c - from, out); break;
       case Along::Column: appendParam(caps_.columnAddress, hpaForm_, c, out); break;
     }
+  }
+  if (const std::string_view made = out.bytes().substr(before); !lookedAtCells && made.size() <= move.bytes.size()) {
+    move.key = key;
+    move.size = static_cast<std::uint8_t>(made.size());
+    UpdateBytes::copy(move.bytes.data(), made.data(), made.size());
   }
   cursorRow_ = r;
   cursorColumn_ = c;
@@ -1080,7 +1102,10 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     const auto different = [](std::uint32_t w, std::uint32_t h) {
       return ((w ^ h) & (kBlankLookBits | kGlyphBits)) != 0 && ((w | h) & 0xdfu) != 0;
     };
-    while (from < stop) {
+    // (A cell in other colours, most often the one after a pen change for a
+    // single highlighted character, passes the loop by.)
+    const bool inColours = word(*from) >> 8 == fitting;
+    while (inColours && from < stop) {
 #if defined(__SSE2__)
       // Sixteen, eight or four at a time while they are printable ASCII,
       // which goes out as it is.
@@ -1146,7 +1171,6 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
         const std::size_t before = out.bytes().size();
         usePen(want[k], out);
         const std::string_view made = out.bytes().substr(before);
-        end = out.room(kRoom);
         const std::uint32_t fittingBefore = fitting;
         fitting = fittingFor(want[k]);
         if (fittingBefore != ~std::uint32_t{0} && made.size() <= PenChange{}.bytes.size()) {
@@ -1158,6 +1182,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
           memo.change.size = static_cast<std::uint8_t>(made.size());
           std::memcpy(memo.change.bytes.data(), made.data(), made.size());
         }
+        // (The room may move the bytes made.)
+        end = out.room(kRoom);
       }
 #if defined(__SSE2__)
       plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
