@@ -89,44 +89,95 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 }
 
 #if defined(__SSE2__)
-// Of the four cells from `want`, how many come first that the run writes as
-// they are: cells in the colours `colours` (a cell's word without its
-// character) that hold a printable ASCII character (32 to 126) and look
-// different from the cells of `shown` beside them (as the run's loop tells
-// it), or that look the same but lie in a stretch of at most `reach` such
-// cells (the stretch reprinted as the cheapest move) followed by one in
-// those colours that looks different and is not a blank. The four
-// characters are stored at `to`; those of the cells counted are what the
-// run sends for them where such characters go out as they are.
-inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i colours, std::size_t reach, char* to) {
+// Of a few cells of a run (cell k as bit k in each mask, `cells` all of
+// them: `plain` those in the run's colours that hold a printable ASCII
+// character, `same` those that look the same as the cells the terminal
+// shows there, as the run's loop tells it, `blank` the blanks), how many
+// come first that the run writes as they are: plain cells that look
+// different, and plain cells that look the same but lie in a stretch of at
+// most `reach` such cells (the stretch reprinted as the cheapest move)
+// followed by a cell that looks different and is not a blank (where that
+// cell is not plain, the run changes the pen or writes it another way).
+inline unsigned plainCellsFirst(unsigned plain, unsigned same, unsigned blank, unsigned cells, std::size_t reach) {
+  const unsigned written = plain & ~same;
+  const unsigned stretch = plain & same;
+  // The cells that look the same and reach a character to write within
+  // `reach` steps through such cells.
+  const unsigned target = ~same & ~blank & cells;
+  unsigned reprinted = reach > 0 ? stretch & target >> 1 : 0;
+  if (reach > 1) {
+    reprinted |= stretch & reprinted >> 1;
+    for (std::size_t k = 2; k < reach && k < 16; ++k) reprinted |= stretch & reprinted >> 1;
+  }
+  return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
+}
+
+// Four cells from `want` as a run in the colours of `firstPlain` (a cell's
+// word in those colours with the character 32) sees them, each a lane of
+// all ones or none, beside the cells of `shown`.
+struct FourCells {
+  __m128i plain;  // in the colours and a printable ASCII character (32 to 126)
+  __m128i same;   // looks the same (or both are blanks)
+  __m128i blank;
+  __m128i ch;     // the character
+};
+
+inline FourCells fourCells(const Cell* want, const Cell* shown, __m128i firstPlain) {
   const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want));
   const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i characterBits = _mm_set1_epi32(static_cast<int>(kCharacterBits));
-  const __m128i ch = _mm_and_si128(w, characterBits);
-  const __m128i inColours = _mm_cmpeq_epi32(_mm_andnot_si128(characterBits, w), colours);
-  const __m128i lookSame = _mm_cmpeq_epi32(
-      _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero);
-  const __m128i bothBlank = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero);
-  const __m128i blank = _mm_cmpeq_epi32(_mm_and_si128(w, _mm_set1_epi32(0xdf)), zero);
-  const __m128i printable =
-      _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
-  const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ch, zero), zero));
-  std::memcpy(to, &four, sizeof four);
-  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(m))); };
-  const unsigned plain = mask(_mm_and_si128(inColours, printable));
-  const unsigned same = mask(_mm_or_si128(lookSame, bothBlank)) & plain;
-  const unsigned written = plain & ~same;
-  if (written == 0xfu) return 4;
-  // The cells that look the same and reach a character to write within
-  // `reach` steps through such cells (cell k as bit k).
-  // (Three steps at most: a stretch and the character after it within the
-  // four.)
-  const unsigned target = written & ~mask(blank);
-  unsigned reprinted = reach > 0 ? same & target >> 1 : 0;
-  reprinted |= reach > 1 ? same & reprinted >> 1 : 0;
-  reprinted |= reach > 2 ? same & reprinted >> 1 : 0;
-  return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
+  const __m128i signBit = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  FourCells f;
+  // The word less the first printable one in the colours lies below 95 for
+  // exactly those cells (other colours differ by 256 at least).
+  f.plain = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, firstPlain), signBit),
+                            _mm_xor_si128(_mm_set1_epi32(95), signBit));
+  f.same = _mm_or_si128(
+      _mm_cmpeq_epi32(
+          _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero),
+      _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero));
+  f.blank = _mm_cmpeq_epi32(_mm_and_si128(w, _mm_set1_epi32(0xdf)), zero);
+  f.ch = _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(kCharacterBits)));
+  return f;
+}
+
+// Of the 4, 8 or 16 cells from `want`, how many come first that the run
+// writes as they are (plainCellsFirst); their characters are stored at
+// `to`, a byte each, which is what the run sends for them where such
+// characters go out as they are.
+template <std::size_t kCells>
+inline unsigned plainFirstOf(const Cell* want, const Cell* shown, __m128i firstPlain, std::size_t reach, char* to) {
+  static_assert(kCells == 4 || kCells == 8 || kCells == 16);
+  std::array<FourCells, kCells / 4> f;
+  for (std::size_t k = 0; k < f.size(); ++k) f[k] = fourCells(want + 4 * k, shown + 4 * k, firstPlain);
+  const __m128i zero = _mm_setzero_si128();
+  // Lanes packed to bytes (the characters, and lanes of all ones or none,
+  // one bit each).
+  const auto bytes = [&](__m128i FourCells::*lanes) {
+    if constexpr (kCells == 16) {
+      return std::pair{_mm_packs_epi32(f[0].*lanes, f[1].*lanes), _mm_packs_epi32(f[2].*lanes, f[3].*lanes)};
+    } else if constexpr (kCells == 8) {
+      return std::pair{_mm_packs_epi32(f[0].*lanes, f[1].*lanes), zero};
+    } else {
+      return std::pair{_mm_packs_epi32(f[0].*lanes, zero), zero};
+    }
+  };
+  const auto [chLow, chHigh] = bytes(&FourCells::ch);
+  const __m128i characters = _mm_packus_epi16(chLow, chHigh);
+  if constexpr (kCells == 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), characters);
+  } else if constexpr (kCells == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), characters);
+  } else {
+    const int four = _mm_cvtsi128_si32(characters);
+    std::memcpy(to, &four, sizeof four);
+  }
+  const auto mask = [&](__m128i FourCells::*lanes) {
+    const auto [low, high] = bytes(lanes);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))) & ((1u << kCells) - 1);
+  };
+  return plainCellsFirst(mask(&FourCells::plain), mask(&FourCells::same), mask(&FourCells::blank), (1u << kCells) - 1,
+                         reach);
 }
 #endif
 
@@ -534,7 +585,7 @@ void ScreenPainter::appendCup(int r, int c, UpdateBytes& out) {
 }
 
 ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
-                                          std::size_t& cost) const {
+                                          std::size_t& cost, bool& lookedAtCells) const {
   cost = 0;
   if (from == c) return Along::None;
   Along how = Along::Cannot;
@@ -542,6 +593,7 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   // The cells in between written again: each is a byte or more, so only a
   // short stretch can win, and only where the pen fits them all.
   if (from < c && rowCells != nullptr && static_cast<std::size_t>(c - from) < cost) {
+    lookedAtCells = true;
     const ScreenRow& have = shown_.row(r + 1);
     std::size_t bytes = 0;
     bool fits = true;
@@ -596,6 +648,21 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
     cursorColumn_ = c;
     return;
   }
+  // A move whose choice depended on the places alone is made again as it
+  // was.
+  const std::uint64_t key = std::uint64_t(cursorRow_ + 1) | std::uint64_t(cursorColumn_ + 1) << 8 |
+                            std::uint64_t(r) << 16 | std::uint64_t(c) << 24 | std::uint64_t(regionBottom_ + 1) << 32 |
+                            std::uint64_t{rowCells != nullptr} << 48;
+  Move& move = moves_[(key * 0x9e3779b97f4a7c15u) >> (64 - 4)];
+  static_assert(std::tuple_size_v<decltype(moves_)> == 16);
+  if (move.key == key) {
+    out.put(std::string_view(move.bytes.data(), move.size));
+    cursorRow_ = r;
+    cursorColumn_ = c;
+    return;
+  }
+  const std::size_t before = out.bytes().size();
+  bool lookedAtCells = false;
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
   // along the row.
@@ -615,7 +682,7 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
       const std::size_t fixed = downCost + (withReturn ? caps_.carriageReturn.size() : 0);
       if (fixed >= best) continue;
       std::size_t cost = 0;
-      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost);
+      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost, lookedAtCells);
       if (how == Along::Cannot) continue;
       best = fixed + cost;
       bestDown = down;
@@ -641,6 +708,11 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
       case Along::Right: appendParam(caps_.cursorRight, cufForm_, c - from, out); break;
       case Along::Column: appendParam(caps_.columnAddress, hpaForm_, c, out); break;
     }
+  }
+  if (const std::string_view made = out.bytes().substr(before); !lookedAtCells && made.size() <= move.bytes.size()) {
+    move.key = key;
+    move.size = static_cast<std::uint8_t>(made.size());
+    UpdateBytes::copy(move.bytes.data(), made.data(), made.size());
   }
   cursorRow_ = r;
   cursorColumn_ = c;
@@ -991,9 +1063,10 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
   const ScreenRow& have = shown_.row(r + 1);
-  // Every cell's glyph and a pen change before it, and a whole glyph word
-  // past the last character.
-  constexpr std::size_t kRoom = kColumns * (3 + std::tuple_size_v<decltype(PenChange::bytes)>) + sizeof(std::uint32_t);
+  // Every cell's glyph and a pen change before it, and sixteen bytes past
+  // the last character (a glyph word, or the characters of sixteen cells,
+  // which the next ones overwrite).
+  constexpr std::size_t kRoom = kColumns * (3 + std::tuple_size_v<decltype(PenChange::bytes)>) + 16;
   char* end = out.room(kRoom);
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
@@ -1005,8 +1078,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   };
   std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
 #if defined(__SSE2__)
-  bool plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
-  __m128i colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+  bool plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
+  __m128i firstPlain = _mm_set1_epi32(static_cast<int>(fitting << 8 | ' '));
 #endif
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
@@ -1029,14 +1102,21 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     const auto different = [](std::uint32_t w, std::uint32_t h) {
       return ((w ^ h) & (kBlankLookBits | kGlyphBits)) != 0 && ((w | h) & 0xdfu) != 0;
     };
-    while (from < stop) {
+    // (A cell in other colours, most often the one after a pen change for a
+    // single highlighted character, passes the loop by.)
+    const bool inColours = word(*from) >> 8 == fitting;
+    while (inColours && from < stop) {
 #if defined(__SSE2__)
-      // Four at a time while they are printable ASCII, which goes out as it
-      // is.
-      if (plainFour && stop - from >= 4) {
-        const unsigned n = plainCellsFirst(from, shown, colours, reprintLimit, end);
+      // Sixteen, eight or four at a time while they are printable ASCII,
+      // which goes out as it is.
+      if (plainLanes && stop - from >= 4) {
+        const std::ptrdiff_t left = stop - from;
+        const unsigned lanes = left >= 16 ? 16 : left >= 8 ? 8 : 4;
+        const unsigned n = lanes == 16  ? plainFirstOf<16>(from, shown, firstPlain, reprintLimit, end)
+                           : lanes == 8 ? plainFirstOf<8>(from, shown, firstPlain, reprintLimit, end)
+                                        : plainFirstOf<4>(from, shown, firstPlain, reprintLimit, end);
         end += n, from += n, shown += n;
-        if (n == 4) continue;
+        if (n == lanes) continue;
       }
 #endif
       const std::uint32_t w = word(*from);
@@ -1106,8 +1186,8 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
         end = out.room(kRoom);
       }
 #if defined(__SSE2__)
-      plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
-      colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+      plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
+      firstPlain = _mm_set1_epi32(static_cast<int>(fitting << 8 | ' '));
 #endif
       put(w);
       ++c;

@@ -274,12 +274,23 @@ class ScreenPainter {
   std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
   void appendCup(int r, int c, UpdateBytes& out);
   // The cheapest way from column `from` to `c` on row r within `budget`
-  // bytes, its cost in `cost`; Cannot when there is none.
-  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
+  // bytes, its cost in `cost`; Cannot when there is none. `lookedAtCells`
+  // is set where the way depended on the cells in between.
+  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost,
+              bool& lookedAtCells) const;
   void moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
     if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, rowCells, out);
   }
   void moveElsewhere(int r, int c, const ScreenRow* rowCells, UpdateBytes& out);  // moveTo from another place
+  // The moves made lately whose choice depended on the places alone (where
+  // the cursor stood and where it went, whether the row's cells were
+  // given, the scroll region's end), by those: the bytes sent again.
+  struct Move {
+    std::uint64_t key = ~std::uint64_t{0};
+    std::uint8_t size = 0;
+    std::array<char, 15> bytes{};
+  };
+  std::array<Move, 16> moves_{};
   void putCell(int r, int c, const Cell& cell, UpdateBytes& out);
   void putLastCell(int r, int c, const Cell& cell, UpdateBytes& out);  // the bottom-right cell without a scroll
   // True when the character set in force is the one of the cell's glyph.
