@@ -22,7 +22,7 @@ TEST_DIR ?= build-test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens compare-bytes web browser-driver clean install uninstall
+.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens compare-bytes compare-shown web browser-driver clean install uninstall
 
 all: build
 
@@ -165,7 +165,7 @@ deb:
 # every wait for a key, over the fuzzer's seed sessions and SESSIONS made-up
 # ones: any difference fails and is shown.
 compare-screens:
-	@./scripts/ensure-deps.sh build
+	@./scripts/ensure-deps.sh compare
 	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh $(or $(BASE),main)
 
 # The bytes the terminal's painter sends for the same sessions, for a set of
@@ -173,8 +173,15 @@ compare-screens:
 # Enter, and with typed characters one key at a time: any difference fails
 # and is shown.
 compare-bytes:
-	@./scripts/ensure-deps.sh build
+	@./scripts/ensure-deps.sh compare
 	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh --bytes $(or $(BASE),main)
+
+# What a terminal emulator shows of those bytes after every update, for a
+# change of the painter's bytes that means to show the same: any difference
+# fails and is shown; the bytes of both builds are summed up.
+compare-shown:
+	@./scripts/ensure-deps.sh compare
+	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh --shown $(or $(BASE),main)
 
 # Copies what `make build` (or the build in BUILD_DIR) made; it builds only
 # when nothing is built yet, and never installs packages.

@@ -8,8 +8,9 @@
 # the one CXX names (g++ unless given).
 #
 # Targets: build (also run and install), test, unit, bench, fuzz, deb,
-# web (the page), webtest (the unit tests compiled for the page) and
-# browser (what drives the page in the tests).
+# web (the page), webtest (the unit tests compiled for the page), browser
+# (what drives the page in the tests) and compare (the comparisons of two
+# builds: compare-screens, compare-bytes, compare-shown).
 # A target's needs are the words of need_TARGET below; each word is a
 # package and is_there_PACKAGE says whether it is present. A new target
 # or package is a new line in each table.
@@ -40,6 +41,7 @@ need_deb="g++ cmake make libncurses-dev debhelper dpkg-dev lintian"
 need_web="emscripten cmake make"
 need_webtest="$need_web libgtest-dev nodejs"
 need_browser="chromium nodejs npm"
+need_compare="$need_build libvterm-dev"
 
 # Where headers and libraries are looked for (a test may point elsewhere).
 include_dirs=${ZX_INCLUDE_DIRS:-/usr/include /usr/local/include}

@@ -117,10 +117,7 @@ std::string_view displayedName(std::string_view name) {
 
 void printListEntry(Console& c, std::string_view name, std::string_view head, std::string_view tail) {
   if (c.cursorColumn() + static_cast<int>(name.size()) > kLastEntryColumn) c.print("");
-  c.setColours(kHighlightColours);
-  c.write(head);
-  c.setColours(kNormalColours);
-  c.write(tail);
+  c.writeInTwoColours(head, kHighlightColours, tail, kNormalColours);
 }
 
 bool showUnitPages(Console& c, const UnitCatalogue& catalogue, const PageEnd& pageEnd) {

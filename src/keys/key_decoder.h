@@ -39,6 +39,16 @@
 
 namespace zx {
 
+// Copies the n typed characters that takePrintable() took from `from` to
+// `to`: a key typed alone, one byte, without a call of the library's copy.
+inline void copyTyped(const char* from, std::size_t n, char* to) {
+  if (n == 1) {
+    *to = *from;
+  } else {
+    std::copy_n(from, n, to);
+  }
+}
+
 class KeyDecoder {
  public:
   // Takes the bytes of one read; the keys they complete are appended to
@@ -59,10 +69,12 @@ class KeyDecoder {
   // then past them as if it had been fed them, and the caller takes them as
   // typed characters without a key each.
   std::size_t takePrintable(std::string_view bytes, std::size_t most) {
-    if (!startsTyped(bytes)) return 0;  // the run is looked for only where there is one
-    const std::size_t n = printableRun(bytes.substr(0, std::min(bytes.size(), most)));
-    if (n > 0) afterCr_ = false;
-    return n;
+    // The run is looked for only where there is one; the first byte is one
+    // of it, and a key typed alone is all there is.
+    if (!startsTyped(bytes) || most == 0) return 0;
+    afterCr_ = false;
+    const std::size_t end = std::min(bytes.size(), most);
+    return end == 1 ? 1 : 1 + printableRun(bytes.substr(1, end - 1));
   }
   // True for a key that is one printable ASCII character, as takePrintable()
   // hands them out: a backend hands keys of this kind out as typed

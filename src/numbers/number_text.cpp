@@ -263,7 +263,7 @@ std::uint64_t eightDigits(std::uint64_t v) {
 void setShortDigits(std::uint64_t v, int unitPower, Decimal& d) {
   constexpr std::uint64_t kTenTo8 = 100000000;
   const int n = decimalDigitCount(v);
-  const std::uint64_t first = eightDigits(v / kTenTo8);
+  const std::uint64_t first = v >= kTenTo8 ? eightDigits(v / kTenTo8) : 0;  // eight zeros below 10^8
   const std::uint64_t last = eightDigits(v % kTenTo8);
   // The closing zeros are the highest bytes that are 0.
   const int zeros = last != 0 ? std::countl_zero(last) / 8 : 8 + std::countl_zero(first) / 8;

@@ -430,20 +430,30 @@ std::size_t PlainText::takeTyped(char* out, std::size_t room) {
   if (next_ < keys_.size() || inStart_ == inEnd_) return n;
   const std::size_t typed =
       decoder_.takePrintable(std::string_view(in_.get() + inStart_, inEnd_ - inStart_), room - n);
-  std::copy_n(in_.get() + inStart_, typed, out + n);
+  copyTyped(in_.get() + inStart_, typed, out + n);
   inStart_ += typed;
   return n + typed;
+}
+
+bool PlainText::takeEnter() {
+  if (next_ < keys_.size() || outputError_ != 0) return false;
+  const std::size_t n = decoder_.takeEnter(std::string_view(in_.get() + inStart_, inEnd_ - inStart_));
+  inStart_ += n;
+  return n > 0;
+}
+
+Backend::TypedRun PlainText::waitTyped(const Screen&, char* out, std::size_t room) {
+  TypedRun typed{PlainText::takeTyped(out, room), false};
+  // The Enter after them, where waitKey would hand it out at once: with no
+  // signal that ends the run first.
+  typed.enter = endingSignal_ == 0 && takeEnter();
+  return typed;
 }
 
 Key PlainText::waitKey(const Screen&) {
   endForSignal();  // one that came while the output waited
   // The Enter that ends a typed line, straight from the input's bytes.
-  if (next_ >= keys_.size() && outputError_ == 0) {
-    if (const std::size_t n = decoder_.takeEnter(std::string_view(in_.get() + inStart_, inEnd_ - inStart_)); n > 0) {
-      inStart_ += n;
-      return kEnterKey;
-    }
-  }
+  if (takeEnter()) return kEnterKey;
   while (next_ >= keys_.size()) {
     keys_.clear();
     next_ = 0;

@@ -54,6 +54,8 @@ class PlainText : public Backend {
   // Typed characters straight from the input's bytes, before they are
   // decoded into keys.
   std::size_t takeTyped(char* out, std::size_t room) override;
+  // takeTyped, and the Enter after them as waitKey would hand it out.
+  TypedRun waitTyped(const Screen& screen, char* out, std::size_t room) override;
   void scrolling(const Screen& screen) override;
   void clearing(const Screen& screen) override;
 
@@ -79,6 +81,9 @@ class PlainText : public Backend {
   // Waits until the output takes more or a signal comes; false when an
   // ending signal's patience has run out.
   bool waitForOutput();
+  // The Enter that ends a typed line, where the input's bytes come to it
+  // next: taken straight from them.
+  bool takeEnter();
   bool decodeMore();            // false: the input has ended and every key is out
   void readInput();             // one read(), waiting for it (and for signals) if need be
   void takeSignals(bool wait);  // a signal that has come; waits for it (or input) if asked

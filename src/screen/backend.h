@@ -33,12 +33,20 @@ class Backend {
   }
   // takeTyped for the line editor's wait: when no key has come yet, the
   // backend first presents `screen` and waits for one as waitKey does, and
-  // hands out the typed characters that then came. 0 when the next key is
-  // another one, which waitKey then hands out without waiting again. A
+  // hands out the typed characters that then came. None when the next key
+  // is another one, which waitKey then hands out without waiting again. A
   // backend without a faster way for typing waits nothing here.
-  virtual std::size_t waitTyped(const Screen& screen, char* out, std::size_t room) {
+  //
+  // Where the key after them (or the next key, when none came) is the Enter
+  // that ends a typed line and waitKey would hand it out at once, it is
+  // taken too and `enter` says so: the line ends there.
+  struct TypedRun {
+    std::size_t characters = 0;
+    bool enter = false;
+  };
+  virtual TypedRun waitTyped(const Screen& screen, char* out, std::size_t room) {
     (void)screen;
-    return takeTyped(out, room);
+    return {takeTyped(out, room), false};
   }
   // Row 1 is about to scroll off the top of `screen`, which still shows it.
   virtual void scrolling(const Screen& screen) { (void)screen; }

@@ -128,19 +128,6 @@ void Console::newLine() {
   // Row 25 never scrolls: a new line there stays on row 25.
 }
 
-void Console::putChar(unsigned char ch) {
-  Cursor& c = screen_.cursor;
-  // The cursor is always on the grid (locate refuses anything else).
-  *screen_.cells(c.row, c.column, 1) = Cell{ch, screen_.fg, screen_.bg};
-  if (c.column == kColumns) {
-    newLine();
-    wrapped_ = true;
-  } else {
-    ++c.column;
-    wrapped_ = false;
-  }
-}
-
 void Console::stepBack() {
   Cursor& c = screen_.cursor;
   if (c.column > 1) {
@@ -182,13 +169,72 @@ void Console::putText(std::string_view text) {
   }
 }
 
+void Console::writeInTwoColours(std::string_view head, ColourPair headColours, std::string_view tail,
+                                ColourPair tailColours) {
+  Cursor& c = screen_.cursor;
+  const std::size_t n = head.size() + tail.size();
+  if (head.empty() || tail.empty() || n > static_cast<std::size_t>(kColumns - c.column + 1) ||
+      !coloursInRange(headColours) || !coloursInRange(tailColours)) {
+    setColours(headColours);
+    write(head);
+    setColours(tailColours);
+    write(tail);
+    return;
+  }
+  const Cell headCell{0, static_cast<std::uint8_t>(headColours.foreground),
+                      static_cast<std::uint8_t>(headColours.background)};
+  setColours(tailColours);
+  Cell* const to = screen_.cells(c.row, c.column, static_cast<int>(n));
+  fillCells(to, head.data(), head.size(), headCell);
+  fillCells(to + head.size(), tail.data(), tail.size(), Cell{0, screen_.fg, screen_.bg});
+  if (c.column + static_cast<int>(n) > kColumns) {
+    newLine();
+  } else {
+    c.column += static_cast<int>(n);
+  }
+  wrapped_ = false;
+}
+
 void Console::print(std::string_view text, const Cell* cells, Ending ending) {
   Cursor& c = screen_.cursor;
-  const auto room = static_cast<std::size_t>(kColumns - c.column + 1);
-  if (text.empty()) {
+  const std::size_t n = text.size();
+  // Most texts end before column 80 of the row they begin on: they are
+  // written, and their ending follows.
+  if (n <= static_cast<std::size_t>(kColumns - c.column)) {
+    if (n != 0) {
+      Cell* const to = screen_.cells(c.row, c.column, static_cast<int>(n));
+      if (cells != nullptr) {
+        std::memcpy(static_cast<void*>(to), cells, n * sizeof(Cell));
+      } else {
+        fillCells(to, text.data(), n, Cell{0, screen_.fg, screen_.bg});
+      }
+      c.column += static_cast<int>(n);
+    }
     wrapped_ = false;
-  } else if (text.size() <= room) {
-    // Most texts fit into the rest of the row they begin on.
+    if (ending == Ending::NewLine) {
+      newLine();
+    } else if (ending == Ending::NextZone) {
+      toNextZone();
+    }
+    return;
+  }
+  printOther(text, cells, ending);
+}
+
+void Console::toNextZone() {
+  Cursor& c = screen_.cursor;
+  const int next = 1 + 14 * ((c.column - 1) / 14 + 1);
+  if (next > kColumns) {
+    newLine();
+  } else {
+    c.column = next;
+  }
+}
+
+void Console::printOther(std::string_view text, const Cell* cells, Ending ending) {
+  Cursor& c = screen_.cursor;
+  if (text.size() == static_cast<std::size_t>(kColumns - c.column + 1)) {
+    // It ends in column 80, which leaves the cursor on the next line.
     putInRow(text, cells);
   } else {
     if (c.column != 1) newLine();
@@ -200,17 +246,11 @@ void Console::print(std::string_view text, const Cell* cells, Ending ending) {
       if (!wrapped_) newLine();
       break;
     case Ending::None: break;
-    case Ending::NextZone: {
+    case Ending::NextZone:
       // Only the new-line ending adds nothing after a text that ended in
       // column 80: from column 1 of the next row this moves on to column 15.
-      const int next = 1 + 14 * ((c.column - 1) / 14 + 1);
-      if (next > kColumns) {
-        newLine();
-      } else {
-        c.column = next;
-      }
+      toNextZone();
       break;
-    }
   }
   wrapped_ = false;
 }

@@ -103,6 +103,11 @@ class Console {
   // print(text, Ending::None).
   void write(std::string_view text) { print(text, Ending::None); }
   void write(const PreparedText& text) { print(text, Ending::None); }
+  // setColours(headColours), write(head), setColours(tailColours),
+  // write(tail): where the two texts fit into the rest of the row together,
+  // in one step. The colours are `tailColours` afterwards.
+  void writeInTwoColours(std::string_view head, ColourPair headColours, std::string_view tail,
+                         ColourPair tailColours);
 
   // Blocks until a key arrives ("poll until a key"); nothing is echoed.
   Key waitKey() { return backend_.waitKey(screen_); }
@@ -146,11 +151,19 @@ class Console {
  private:
   // The Fault of an argument out of range, with `what` as its message.
   [[noreturn]] static void refuse(const char* what);
+  // Whether setColours takes the pair: foreground 0 to 31, background 0 to 15.
+  static bool coloursInRange(ColourPair colours) {
+    return colours.foreground >= 0 && colours.foreground <= 31 && colours.background >= 0 && colours.background <= 15;
+  }
   void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
   void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
   // print of a text whose cells in the current colours are `cells`, where
   // they are given.
   void print(std::string_view text, const Cell* cells, Ending ending);
+  // print of a text that reaches column 80 or beyond.
+  void printOther(std::string_view text, const Cell* cells, Ending ending);
+  // The next-zone ending: on to the next column 1 + 14k, or a new line.
+  void toNextZone();
   // putChar for each character of the text, a row's part of it at once.
   void putText(std::string_view text);
   // putText of a text that fits into the rest of the row; its cells are

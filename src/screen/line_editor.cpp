@@ -22,6 +22,21 @@ std::size_t commonLength(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// The echo of one character, made inline in the line editor, which alone
+// writes a character at a time.
+[[gnu::always_inline]] inline void Console::putChar(unsigned char ch) {
+  Cursor& c = screen_.cursor;
+  // The cursor is always on the grid (locate refuses anything else).
+  *screen_.cells(c.row, c.column, 1) = Cell{ch, screen_.fg, screen_.bg};
+  // The new line last, so that nothing is left to do after it.
+  wrapped_ = c.column == kColumns;
+  if (wrapped_) {
+    newLine();
+  } else {
+    ++c.column;
+  }
+}
+
 void LineHistory::add(std::string_view line) {
   if (line.empty() || (size_ > 0 && lines_[newest_] == line)) return;
   newest_ = newest_ + 1 == kMaxLines ? 0 : newest_ + 1;
@@ -108,8 +123,10 @@ void Console::LineEditor::run() {
     // Characters typed at the end of the line go in as a run, echoed at
     // once, without a key each: those that have come already, or else the
     // first ones to come.
+    // The Enter that ends the line may come with them.
     if (cursor_ == length_ && length_ < kMaxLineLength) {
-      if (const std::size_t n = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_); n > 0) {
+      const Backend::TypedRun typed = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_);
+      if (const std::size_t n = typed.characters; n > 0) {
         // One character, as a key typed alone comes, is put as echoing puts it.
         if (n == 1) {
           c_.putChar(static_cast<unsigned char>(line_[length_]));
@@ -120,8 +137,9 @@ void Console::LineEditor::run() {
         cursor_ = length_;
         echoWrapped_ = c_.wrapped_;
         stepping_ = false;
-        continue;
       }
+      if (typed.enter) break;
+      if (typed.characters > 0) continue;
     }
     const Key k = c_.waitKey();
     if (k.empty()) continue;

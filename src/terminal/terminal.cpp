@@ -463,33 +463,39 @@ void Terminal::close() {
 }
 
 bool Terminal::send(std::string_view bytes, Patience patience) {
+  if (bytes.empty()) return true;
+  if (!wanted(patience)) return dropUpdate();
+  const ssize_t n = ::write(writeFd_, bytes.data(), bytes.size());
+  ++writes_;
+  // Nearly always the terminal takes the whole update at once.
+  return n == static_cast<ssize_t>(bytes.size()) || sendRest(bytes, n, patience);
+}
+
+bool Terminal::sendRest(std::string_view bytes, ssize_t n, Patience patience) {
   std::size_t done = 0;
-  bool complete = true;
   int briefLeftMs = 200;
-  while (done < bytes.size()) {
-    if (patience == Patience::UntilEndingSignal && endingSignal_ != 0) {
-      complete = false;  // the run ends: the rest of the update is not wanted
-      break;
-    }
-    ssize_t n = ::write(writeFd_, bytes.data() + done, bytes.size() - done);
-    ++writes_;
+  for (;;) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
+      if (done == bytes.size()) return true;
     } else if (n < 0 && errno == EINTR) {
       noteSignals();
     } else if (n < 0 && errno == EAGAIN) {
-      if (!waitToWrite(patience, briefLeftMs)) {
-        complete = false;
-        break;
-      }
+      if (!waitToWrite(patience, briefLeftMs)) break;
     } else {
       inputEnded_ = true;  // the terminal has gone: the run ends at the next wait
-      complete = false;
       break;
     }
+    if (!wanted(patience)) break;
+    n = ::write(writeFd_, bytes.data() + done, bytes.size() - done);
+    ++writes_;
   }
-  if (!complete) painter_.forget();  // what the terminal shows is not known now
-  return complete;
+  return dropUpdate();
+}
+
+bool Terminal::dropUpdate() {
+  painter_.forget();  // what the terminal shows is not known now
+  return false;
 }
 
 bool Terminal::waitToWrite(Patience patience, int& briefLeftMs) {
@@ -561,23 +567,24 @@ void Terminal::present(const Screen& screen) {
     entered_ = true;
     armRestore();
   }
-  // The update as the painter made it, in its own buffer; behind what
-  // had to come before it where anything had, so that all goes out in one
-  // write().
-  std::string_view bytes;
+  redraw_ = false;
+  // Nearly always the update as the painter made it, sent from its own
+  // buffer.
+  if (painter_.fits() && update_.empty()) {
+    showingMessage_ = false;
+    send(painter_.paint(screen));
+    return;
+  }
+  // Otherwise behind what had to come before it, or the message in place
+  // of the grid, so that all goes out in one write().
   if (!painter_.fits()) {
     if (!showingMessage_) painter_.paintTooSmall(update_);
     showingMessage_ = true;
   } else {
     showingMessage_ = false;
-    bytes = painter_.paint(screen);
+    update_ += painter_.paint(screen);
   }
-  redraw_ = false;
-  if (!update_.empty()) {
-    update_ += bytes;
-    bytes = update_;
-  }
-  if (!bytes.empty()) send(bytes);
+  send(update_);
   update_.clear();
 }
 
@@ -609,9 +616,11 @@ void Terminal::noteSignals() {
   updateNoted();
 }
 
+bool Terminal::signalsWaiting() const { return signalArrived != 0 || signalsNoted_; }
+
 void Terminal::takeSignals() {
   // Nearly always there is nothing: no news of a signal, nothing noted.
-  if (signalArrived == 0 && !signalsNoted_) return;
+  if (!signalsWaiting()) return;
   actOnSignals();
 }
 
@@ -707,14 +716,18 @@ void Terminal::resume() {
   armRestore();
 }
 
-void Terminal::readInput() {
+// Inlined, with waitForInput, into the wait for a key: nearly every wait
+// ends in this read.
+[[gnu::always_inline]] inline void Terminal::readInput() {
   ssize_t n = ::read(readFd_, read_.data(), read_.size());
   if (n > 0 && suspendKey_.has_value()) {
     // What comes after the suspend key is dropped, as the terminal drops
     // the input queue on Ctrl-Z.
     // Looked for in a plain loop: a read is mostly one key typed, a few bytes.
-    if (const char* at = std::find(read_.data(), read_.data() + n, *suspendKey_); at != read_.data() + n) {
-      n = at - read_.data();
+    ssize_t at = 0;
+    while (at < n && read_[static_cast<std::size_t>(at)] != *suspendKey_) ++at;
+    if (at < n) {
+      n = at;
       suspendAsked_ = true;
       suspendJob_ = true;
       signalsNoted_ = true;
@@ -754,12 +767,12 @@ std::size_t Terminal::takeTyped(char* out, std::size_t room) {
   }
   if (!keys_.empty() || readStart_ == readEnd_) return n;
   const std::size_t typed = decoder_.takePrintable(unread(), room - n);
-  std::copy_n(read_.data() + readStart_, typed, out + n);
+  copyTyped(read_.data() + readStart_, typed, out + n);
   readStart_ += typed;
   return n + typed;
 }
 
-void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
+[[gnu::always_inline]] inline void Terminal::waitForInput(int timeoutMs, bool flushOnTimeout) {
   if (timeoutMs < 0 && blockingReads_) {
     readInput();  // the read itself waits; a signal ends it
   } else {
@@ -791,7 +804,8 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
   }
 }
 
-void Terminal::awaitKeys(const Screen& screen, bool typedWillDo) {
+// Inlined into its two callers: the wait is on the way of every key.
+[[gnu::always_inline]] inline void Terminal::awaitKeys(const Screen& screen, bool typedWillDo) {
   takeSignals();
   // Keys already read go out before anything is drawn; when none is left
   // the screen is presented and one poll() waits for more. While the
@@ -801,7 +815,7 @@ void Terminal::awaitKeys(const Screen& screen, bool typedWillDo) {
   bool presented = false;
   bool heldBack = false;
   for (;;) {
-    if (painter_.fits() && (!keys_.empty() || enterNext() > 0 || (typedWillDo && decoder_.startsTyped(unread())))) {
+    if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
       break;
     }
     if (readStart_ != readEnd_) {
@@ -838,10 +852,19 @@ Key Terminal::waitKey(const Screen& screen) {
   return key;
 }
 
-std::size_t Terminal::waitTyped(const Screen& screen, char* out, std::size_t room) {
-  if (room == 0) return 0;
+Backend::TypedRun Terminal::waitTyped(const Screen& screen, char* out, std::size_t room) {
+  if (room == 0) return {};
   awaitKeys(screen, true);
-  return takeTyped(out, room);
+  TypedRun typed{Terminal::takeTyped(out, room), false};
+  // The Enter after them, as waitKey would hand it out: with no key decoded
+  // before it, and no signal to act on first.
+  if (readStart_ != readEnd_ && keys_.empty() && !signalsWaiting()) {
+    if (const std::size_t n = enterNext(); n > 0) {
+      readStart_ += n;
+      typed.enter = true;
+    }
+  }
+  return typed;
 }
 
 }  // namespace zx

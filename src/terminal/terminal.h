@@ -42,6 +42,8 @@
 // signal the keys typed and not yet read are discarded with it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -121,7 +123,8 @@ class Terminal : public Backend {
   std::size_t takeTyped(char* out, std::size_t room) override;
   // The wait of waitKey, stopping as soon as typed characters have come;
   // those are then taken as takeTyped takes them, without a key each.
-  std::size_t waitTyped(const Screen& screen, char* out, std::size_t room) override;
+  // The Enter that follows them is taken as waitKey would hand it out.
+  TypedRun waitTyped(const Screen& screen, char* out, std::size_t room) override;
 
   // Draws the model in the terminal: what changed goes out in one write().
   void present(const Screen& screen);
@@ -155,6 +158,7 @@ class Terminal : public Backend {
   enum class Patience { UntilEndingSignal, Brief };
 
   void noteSignals();   // reads the self-pipe after a signal and notes what it asks for
+  bool signalsWaiting() const;  // news of a signal, or signals noted: takeSignals has work
   void takeSignals();   // acts on the signals noted; throws RunEnded for an ending signal
   void actOnSignals();  // takeSignals once there is something to act on
   void updateNoted() { signalsNoted_ = endingSignal_ != 0 || suspendAsked_ || resumeAsked_ || resizeAsked_; }
@@ -182,6 +186,12 @@ class Terminal : public Backend {
   // Writes the bytes, in one write() unless the terminal takes only part;
   // false when it stopped before the end.
   bool send(std::string_view bytes, Patience patience = Patience::UntilEndingSignal);
+  // send after its first write() (which returned `n`) did not take it all.
+  bool sendRest(std::string_view bytes, ssize_t n, Patience patience);
+  // Whether the rest of an update is still wanted: not once the run ends
+  // for a signal, unless it is sent with Brief patience.
+  bool wanted(Patience patience) const { return patience == Patience::Brief || endingSignal_ == 0; }
+  bool dropUpdate();  // the update stops short: the painter forgets what the terminal shows; false
   // Waits until the terminal takes bytes again or a signal comes; false
   // once Brief patience has run out (what is left of it in `briefLeftMs`).
   bool waitToWrite(Patience patience, int& briefLeftMs);

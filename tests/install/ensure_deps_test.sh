@@ -62,6 +62,8 @@ TOOLS=$BUILD_TOOLS HEADERS=term.h machine bench build
 expect_missing libbenchmark-dev units
 TOOLS=$BUILD_TOOLS HEADERS=term.h machine deb
 expect_missing debhelper dpkg-dev lintian
+TOOLS=$BUILD_TOOLS HEADERS=term.h machine compare
+expect_missing libvterm-dev
 echo "ok each target names exactly what it lacks"
 
 TOOLS="clang++ cmake make" HEADERS=term.h CXX_GIVEN=clang++ machine build

@@ -68,6 +68,24 @@ struct PlainRun {
     return keys;
   }
 
+  // The same, waiting for them as the line editor waits: the typed
+  // characters and, where one follows them, the Enter taken with them.
+  std::vector<Key> allKeysWaitingTyped(std::size_t room) {
+    std::vector<Key> keys;
+    try {
+      for (;;) {
+        char typed[8];
+        const Backend::TypedRun run = plain->waitTyped(screen, typed, room);
+        for (std::size_t i = 0; i < run.characters; ++i) keys.push_back(Key(1, typed[i]));
+        if (run.enter) keys.push_back(kEnterKey);
+        if (run.characters == 0 && !run.enter) keys.push_back(plain->waitKey(screen));
+      }
+    } catch (const RunEnded& e) {
+      EXPECT_EQ(e.reason, RunEnded::Reason::EndOfInput);
+    }
+    return keys;
+  }
+
   // The keys until the input ends.
   std::vector<Key> allKeys() {
     std::vector<Key> keys;
@@ -218,6 +236,8 @@ TEST(PlainText, KeysAreDecodedAsFromATerminal) {
     for (std::size_t room : {1u, 3u, 8u}) {
       PlainRun typed(c.input);
       EXPECT_EQ(typed.allKeysTakingTyped(room), c.keys) << c.input << " " << room;
+      PlainRun waited(c.input);
+      EXPECT_EQ(waited.allKeysWaitingTyped(room), c.keys) << c.input << " " << room;
     }
   }
 }
@@ -227,9 +247,9 @@ TEST(PlainText, ACrAndAnLfInTwoReadsAreOneEnter) {
   // the second.
   std::string input(64 * 1024 - 1, 'x');
   input += "\r\ny\r";
-  for (bool typed : {false, true}) {
+  for (int typed : {0, 1, 2}) {
     PlainRun run(input);
-    std::vector<Key> keys = typed ? run.allKeysTakingTyped(8) : run.allKeys();
+    std::vector<Key> keys = typed == 0 ? run.allKeys() : typed == 1 ? run.allKeysTakingTyped(8) : run.allKeysWaitingTyped(8);
     ASSERT_EQ(keys.size(), 64 * 1024 - 1 + 3) << typed;
     EXPECT_EQ(keys[64 * 1024 - 1], kEnterKey);
     EXPECT_EQ(keys[64 * 1024], "y");
@@ -242,11 +262,13 @@ TEST(PlainText, ACrAndAnLfAcrossTheDecodingOfOneReadAreOneEnter) {
   // the next.
   std::string input(1023, 'x');
   input += "\r\ny\r";
-  PlainRun run(input);
-  std::vector<Key> keys = run.allKeys();
-  ASSERT_EQ(keys.size(), 1023u + 3);
-  EXPECT_EQ(keys[1023], kEnterKey);
-  EXPECT_EQ(keys[1024], "y");
+  for (bool waited : {false, true}) {
+    PlainRun run(input);
+    std::vector<Key> keys = waited ? run.allKeysWaitingTyped(8) : run.allKeys();
+    ASSERT_EQ(keys.size(), 1023u + 3) << waited;
+    EXPECT_EQ(keys[1023], kEnterKey);
+    EXPECT_EQ(keys[1024], "y");
+  }
 }
 
 TEST(PlainText, LongRunsOfOutputGoOutInBlocks) {

@@ -117,6 +117,23 @@ TEST(ConsolePrint, EveryLengthFromAnyColumnWritesItsCellsAndMarksThem) {
   }
 }
 
+// Two screens the same in every cell, the cursor, the scrolls and the marks.
+void expectSameScreens(const Screen& a, const Screen& b, const std::string& where) {
+  ASSERT_EQ(test::screenWithColours(a), test::screenWithColours(b)) << where;
+  EXPECT_EQ(a.cursor, b.cursor) << where;
+  EXPECT_EQ(a.fg, b.fg) << where;
+  EXPECT_EQ(a.bg, b.bg) << where;
+  EXPECT_EQ(a.scrollCount(), b.scrollCount()) << where;
+  EXPECT_EQ(a.changes().rows(), b.changes().rows()) << where;
+  for (int r = 1; r <= kRows; ++r) {
+    EXPECT_EQ(a.changes().row(r).first, b.changes().row(r).first) << where;
+    EXPECT_EQ(a.changes().row(r).end, b.changes().row(r).end) << where;
+  }
+  for (int r = 1; r <= kRows; ++r) {
+    for (int k = 1; k <= kColumns; ++k) ASSERT_EQ(a.cell(r, k), b.cell(r, k)) << where;
+  }
+}
+
 // A prepared text prints as its text does, in its own colours and in
 // others, wherever it starts and whatever its ending: the same cells, marks,
 // cursor and scrolls.
@@ -142,25 +159,60 @@ TEST(ConsolePrint, APreparedTextPrintsAsItsText) {
             plain.console.print(text, ending);
             copied.console.print(prepared, ending);
             const std::string where = toUtf8(text) + " at " + std::to_string(row) + "," + std::to_string(column);
-            ASSERT_EQ(test::screenWithColours(copied.screen), test::screenWithColours(plain.screen)) << where;
-            EXPECT_EQ(copied.screen.cursor, plain.screen.cursor) << where;
-            EXPECT_EQ(copied.screen.scrollCount(), plain.screen.scrollCount()) << where;
-            EXPECT_EQ(copied.screen.changes().rows(), plain.screen.changes().rows()) << where;
-            for (int r = 1; r <= kRows; ++r) {
-              EXPECT_EQ(copied.screen.changes().row(r).first, plain.screen.changes().row(r).first) << where;
-              EXPECT_EQ(copied.screen.changes().row(r).end, plain.screen.changes().row(r).end) << where;
-            }
-            const Screen& a = copied.screen;  // read without marking
-            const Screen& b = plain.screen;
-            for (int r = 1; r <= kRows; ++r) {
-              for (int k = 1; k <= kColumns; ++k) ASSERT_EQ(a.cell(r, k), b.cell(r, k)) << where;
-            }
+            expectSameScreens(copied.screen, plain.screen, where);
           }
         }
       }
     }
   }
   EXPECT_THROW(PreparedText(Text(81, 'x'), kNormalColours), Fault);
+}
+
+// Two texts in two pairs of colours written in one step are written as the
+// two colour changes and writes would write them, wherever they start: the
+// same cells, marks, cursor, colours and scrolls, and the same refusal of
+// colours out of range.
+TEST(ConsolePrint, TwoTextsInTwoColoursWriteAsTheyWouldOneAfterTheOther) {
+  const std::pair<Text, Text> texts[] = {{" A", "cre"},
+                                         {"", "tail"},
+                                         {"head", ""},
+                                         {"", ""},
+                                         {"a.", ""},
+                                         {" G", "unter'sChain ..."},
+                                         {Text(40, 'h'), Text(39, '\xC4')},
+                                         {Text(40, 'h'), Text(40, 't')},
+                                         {Text(79, 'h'), Text(5, 't')}};
+  for (const auto& [head, tail] : texts) {
+    for (const int row : {3, 24, 25}) {
+      for (const int column : {1, 2, 60, 70, 75, 77, 78, 79, 80}) {
+        TestConsole apart;
+        TestConsole together;
+        for (TestConsole* t : {&apart, &together}) {
+          for (int r = 1; r <= kRows; ++r) {
+            t->console.locate(r, 1);
+            t->console.write(std::to_string(r));
+          }
+          t->console.setColours(kStatusBarColours);
+          t->console.locate(row, column);
+          t->screen.clearChanges();
+        }
+        apart.console.setColours(kHighlightColours);
+        apart.console.write(head);
+        apart.console.setColours(kNormalColours);
+        apart.console.write(tail);
+        together.console.writeInTwoColours(head, kHighlightColours, tail, kNormalColours);
+        const std::string where =
+            toUtf8(head) + "|" + toUtf8(tail) + " at " + std::to_string(row) + "," + std::to_string(column);
+        expectSameScreens(together.screen, apart.screen, where);
+      }
+    }
+  }
+  TestConsole t;
+  EXPECT_THROW(t.console.writeInTwoColours("a", {32, 1}, "b", kNormalColours), Fault);
+  EXPECT_EQ(t.row(1), "");
+  EXPECT_THROW(t.console.writeInTwoColours("a", kNormalColours, "b", {14, 16}), Fault);
+  EXPECT_EQ(t.row(1), "a");  // the head is written before its colours change
+  EXPECT_THROW(t.console.writeInTwoColours("a", kNormalColours, "b", {-1, 1}), Fault);
 }
 
 TEST(ConsolePrint, ScrollingKeepsRow25) {

@@ -13,11 +13,15 @@
 #       of the recorder, in five passes: the painter painting at every wait,
 #       at some, only after an Enter, and at every wait and at some with typed
 #       characters one key at a time (each pass its own made-up sessions)
+#   tests/screens/compare_screens.sh --shown [BASE]  or   make compare-shown BASE=...
+#       what a terminal emulator shows of those bytes after every update, in
+#       the same passes, for a change of the painter that means to change its
+#       bytes but not what the terminal shows; the bytes of both are summed up
 set -euo pipefail
 
 what=screens
-if [[ ${1:-} == --bytes ]]; then
-  what=bytes
+if [[ ${1:-} == --bytes || ${1:-} == --shown ]]; then
+  what=${1#--}
   shift
 fi
 base=${1:-main}
@@ -29,10 +33,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The recorder's options of each pass.
-if [[ $what == screens ]]; then
-  passes=("")
-else
+passes=("")
+if [[ $what != screens ]]; then
   passes=("--paint" "--paint=some" "--paint=enter" "--paint --one-key" "--paint=some --one-key")
+  [[ $what == shown ]] && passes=("${passes[@]/%/ --shown}")
 fi
 
 # The revision's tree, without touching the repository's worktrees.
@@ -43,7 +47,8 @@ git -C "$root" archive "$base" | tar -x -C "$work/base"
 build() {
   cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DZX_TESTS=OFF >/dev/null
   cmake --build "$2" -j "$jobs" --target zxcore >/dev/null
-  c++ -std=c++20 -O2 -I"$1/src" "$root/tests/screens/record_screens.cpp" "$2/libzxcore.a" -ltinfo -o "$2/record"
+  c++ -std=c++20 -O2 -I"$1/src" "$root/tests/screens/record_screens.cpp" "$2/libzxcore.a" -ltinfo -lvterm \
+    -o "$2/record"
 }
 build "$work/base" "$work/base-build"
 build "$root" "$work/tree-build"
@@ -71,26 +76,45 @@ full() {
   fi
 }
 
+# Every pass of both builds, JOBS at a time.
+pids=()
 for k in "${!passes[@]}"; do
-  record "$work/base-build/record" "$k" >"$work/base-$k.txt" &
-  record "$work/tree-build/record" "$k" >"$work/tree-$k.txt"
-  wait $!
+  for side in base tree; do
+    while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
+    record "$work/$side-build/record" "$k" >"$work/$side-$k.txt" &
+    pids+=($!)
+  done
 done
+for pid in "${pids[@]}"; do wait "$pid"; done
+
+# What must be the same: every line; of what is shown, all but the bytes.
+same() {
+  if [[ $what == shown ]]; then
+    cut -d' ' -f1-4,7 "$1"
+  else
+    cat "$1"
+  fi
+}
+# The bytes of each description in pass k, where they differ.
+bytes() {
+  awk 'NR == FNR { b[$2] += $5; next } { t[$2] += $5 }
+       END { for (d in t) if (b[d] != t[d]) printf "  %s: %d bytes in the base, %d in this tree\n", d, b[d], t[d] }' \
+    "$work/base-$1.txt" "$work/tree-$1.txt" | sort
+}
 
 for k in "${!passes[@]}"; do
-  cmp -s "$work/base-$k.txt" "$work/tree-$k.txt" && continue
+  same "$work/base-$k.txt" >"$work/base.same"
+  same "$work/tree-$k.txt" >"$work/tree.same"
+  cmp -s "$work/base.same" "$work/tree.same" && continue
   # The first session that differs, in full on both sides.
-  line=$( (cmp "$work/base-$k.txt" "$work/tree-$k.txt" || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
-  name=$(sed -n "${line}p" "$work/base-$k.txt" | cut -d' ' -f1)
+  line=$( (cmp "$work/base.same" "$work/tree.same" || true) | sed -n 's/.* line \([0-9]*\).*/\1/p')
+  name=$(sed -n "${line}p" "$work/base.same" | cut -d' ' -f1)
   if [[ $what == screens ]]; then
     echo "screens differ from $base, first in session $name (line $line of the records):"
   else
-    term=$(sed -n "${line}p" "$work/base-$k.txt" | cut -d' ' -f2)
-    echo "bytes differ from $base with ${passes[$k]}, first in session $name on $term (line $line of the records)."
-    # The bytes of the pass on each description, on both sides.
-    awk 'NR == FNR { b[$2] += $5; next } { t[$2] += $5 }
-         END { for (d in t) if (b[d] != t[d]) printf "  %s: %d bytes in the base, %d in this tree\n", d, b[d], t[d] }' \
-      "$work/base-$k.txt" "$work/tree-$k.txt" | sort
+    term=$(sed -n "${line}p" "$work/base.same" | cut -d' ' -f2)
+    echo "$what differ from $base with ${passes[$k]}, first in session $name on $term (line $line of the records)."
+    bytes "$k"
     echo "The session's updates:"
   fi
   full "$work/base-build/record" "$k" >"$work/base-full.txt"
@@ -102,9 +126,23 @@ done
 if [[ $what == screens ]]; then
   screens=$(grep -vc ' end ' "$work/tree-0.txt" || true)
   echo "screens: ${#corpus[@]} recorded sessions and $sessions made-up ones, $screens screens, the same in $base and this tree"
-else
-  read -r updates bytes < <(cat "$work"/tree-*.txt | awk '{ u += $3; b += $5 } END { print u, b }')
-  terms=$(cut -d' ' -f2 "$work/tree-0.txt" | sort -u | wc -l)
-  echo "bytes: ${#corpus[@]} recorded sessions and $sessions made-up ones in each of ${#passes[@]} passes," \
-    "$terms terminal descriptions, $updates updates, $bytes bytes, the same in $base and this tree"
+  exit 0
 fi
+read -r updates total < <(cat "$work"/tree-*.txt | awk '{ u += $3; b += $5 } END { print u, b }')
+terms=$(cut -d' ' -f2 "$work/tree-0.txt" | sort -u | wc -l)
+if [[ $what == bytes ]]; then
+  echo "bytes: ${#corpus[@]} recorded sessions and $sessions made-up ones in each of ${#passes[@]} passes," \
+    "$terms terminal descriptions, $updates updates, $total bytes, the same in $base and this tree"
+  exit 0
+fi
+echo "shown: ${#corpus[@]} recorded sessions and $sessions made-up ones in each of ${#passes[@]} passes," \
+  "$terms terminal descriptions, $updates updates, what the terminal shows the same in $base and this tree"
+# The bytes sent: each pass's, and each description's over all passes.
+for k in "${!passes[@]}"; do
+  read -r was now < <(paste -d' ' <(cut -d' ' -f5 "$work/base-$k.txt") <(cut -d' ' -f5 "$work/tree-$k.txt") |
+    awk '{ b += $1; t += $2 } END { print b, t }')
+  echo "  bytes with ${passes[$k]}: $was in $base, $now in this tree"
+done
+cat "$work"/base-*.txt >"$work/base-all.txt"
+cat "$work"/tree-*.txt >"$work/tree-all.txt"
+bytes all

@@ -37,10 +37,21 @@
 // --term NAME keeps to one description. With --full every update's bytes
 // are written, a line for each control sequence.
 //
+// What the terminal shows (--shown, with any --paint): each description's bytes
+// go to a terminal emulator (libvterm) of 25 x 80, and the hash is of what
+// it shows after each update instead of the bytes: every cell's characters,
+// colours and attributes (a blank's foreground, bold, italic and blink do
+// not show and are left out) and the cursor's place, visibility and shape.
+// With --full the emulator's screen is written after every update: the
+// rows as UTF-8 and each row's runs of colours and attributes.
+//
 // --only NAME keeps to the session of that name.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -57,6 +68,8 @@
 #include "screen/scripted_keyboard.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_caps.h"
+
+#include <vterm.h>
 
 namespace {
 
@@ -79,6 +92,12 @@ std::uint64_t fnv(std::uint64_t h, std::uint64_t v) {
   return h * 1099511628211ull;
 }
 constexpr std::uint64_t kFnvStart = 14695981039346656037ull;
+// The same for words that differ in their high bits: those are folded into
+// the low ones, which the multiplication spreads.
+std::uint64_t mixed(std::uint64_t h, std::uint64_t v) {
+  h = fnv(h, v);
+  return h ^ h >> 32;
+}
 
 // The screen model at every wait and every announcement of rows leaving it.
 class ScreenRecord : public Watch {
@@ -157,18 +176,261 @@ std::vector<Description> descriptions() {
   return d;
 }
 
+// A terminal emulator (libvterm) of 25 x 80 that takes the painter's
+// bytes, and what it shows. Its cells are read again only where the bytes
+// changed them (libvterm tells), and the hash of a row is made again only
+// after they changed the row.
+class Emulator {
+ public:
+  Emulator() : vt_(vterm_new(zx::kRows, zx::kColumns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.damage = &Emulator::onDamage;
+    callbacks_.moverect = &Emulator::onMove;
+    callbacks_.settermprop = &Emulator::onProperty;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+    changed_.fill(Span{0, zx::kColumns});
+  }
+  ~Emulator() { vterm_free(vt_); }
+  Emulator(const Emulator&) = delete;
+  Emulator& operator=(const Emulator&) = delete;
+
+  void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  // Of everything it shows: the rows and the cursor.
+  std::uint64_t hash() {
+    std::uint64_t h = kFnvStart;
+    for (int r = 0; r < zx::kRows; ++r) {
+      Span& changed = changed_[static_cast<std::size_t>(r)];
+      if (changed.first < changed.end || (moved_ >> r & 1) != 0) {
+        rowHashes_[static_cast<std::size_t>(r)] = rowHash(r, changed);
+        changed = Span{};
+      }
+      h = mixed(h, rowHashes_[static_cast<std::size_t>(r)]);
+    }
+    moved_ = 0;
+    const VTermPos at = cursor();
+    return mixed(h, static_cast<std::uint64_t>(at.row) << 48 | static_cast<std::uint64_t>(at.col) << 32 |
+                      static_cast<std::uint64_t>(cursorVisible_) << 16 | static_cast<std::uint64_t>(cursorShape_));
+  }
+
+  struct Span {  // the columns of a row changed since it was read: from `first` to before `end`
+    int first = 0, end = 0;
+  };
+  struct CellWords {  // a cell as it was read: its characters and attributes, its colours
+    std::uint64_t shape = 0, colours = 0;
+  };
+
+  // What it shows, readable: each row's characters as UTF-8, then each
+  // row's runs of one look (from its first column: the foreground, the
+  // background, and the attributes b(old), u(nderline), i(talic),
+  // f(lashing), r(everse), s(truck through)), and the cursor.
+  void write() const {
+    for (int r = 0; r < zx::kRows; ++r) {
+      std::string text;
+      for (int c = 0; c < zx::kColumns; ++c) {
+        const VTermScreenCell cell = cellAt(r, c);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && (i == 0 || cell.chars[i] != 0); ++i) {
+          appendUtf8(text, cell.chars[i] == 0 ? U' ' : cell.chars[i]);
+        }
+      }
+      std::printf("%2d|%s|\n", r + 1, text.c_str());
+    }
+    for (int r = 0; r < zx::kRows; ++r) {
+      std::string runs;
+      Look run;
+      for (int c = 0; c < zx::kColumns; ++c) {
+        const Look look = lookOf(cellAt(r, c));
+        // A blank that shows as the run goes on does not end it.
+        const bool goesOn = c > 0 && (look.fg == kUnseen ? look.bg == run.bg && (look.attrs | kUnseenAttrs) ==
+                                                                                    (run.attrs | kUnseenAttrs)
+                                                         : look == run);
+        if (!goesOn) {
+          runs += " " + std::to_string(c + 1) + ":" + lookText(look);
+          run = look;
+        }
+      }
+      std::printf("%2d:%s\n", r + 1, runs.c_str());
+    }
+    const VTermPos at = cursor();
+    std::printf("cursor %d %d %s shape %d\n", at.row + 1, at.col + 1, cursorVisible_ ? "shown" : "hidden",
+                cursorShape_);
+  }
+
+ private:
+  VTermScreenCell cellAt(int r, int c) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{r, c}, &cell);
+    return cell;
+  }
+  VTermPos cursor() const {
+    VTermPos at{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &at);
+    return at;
+  }
+  static bool blank(const VTermScreenCell& cell) { return cell.chars[0] == 0 || cell.chars[0] == U' '; }
+  // A colour: its kind (default, indexed, RGB) and its index or value.
+  static std::uint32_t colour(const VTermColor& c) {
+    const std::uint32_t kind = static_cast<std::uint32_t>(c.type) << 24;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return kind | c.indexed.idx;
+    return kind | static_cast<std::uint32_t>(c.rgb.red) << 16 | static_cast<std::uint32_t>(c.rgb.green) << 8 |
+           c.rgb.blue;
+  }
+  // The look of a cell as far as it shows: a blank shows no foreground
+  // unless reversed, nor bold, italic or blinking.
+  static constexpr std::uint32_t kUnseen = ~std::uint32_t{0};  // a blank's foreground
+  static constexpr unsigned kUnseenAttrs = 1u | 1u << 3 | 1u << 4;  // and a blank's bold, italic and blink
+  struct Look {
+    bool operator==(const Look&) const = default;
+    std::uint32_t fg = 0, bg = 0;
+    unsigned attrs = 0;  // bold, underline (2 bits), italic, blink, reverse, strike, font (4 bits)
+  };
+  static Look lookOf(const VTermScreenCell& cell) {
+    const VTermScreenCellAttrs& a = cell.attrs;
+    Look look{colour(cell.fg), colour(cell.bg),
+              static_cast<unsigned>(a.bold | a.underline << 1 | a.italic << 3 | a.blink << 4 | a.reverse << 5 |
+                                    a.strike << 6 | a.font << 7)};
+    if (blank(cell)) {
+      look.attrs &= ~kUnseenAttrs;
+      if (a.reverse == 0) look.fg = kUnseen;
+    }
+    return look;
+  }
+  static std::string lookText(const Look& look) {
+    auto colourText = [](std::uint32_t c) {
+      if (c == kUnseen) return std::string("-");
+      if ((c >> 24 & VTERM_COLOR_DEFAULT_MASK) != 0) return std::string("d");
+      if ((c >> 24 & VTERM_COLOR_TYPE_MASK) == VTERM_COLOR_INDEXED) return std::to_string(c & 0xff);
+      char rgb[8];
+      std::snprintf(rgb, sizeof rgb, "#%06x", c & 0xffffff);
+      return std::string(rgb);
+    };
+    std::string text = colourText(look.fg) + "/" + colourText(look.bg);
+    static constexpr char kLetters[] = "buuifrs";
+    for (int bit = 0; bit < 7; ++bit) {
+      if ((look.attrs >> bit & 1) != 0) text += kLetters[bit];
+    }
+    if ((look.attrs >> 7) != 0) text += "font" + std::to_string(look.attrs >> 7);
+    return text;
+  }
+  // Row r's hash, its cells of `changed` read again.
+  std::uint64_t rowHash(int r, Span changed) {
+    std::array<CellWords, zx::kColumns>& row = cells_[static_cast<std::size_t>(r)];
+    for (int c = changed.first; c < changed.end; ++c) {
+      const VTermScreenCell cell = cellAt(r, c);
+      const Look look = lookOf(cell);
+      std::uint64_t shape = blank(cell) ? U' ' : cell.chars[0];
+      for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) shape = mixed(shape, cell.chars[i]);
+      row[static_cast<std::size_t>(c)] = CellWords{
+          shape ^ (static_cast<std::uint64_t>(look.attrs) << 40 | static_cast<std::uint64_t>(cell.width) << 56),
+          static_cast<std::uint64_t>(look.fg) << 32 | look.bg};
+    }
+    std::uint64_t h = kFnvStart;
+    for (const CellWords& w : row) h = mixed(mixed(h, w.shape), w.colours);
+    return h;
+  }
+  static void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  static int onDamage(VTermRect rect, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    for (int r = std::max(rect.start_row, 0); r < std::min(rect.end_row, zx::kRows); ++r) {
+      Span& changed = self->changed_[static_cast<std::size_t>(r)];
+      if (changed.first >= changed.end) changed = Span{zx::kColumns, 0};
+      changed.first = std::min(changed.first, std::max(rect.start_col, 0));
+      changed.end = std::max(changed.end, std::min(rect.end_col, zx::kColumns));
+    }
+    return 1;
+  }
+  // Cells moved (a scroll, an insert or delete): moved as they were read;
+  // whole rows with their hashes.
+  static int onMove(VTermRect to, VTermRect from, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    const auto cells = self->cells_;
+    const auto changed = self->changed_;
+    const auto hashes = self->rowHashes_;
+    const std::uint32_t moved = self->moved_;
+    const bool wholeRows = from.start_col == 0 && from.end_col == zx::kColumns;
+    for (int r = from.start_row; r < from.end_row; ++r) {
+      const auto row = static_cast<std::size_t>(r);
+      const int toRow = r - from.start_row + to.start_row;
+      const auto destination = static_cast<std::size_t>(toRow);
+      for (int c = from.start_col; c < from.end_col; ++c) {
+        self->cells_[destination][static_cast<std::size_t>(c - from.start_col + to.start_col)] =
+            cells[row][static_cast<std::size_t>(c)];
+      }
+      // Changes not read yet go along with the cells.
+      const Span was = changed[row];
+      if (wholeRows) self->changed_[destination] = Span{};
+      if (was.first < was.end) {
+        onDamage(VTermRect{toRow, toRow + 1, was.first + to.start_col - from.start_col,
+                           was.end + to.start_col - from.start_col},
+                 user);
+      }
+      const std::uint32_t bit = std::uint32_t{1} << toRow;
+      if (wholeRows) {
+        self->rowHashes_[destination] = hashes[row];
+        self->moved_ = (self->moved_ & ~bit) | ((moved >> r & 1) << toRow);
+      } else {
+        self->moved_ |= bit;
+      }
+    }
+    return 1;
+  }
+  static int onProperty(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<Emulator*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape_ = value->number;
+    return 1;
+  }
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  std::array<Span, zx::kRows> changed_{};
+  std::uint32_t moved_ = 0;  // the rows cells were moved to since they were hashed
+  std::array<std::array<CellWords, zx::kColumns>, zx::kRows> cells_{};
+  std::array<std::uint64_t, zx::kRows> rowHashes_{};
+  bool cursorVisible_ = true;
+  int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+};
+
 // When the painter paints, of the waits for a key.
 enum class PaintAt { Every, Some, Enter };
 
 // The screen through the painter of each description: a count of updates,
-// of bytes and a hash of the bytes, update by update.
+// of bytes and a hash of the bytes, update by update, or with `shown` of
+// what an emulator of the terminal shows after each update.
 class PaintRecord : public Watch {
  public:
-  PaintRecord(std::string name, const std::vector<Description>& descriptions, PaintAt when, bool full)
+  PaintRecord(std::string name, const std::vector<Description>& descriptions, PaintAt when, bool shown, bool full)
       : name_(std::move(name)), descriptions_(descriptions), when_(when), full_(full) {
     for (const Description& d : descriptions_) {
-      painted_.push_back(Painted{std::make_unique<zx::ScreenPainter>(d.caps)});
-      if (d.ascii) painted_.back().painter->useGlyphs(zx::asciiGlyphs(d.caps));
+      painted_.push_back(Painted{std::make_unique<zx::ScreenPainter>(d.caps), nullptr});
+      Painted& p = painted_.back();
+      if (d.ascii) p.painter->useGlyphs(zx::asciiGlyphs(d.caps));
+      if (shown) {
+        // What the terminal backend sends before its first update.
+        p.emulator = std::make_unique<Emulator>();
+        p.emulator->feed(d.caps.enterScreen);
+        if (p.painter->usesLineSet()) p.emulator->feed(d.caps.lineSetEnable);
+      }
     }
   }
 
@@ -190,6 +452,7 @@ class PaintRecord : public Watch {
  private:
   struct Painted {
     std::unique_ptr<zx::ScreenPainter> painter;
+    std::unique_ptr<Emulator> emulator;  // with `shown`
     zx::Screen shown{};  // the model as this painter sees it, with the model's change marks
     std::size_t updates = 0, bytes = 0;
     std::uint64_t hash = kFnvStart;
@@ -203,17 +466,27 @@ class PaintRecord : public Watch {
       const std::string_view bytes = p.painter->paint(p.shown);
       ++p.updates;
       p.bytes += bytes.size();
-      for (const char ch : bytes) p.hash = fnv(p.hash, static_cast<unsigned char>(ch));
-      p.hash = fnv(p.hash, 256);  // where an update ends
-      if (full_) write(i, p.updates, bytes);
+      if (p.emulator) {
+        p.emulator->feed(bytes);
+        p.hash = mixed(p.hash, p.emulator->hash());
+      } else {
+        for (const char ch : bytes) p.hash = fnv(p.hash, static_cast<unsigned char>(ch));
+        p.hash = fnv(p.hash, 256);  // where an update ends
+      }
+      if (full_) write(i, p, bytes);
     }
     s.clearChanges();
   }
 
-  // The bytes readable: a line for each control sequence.
-  void write(std::size_t description, std::size_t update, std::string_view bytes) const {
+  // The update readable: what the emulator shows after it, or the bytes,
+  // a line for each control sequence.
+  void write(std::size_t description, const Painted& p, std::string_view bytes) const {
     std::printf("== %s %s update %zu wait %zu, %zu bytes\n", name_.c_str(), descriptions_[description].name.c_str(),
-                update, waits_, bytes.size());
+                p.updates, waits_, bytes.size());
+    if (p.emulator) {
+      p.emulator->write();
+      return;
+    }
     std::string line;
     for (const char ch : bytes) {
       const auto byte = static_cast<unsigned char>(ch);
@@ -482,7 +755,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: zx_record_screens [OPTION...] FILE...\n"
                "       zx_record_screens [OPTION...] --generate COUNT SEED\n"
-               "options: --full, --only NAME, --paint[=every|some|enter], --one-key, --term NAME\n");
+               "options: --full, --only NAME, --paint[=every|some|enter], --one-key, --term NAME, --shown\n");
   return 2;
 }
 
@@ -491,6 +764,7 @@ struct Recording {
   bool full = false;
   std::string only;                       // the one session recorded, when not empty
   bool paint = false;                     // the painter's bytes instead of the screen model
+  bool shown = false;                     // what an emulator shows of them instead of the bytes
   PaintAt paintAt = PaintAt::Every;
   bool oneKey = false;                    // typed characters one key at a time
   std::vector<Description> descriptions;  // of the terminals painted for
@@ -498,7 +772,7 @@ struct Recording {
   void session(const std::string& name, std::vector<zx::Key> keys) const {
     if (!only.empty() && name != only) return;
     if (paint) {
-      PaintRecord record(name, descriptions, paintAt, full);
+      PaintRecord record(name, descriptions, paintAt, shown, full);
       runSession(std::move(keys), record, !oneKey);
     } else {
       ScreenRecord record(name, full);
@@ -522,6 +796,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--paint" || arg == "--paint=every" || arg == "--paint=some" || arg == "--paint=enter") {
       recording.paint = true;
       recording.paintAt = arg == "--paint=some" ? PaintAt::Some : arg == "--paint=enter" ? PaintAt::Enter : PaintAt::Every;
+    } else if (arg == "--shown") {
+      recording.shown = true;
     } else if (arg == "--one-key") {
       recording.oneKey = true;
     } else if (arg == "--term" && i + 1 < argc) {
@@ -531,6 +807,7 @@ int main(int argc, char** argv) {
     }
   }
   if (i >= argc) return usage();
+  recording.paint = recording.paint || recording.shown;
   if (recording.paint) {
     for (Description& d : descriptions()) {
       if (term.empty() || d.name == term) recording.descriptions.push_back(std::move(d));

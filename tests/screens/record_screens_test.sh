@@ -2,7 +2,9 @@
 # a line for every terminal description and session, the same on every run,
 # agreeing with the updates it writes out in full; the ways of painting
 # differ as they should (the fewest updates only after an Enter, the most
-# with typed characters one key at a time).
+# with typed characters one key at a time). And what a terminal emulator
+# shows of the bytes (--shown): the same for terminals that are sent other
+# bytes for the same look, and the model itself at every wait.
 #
 #   record_screens_test.sh RECORDER
 set -u
@@ -41,6 +43,36 @@ every=$(updates --paint) some=$(updates --paint=some) enter=$(updates --paint=en
 [ "$enter" -lt "$some" ] && [ "$some" -lt "$every" ] && [ "$every" -lt "$one" ] ||
   fail "updates after Enter $enter, at some waits $some, at every $every, one key a wait $one"
 echo "ok painting after an Enter, at some waits, at every wait and one key a wait"
+
+# What the terminal shows: the same updates and bytes; the same look for
+# bytes that differ only in how blanks are erased, another with other
+# characters (ASCII stand-ins and line drawing).
+"$record" --shown --generate 20 7 >"$work/shown" || fail "the recorder failed"
+[ "$(cut -d' ' -f1-6 "$work/shown")" = "$(cut -d' ' -f1-6 "$work/a")" ] || fail "--shown paints otherwise than --paint"
+look() { grep " $2 " "$work/$1" | cut -d' ' -f7; }
+[ "$(look a xterm-256color)" != "$(look a xterm-no-ech)" ] || fail "erasing with and without ech sends the same bytes"
+[ "$(look shown xterm-256color)" = "$(look shown xterm-no-ech)" ] || fail "erasing with and without ech shows otherwise"
+[ "$(look shown xterm-256color | sort -u | wc -l)" = 20 ] || fail "sessions that show the same"
+[ "$(look shown xterm-256color | sort -u)" != "$(look shown xterm-256color-ascii | sort -u)" ] ||
+  fail "ASCII shows as UTF-8 does"
+echo "ok what the terminal shows, not the bytes"
+
+# Where the painter moves no characters along a row (vt100 has no dch and
+# ich) or sets no scroll region (ansi), the terminal shows the model's
+# characters and cursor at every wait, one key a wait.
+for name in made-3 made-5 made-11; do
+  "$record" --full --only "$name" --generate 20 7 |
+    awk '/^== / { keep = $NF == "wait" || $NF == "exit" } keep && /^[ 0-9][0-9][|]/; keep && /^cursor / { print $1, $2, $3, $4 }' \
+      >"$work/model"
+  [ "$(wc -l <"$work/model")" -gt 500 ] || fail "$name: a short session"
+  for term in vt100 ansi; do
+    "$record" --shown --one-key --term "$term" --full --only "$name" --generate 20 7 |
+      awk '/^[ 0-9][0-9][|]/; /^cursor / { print $1, $2, $3, $4 }' >"$work/emulated"
+    diff -q "$work/model" "$work/emulated" >/dev/null || fail "$name on $term shows otherwise than the model:
+$(diff "$work/model" "$work/emulated" | head -n 5)"
+  done
+done
+echo "ok the terminal shows the model at every wait"
 
 "$record" --paint --term no-such-description --generate 1 1 >/dev/null 2>&1
 [ $? = 2 ] || fail "an unknown description is not refused"

@@ -373,24 +373,70 @@ TEST(Terminal, TypedCharactersAreWaitedForAndTakenWithoutAKeyEach) {
   // Nothing has come: the screen is drawn, then the characters that come
   // are taken as they are, as many as there is room for.
   t.type("62 m");
-  ASSERT_EQ(t.terminal->waitTyped(s, typed, 3), 3u);
+  Backend::TypedRun run = t.terminal->waitTyped(s, typed, 3);
+  ASSERT_EQ(run.characters, 3u);
+  EXPECT_FALSE(run.enter);
   EXPECT_EQ(std::string_view(typed, 3), "62 ");
   EXPECT_NE(t.sent().find("ZEPHALUX"), std::string::npos);
-  ASSERT_EQ(t.terminal->waitTyped(s, typed, 8), 1u);
+  run = t.terminal->waitTyped(s, typed, 8);
+  ASSERT_EQ(run.characters, 1u);
   EXPECT_EQ(typed[0], 'm');
   // The key that comes next is another one: none taken, and waitKey hands
   // it out; typed characters read with it follow, and a key waiting after
   // them is handed out without drawing.
   s.cell(3, 1).ch = '6';
-  t.type("\x1b[Ax\r");
-  EXPECT_EQ(t.terminal->waitTyped(s, typed, 8), 0u);
+  t.type("\x1b[Ax\t");
+  run = t.terminal->waitTyped(s, typed, 8);
+  EXPECT_EQ(run.characters, 0u);
+  EXPECT_FALSE(run.enter);
   EXPECT_NE(t.sent(), "") << "drawn before the wait";
   EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Up));
-  ASSERT_EQ(t.terminal->waitTyped(s, typed, 8), 1u);
+  run = t.terminal->waitTyped(s, typed, 8);
+  ASSERT_EQ(run.characters, 1u);
   EXPECT_EQ(typed[0], 'x');
-  EXPECT_EQ(t.terminal->waitTyped(s, typed, 8), 0u);
-  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  EXPECT_FALSE(run.enter);
+  EXPECT_EQ(t.terminal->waitTyped(s, typed, 8).characters, 0u);
+  EXPECT_EQ(t.terminal->waitKey(s), "\t");
   EXPECT_EQ(t.sent(), "") << "nothing drawn while keys wait";
+}
+
+TEST(Terminal, TheEnterAfterTypedCharactersEndsTheirRun) {
+  FileTerminal t;
+  Screen s = framedScreen();
+  char typed[8] = {};
+  // A line read at once: its characters and the Enter that ends it, the
+  // line feed of a CR LF with it.
+  t.type("5 feet\r\ninches\r");
+  Backend::TypedRun run = t.terminal->waitTyped(s, typed, 8);
+  ASSERT_EQ(run.characters, 6u);
+  EXPECT_EQ(std::string_view(typed, 6), "5 feet");
+  EXPECT_TRUE(run.enter);
+  run = t.terminal->waitTyped(s, typed, 8);
+  ASSERT_EQ(run.characters, 6u);
+  EXPECT_EQ(std::string_view(typed, 6), "inches");
+  EXPECT_TRUE(run.enter) << "a CR that ends a read is a whole Enter";
+  // An Enter typed alone, and one with no room left for characters.
+  t.type("\r");
+  run = t.terminal->waitTyped(s, typed, 8);
+  EXPECT_EQ(run.characters, 0u);
+  EXPECT_TRUE(run.enter);
+  t.type("ab\r");
+  run = t.terminal->waitTyped(s, typed, 2);
+  EXPECT_EQ(run.characters, 2u);
+  EXPECT_TRUE(run.enter);
+  // Behind another key the Enter waits for its turn: waitKey hands out
+  // that key first, and the Enter decoded with it after it.
+  t.type("x\x1b[B\r");
+  run = t.terminal->waitTyped(s, typed, 8);
+  EXPECT_EQ(run.characters, 1u);
+  EXPECT_FALSE(run.enter);
+  EXPECT_EQ(t.terminal->waitKey(s), specialKey(scan::Down));
+  run = t.terminal->waitTyped(s, typed, 8);
+  EXPECT_EQ(run.characters, 0u);
+  EXPECT_FALSE(run.enter);
+  EXPECT_EQ(t.terminal->waitKey(s), kEnterKey);
+  t.type("y");
+  EXPECT_EQ(t.terminal->waitKey(s), "y") << "nothing of the line ends is left over";
 }
 
 TEST(Terminal, EndOfInputEndsTheRun) {
