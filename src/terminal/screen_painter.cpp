@@ -653,8 +653,8 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
   const std::uint64_t key = std::uint64_t(cursorRow_ + 1) | std::uint64_t(cursorColumn_ + 1) << 8 |
                             std::uint64_t(r) << 16 | std::uint64_t(c) << 24 | std::uint64_t(regionBottom_ + 1) << 32 |
                             std::uint64_t{rowCells != nullptr} << 48;
-  Move& move = moves_[(key * 0x9e3779b97f4a7c15u) >> (64 - 4)];
-  static_assert(std::tuple_size_v<decltype(moves_)> == 16);
+  Move& move = moves_[(key * 0x9e3779b97f4a7c15u) >> (64 - 6)];
+  static_assert(std::tuple_size_v<decltype(moves_)> == 64);
   if (move.key == key) {
     out.put(std::string_view(move.bytes.data(), move.size));
     cursorRow_ = r;

@@ -290,7 +290,7 @@ class ScreenPainter {
     std::uint8_t size = 0;
     std::array<char, 15> bytes{};
   };
-  std::array<Move, 16> moves_{};
+  std::array<Move, 64> moves_{};
   void putCell(int r, int c, const Cell& cell, UpdateBytes& out);
   void putLastCell(int r, int c, const Cell& cell, UpdateBytes& out);  // the bottom-right cell without a scroll
   // True when the character set in force is the one of the cell's glyph.
