@@ -122,8 +122,7 @@ void Console::LineEditor::run() {
   for (;;) {
     // Characters typed at the end of the line go in as a run, echoed at
     // once, without a key each: those that have come already, or else the
-    // first ones to come.
-    // The Enter that ends the line may come with them.
+    // first ones to come. The Enter that ends the line may come with them.
     if (cursor_ == length_ && length_ < kMaxLineLength) {
       const Backend::TypedRun typed = c_.backend_.waitTyped(c_.screen_, line_ + length_, kMaxLineLength - length_);
       if (const std::size_t n = typed.characters; n > 0) {

@@ -559,6 +559,12 @@ void Terminal::resize(int rows, int columns) {
   armRestore();
 }
 
+[[gnu::always_inline]] inline void Terminal::presentUpdate(const Screen& screen) {
+  redraw_ = false;
+  showingMessage_ = false;
+  send(painter_.paint(screen));
+}
+
 void Terminal::present(const Screen& screen) {
   if (!open_) return;
   if (!entered_) {
@@ -567,16 +573,13 @@ void Terminal::present(const Screen& screen) {
     entered_ = true;
     armRestore();
   }
-  redraw_ = false;
-  // Nearly always the update as the painter made it, sent from its own
-  // buffer.
   if (painter_.fits() && update_.empty()) {
-    showingMessage_ = false;
-    send(painter_.paint(screen));
+    presentUpdate(screen);
     return;
   }
-  // Otherwise behind what had to come before it, or the message in place
-  // of the grid, so that all goes out in one write().
+  // Behind what had to come before it, or the message in place of the
+  // grid, so that all goes out in one write().
+  redraw_ = false;
   if (!painter_.fits()) {
     if (!showingMessage_) painter_.paintTooSmall(update_);
     showingMessage_ = true;
@@ -586,6 +589,16 @@ void Terminal::present(const Screen& screen) {
   }
   send(update_);
   update_.clear();
+}
+
+[[gnu::always_inline]] inline void Terminal::presentForKeys(const Screen& screen) {
+  // Nearly always the update alone: presentUpdate without the call of
+  // present.
+  if (open_ && entered_ && painter_.fits() && update_.empty()) {
+    presentUpdate(screen);
+  } else {
+    present(screen);
+  }
 }
 
 void Terminal::noteSignals() {
@@ -723,9 +736,15 @@ void Terminal::resume() {
   if (n > 0 && suspendKey_.has_value()) {
     // What comes after the suspend key is dropped, as the terminal drops
     // the input queue on Ctrl-Z.
-    // Looked for in a plain loop: a read is mostly one key typed, a few bytes.
+    // A read is mostly one key typed, a few bytes, looked at in a plain
+    // loop; a longer one (a line pasted) by memchr.
     ssize_t at = 0;
-    while (at < n && read_[static_cast<std::size_t>(at)] != *suspendKey_) ++at;
+    if (n > 8) {
+      const void* found = std::memchr(read_.data(), *suspendKey_, static_cast<std::size_t>(n));
+      at = found != nullptr ? static_cast<const char*>(found) - read_.data() : n;
+    } else {
+      while (at < n && read_[static_cast<std::size_t>(at)] != *suspendKey_) ++at;
+    }
     if (at < n) {
       n = at;
       suspendAsked_ = true;
@@ -815,17 +834,21 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
   bool presented = false;
   bool heldBack = false;
   for (;;) {
-    if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
-      break;
-    }
-    if (readStart_ != readEnd_) {
-      decodeRead();  // the rest of the last read, before anything more is read
-      continue;
+    // Nothing read or decoded is left, the most common case, goes straight
+    // to the wait.
+    if (readStart_ != readEnd_ || !keys_.empty()) {
+      if (painter_.fits() && (!keys_.empty() || (typedWillDo && decoder_.startsTyped(unread())) || enterNext() > 0)) {
+        break;
+      }
+      if (readStart_ != readEnd_) {
+        decodeRead();  // the rest of the last read, before anything more is read
+        continue;
+      }
     }
     if (inputEnded_) throw RunEnded{RunEnded::Reason::EndOfInput};
     heldBack = heldBack || !painter_.fits();
     if (!presented || redraw_) {
-      present(screen);
+      presentForKeys(screen);
       presented = true;
       takeSignals();  // a signal that stopped the update is acted on now
       if (redraw_) continue;
@@ -836,7 +859,7 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
     takeSignals();
   }
   if (heldBack && redraw_) {
-    present(screen);
+    presentForKeys(screen);
     takeSignals();
   }
 }
@@ -856,9 +879,9 @@ Backend::TypedRun Terminal::waitTyped(const Screen& screen, char* out, std::size
   if (room == 0) return {};
   awaitKeys(screen, true);
   TypedRun typed{Terminal::takeTyped(out, room), false};
-  // The Enter after them, as waitKey would hand it out: with no key decoded
-  // before it, and no signal to act on first.
-  if (readStart_ != readEnd_ && keys_.empty() && !signalsWaiting()) {
+  // The Enter after them, as waitKey would hand it out: with the grid
+  // shown, no key decoded before it, and no signal to act on first.
+  if (readStart_ != readEnd_ && painter_.fits() && keys_.empty() && !signalsWaiting()) {
     if (const std::size_t n = enterNext(); n > 0) {
       readStart_ += n;
       typed.enter = true;

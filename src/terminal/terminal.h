@@ -157,6 +157,10 @@ class Terminal : public Backend {
   // does unless an ending signal comes, or a fifth of a second at most.
   enum class Patience { UntilEndingSignal, Brief };
 
+  // The update as the painter made it, sent from its own buffer: what
+  // present sends when the screen is shown and nothing has to come first.
+  void presentUpdate(const Screen& screen);
+  void presentForKeys(const Screen& screen);  // present, for the wait for keys
   void noteSignals();   // reads the self-pipe after a signal and notes what it asks for
   bool signalsWaiting() const;  // news of a signal, or signals noted: takeSignals has work
   void takeSignals();   // acts on the signals noted; throws RunEnded for an ending signal

@@ -162,6 +162,67 @@ TEST(LineEditor, EnteredLinesGoIntoTheHistory) {
   EXPECT_EQ(full.line(LineHistory::kMaxLines - 1), "51");
 }
 
+// Keys as a terminal hands them out to the line editor: runs of typed
+// characters, each with the Enter that came after it or without, then the
+// scripted keys.
+class TypedRuns : public ScriptedKeyboard {
+ public:
+  struct Run {
+    std::string characters;
+    bool enter;
+  };
+  TypedRuns(std::vector<Run> runs, std::string_view script) : ScriptedKeyboard(parseScript(script)), runs_(std::move(runs)) {}
+
+  TypedRun waitTyped(const Screen&, char* out, std::size_t room) override {
+    if (next_ == runs_.size()) return {};
+    const Run& run = runs_[next_++];
+    EXPECT_LE(run.characters.size(), room);
+    std::copy(run.characters.begin(), run.characters.end(), out);
+    return {run.characters.size(), run.enter};
+  }
+
+ private:
+  std::vector<Run> runs_;
+  std::size_t next_ = 0;
+};
+
+TEST(LineEditor, TypedCharactersAndTheirEnterGiveWhatTheKeysGive) {
+  struct TypedCase {
+    const char* name;
+    std::vector<TypedRuns::Run> runs;
+    std::string after;  // keys after the runs
+    std::string keys;   // the same keys one at a time
+    int column;         // where the line begins
+  };
+  const std::string seventy(70, 'x');
+  const TypedCase cases[] = {
+      {"a line and its Enter", {{"62 miles per hour", true}}, "", "62 miles per hour<Enter>", 1},
+      {"in two runs", {{"5 fe", false}, {"et", true}}, "", "5 feet<Enter>", 10},
+      {"an Enter alone", {{"", true}}, "", "<Enter>", 10},
+      {"the Enter after an edit", {{"abd", false}}, "<Left>c<Enter>", "abd<Left>c<Enter>", 1},
+      {"a line that ends in column 80", {{seventy, true}}, "", seventy + "<Enter>", 11},
+      {"a line over two rows", {{seventy + "yyyyyyyyyyyy", true}}, "", seventy + "yyyyyyyyyyyy<Enter>", 11},
+  };
+  for (const TypedCase& c : cases) {
+    LineHistory typedHistory, keyHistory;
+    Screen typedScreen, keyScreen;
+    TypedRuns typed(c.runs, c.after);
+    ScriptedKeyboard keys = ScriptedKeyboard::fromScript(c.keys);
+    Console typedConsole(typedScreen, typed), keyConsole(keyScreen, keys);
+    for (Console* console : {&typedConsole, &keyConsole}) {
+      console->locate(3, 1);
+      console->write("prompt");
+      console->locate(3, c.column);
+    }
+    const Text line = typedConsole.readLine("", {&typedHistory, nullptr});
+    EXPECT_EQ(line, keyConsole.readLine("", {&keyHistory, nullptr})) << c.name;
+    EXPECT_EQ(typedScreen.text(), keyScreen.text()) << c.name;
+    EXPECT_EQ(typedScreen.cursor, keyScreen.cursor) << c.name;
+    EXPECT_EQ(typedHistory.size(), keyHistory.size()) << c.name;
+    EXPECT_EQ(typed.remaining(), 0u) << c.name << ": every key taken";
+  }
+}
+
 TEST(LineEditor, AFieldIsEditedLikeALine) {
   TestConsole t("1.5<Home>2<Del><Enter>");
   EXPECT_EQ(t.console.readField("Rate ="), "2.5");
