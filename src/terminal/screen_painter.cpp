@@ -719,6 +719,14 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
 }
 
 void ScreenPainter::putCell(int r, int c, const Cell& cell, UpdateBytes& out) {
+  if (c + 1 < columns_) {
+    // (Most cells: before the last column.)
+    usePen(cell, out);
+    useSet(cell, out);
+    out.putGlyph(glyphWords_[cell.ch]);
+    cursorColumn_ = c + 1;
+    return;
+  }
   const bool lastCell = r == rows_ - 1 && c == columns_ - 1;
   if (lastCell && !safeLastCell_) {
     putLastCell(r, c, cell, out);
@@ -743,7 +751,7 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, UpdateBytes& out
   // which pushes it into the last column. Elsewhere it stays as it is.
   const bool insertOne = !caps_.insertCharacter.empty() || caps_.insertChars.present();
   if (c == 0 || (!insertOne && caps_.insertOn.empty())) return;
-  const Cell before = shown_.row(r + 1)[static_cast<std::size_t>(c - 1)];
+  const Cell before = std::as_const(shown_).row(r + 1)[static_cast<std::size_t>(c - 1)];
   const auto put = [&](const Cell& shown) {
     usePen(shown, out);
     useSet(shown, out);
@@ -1024,7 +1032,7 @@ int ScreenPainter::blankTail(const ScreenRow& want, int from) {
 }
 
 bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out) {
-  const ScreenRow& have = shown_.row(r + 1);
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
   const int differing = differingCells(have, want, static_cast<std::size_t>(c), static_cast<std::size_t>(end));
   if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
   moveTo(r, c, &want, out);
@@ -1062,7 +1070,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // touch. The painter's copy of the row is brought up to date by paintRow
   // once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
-  const ScreenRow& have = shown_.row(r + 1);
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
   // Every cell's glyph and a pen change before it, and sixteen bytes past
   // the last character (a glyph word, or the characters of sixteen cells,
   // which the next ones overwrite).
