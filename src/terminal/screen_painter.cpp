@@ -112,72 +112,58 @@ inline unsigned plainCellsFirst(unsigned plain, unsigned same, unsigned blank, u
   return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
 }
 
-// Four cells from `want` as a run in the colours of `firstPlain` (a cell's
-// word in those colours with the character 32) sees them, each a lane of
-// all ones or none, beside the cells of `shown`.
-struct FourCells {
-  __m128i plain;  // in the colours and a printable ASCII character (32 to 126)
-  __m128i same;   // looks the same (or both are blanks)
-  __m128i blank;
-  __m128i ch;     // the character
-};
-
-inline FourCells fourCells(const Cell* want, const Cell* shown, __m128i firstPlain) {
-  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want));
-  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown));
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i signBit = _mm_set1_epi32(static_cast<int>(0x80000000u));
-  FourCells f;
-  // The word less the first printable one in the colours lies below 95 for
-  // exactly those cells (other colours differ by 256 at least).
-  f.plain = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(w, firstPlain), signBit),
-                            _mm_xor_si128(_mm_set1_epi32(95), signBit));
-  f.same = _mm_or_si128(
-      _mm_cmpeq_epi32(
-          _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero),
-      _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero));
-  f.blank = _mm_cmpeq_epi32(_mm_and_si128(w, _mm_set1_epi32(0xdf)), zero);
-  f.ch = _mm_and_si128(w, _mm_set1_epi32(static_cast<int>(kCharacterBits)));
-  return f;
-}
-
-// Of the 4, 8 or 16 cells from `want`, how many come first that the run
-// writes as they are (plainCellsFirst); their characters are stored at
-// `to`, a byte each, which is what the run sends for them where such
-// characters go out as they are.
+// Of the 4, 8 or 16 cells from `want`, beside the cells of `shown`, how
+// many come first that a run in the colours `colours` (a cell's word
+// without its character) writes as they are (plainCellsFirst); their
+// characters are stored at `to`, a byte each, which is what the run sends
+// for them where such characters go out as they are. The words are looked
+// at four at a time, their characters sixteen at a time.
 template <std::size_t kCells>
-inline unsigned plainFirstOf(const Cell* want, const Cell* shown, __m128i firstPlain, std::size_t reach, char* to) {
+inline unsigned plainFirstOf(const Cell* want, const Cell* shown, __m128i colours, std::size_t reach, char* to) {
   static_assert(kCells == 4 || kCells == 8 || kCells == 16);
-  std::array<FourCells, kCells / 4> f;
-  for (std::size_t k = 0; k < f.size(); ++k) f[k] = fourCells(want + 4 * k, shown + 4 * k, firstPlain);
   const __m128i zero = _mm_setzero_si128();
-  // Lanes packed to bytes (the characters, and lanes of all ones or none,
-  // one bit each).
-  const auto bytes = [&](__m128i FourCells::*lanes) {
-    if constexpr (kCells == 16) {
-      return std::pair{_mm_packs_epi32(f[0].*lanes, f[1].*lanes), _mm_packs_epi32(f[2].*lanes, f[3].*lanes)};
-    } else if constexpr (kCells == 8) {
-      return std::pair{_mm_packs_epi32(f[0].*lanes, f[1].*lanes), zero};
-    } else {
-      return std::pair{_mm_packs_epi32(f[0].*lanes, zero), zero};
-    }
+  const __m128i characterBits = _mm_set1_epi32(static_cast<int>(kCharacterBits));
+  const __m128i looks = _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits));
+  // Each four cells' characters, whether they are in the colours and
+  // whether they look the same (but for blanks), a lane of all ones or
+  // none; the lanes past the cells none.
+  __m128i wantCh[4] = {}, shownCh[4] = {}, inColours[4] = {}, lookSame[4] = {};
+  for (std::size_t k = 0; k < kCells / 4; ++k) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + 4 * k));
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + 4 * k));
+    wantCh[k] = _mm_and_si128(w, characterBits);
+    shownCh[k] = _mm_and_si128(h, characterBits);
+    inColours[k] = _mm_cmpeq_epi32(_mm_andnot_si128(characterBits, w), colours);
+    lookSame[k] = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(w, h), looks), zero);
+  }
+  // A byte a cell.
+  const auto characters = [](const __m128i (&q)[4]) {
+    return _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
   };
-  const auto [chLow, chHigh] = bytes(&FourCells::ch);
-  const __m128i characters = _mm_packus_epi16(chLow, chHigh);
+  const auto lanes = [](const __m128i (&q)[4]) {
+    return _mm_packs_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+  };
+  const __m128i ch = characters(wantCh), shownChars = characters(shownCh);
   if constexpr (kCells == 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), characters);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), ch);
   } else if constexpr (kCells == 8) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), characters);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), ch);
   } else {
-    const int four = _mm_cvtsi128_si32(characters);
+    const int four = _mm_cvtsi128_si32(ch);
     std::memcpy(to, &four, sizeof four);
   }
-  const auto mask = [&](__m128i FourCells::*lanes) {
-    const auto [low, high] = bytes(lanes);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high))) & ((1u << kCells) - 1);
-  };
-  return plainCellsFirst(mask(&FourCells::plain), mask(&FourCells::same), mask(&FourCells::blank), (1u << kCells) - 1,
-                         reach);
+  // Printable ASCII: the character less 32 below 95.
+  const __m128i signBit = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i printable = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(ch, _mm_set1_epi8(' ')), signBit),
+                                           _mm_xor_si128(_mm_set1_epi8(95), signBit));
+  // ' ' and 0 differ in bit 5 only.
+  const __m128i notBlankBits = _mm_set1_epi8(static_cast<char>(0xdf));
+  const __m128i blank = _mm_cmpeq_epi8(_mm_and_si128(ch, notBlankBits), zero);
+  const __m128i bothBlank = _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(ch, shownChars), notBlankBits), zero);
+  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  constexpr unsigned kAll = (1u << kCells) - 1;
+  return plainCellsFirst(mask(_mm_and_si128(lanes(inColours), printable)) & kAll,
+                         mask(_mm_or_si128(lanes(lookSame), bothBlank)) & kAll, mask(blank) & kAll, kAll, reach);
 }
 #endif
 
@@ -1087,7 +1073,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
 #if defined(__SSE2__)
   bool plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
-  __m128i firstPlain = _mm_set1_epi32(static_cast<int>(fitting << 8 | ' '));
+  __m128i colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
 #endif
   const auto fits = [&](const Cell& cell) {
     return word(cell) >> 8 == fitting || (penFits(cell) && (!lineMode || setFits(cell)));
@@ -1120,9 +1106,9 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
       if (plainLanes && stop - from >= 4) {
         const std::ptrdiff_t left = stop - from;
         const unsigned lanes = left >= 16 ? 16 : left >= 8 ? 8 : 4;
-        const unsigned n = lanes == 16  ? plainFirstOf<16>(from, shown, firstPlain, reprintLimit, end)
-                           : lanes == 8 ? plainFirstOf<8>(from, shown, firstPlain, reprintLimit, end)
-                                        : plainFirstOf<4>(from, shown, firstPlain, reprintLimit, end);
+        const unsigned n = lanes == 16  ? plainFirstOf<16>(from, shown, colours, reprintLimit, end)
+                           : lanes == 8 ? plainFirstOf<8>(from, shown, colours, reprintLimit, end)
+                                        : plainFirstOf<4>(from, shown, colours, reprintLimit, end);
         end += n, from += n, shown += n;
         if (n == lanes) continue;
       }
@@ -1195,7 +1181,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
       }
 #if defined(__SSE2__)
       plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
-      firstPlain = _mm_set1_epi32(static_cast<int>(fitting << 8 | ' '));
+      colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
 #endif
       put(w);
       ++c;
