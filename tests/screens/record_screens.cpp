@@ -32,8 +32,9 @@
 //   --paint=enter            only after an Enter and at the last (lines
 //                            pasted whole, a conversion at a time)
 // and how typed characters come: by default those that are the next keys
-// come together, as pasted, and the line editor takes them without a wait;
-// with --one-key each is its own key with its own wait, as typed.
+// come together with the Enter after them, as pasted, and the line editor
+// takes them without a wait; with --one-key each is its own key with its
+// own wait, as typed.
 // --term NAME keeps to one description. With --full every update's bytes
 // are written, a line for each control sequence.
 //
@@ -515,8 +516,8 @@ class PaintRecord : public Watch {
 
 // The session's keys, telling the watch of every wait and every
 // announcement of rows leaving the screen. With `typedTogether` the typed
-// characters that are the next keys are handed out together, as a terminal
-// hands out those that came in one read.
+// characters that are the next keys are handed out together, and the Enter
+// after them, as a terminal hands out those that came in one read.
 class SessionKeys : public zx::Backend {
  public:
   SessionKeys(std::vector<zx::Key> keys, Watch& watch, bool typedTogether)
@@ -536,6 +537,17 @@ class SessionKeys : public zx::Backend {
       afterEnter_ = false;
     }
     return n;
+  }
+  // A typed line that came together comes with the Enter after it, as the
+  // terminal hands it out.
+  TypedRun waitTyped(const zx::Screen&, char* out, std::size_t room) override {
+    TypedRun typed{takeTyped(out, room), false};
+    if (typed.characters > 0 && next_ < keys_.size() && keys_[next_] == zx::kEnterKey) {
+      ++next_;
+      afterEnter_ = true;
+      typed.enter = true;
+    }
+    return typed;
   }
   void scrolling(const zx::Screen& screen) override { watch_.scrolling(screen); }
   void clearing(const zx::Screen& screen) override { watch_.clearing(screen); }
