@@ -22,7 +22,7 @@ TEST_DIR ?= build-test
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens compare-bytes compare-shown web browser-driver clean install uninstall
+.PHONY: all build run test unit test-unit test-release test-deb test-fuzz test-web bench fuzz deb compare-screens compare-bytes compare-shown check-shown web browser-driver clean install uninstall
 
 all: build
 
@@ -182,6 +182,13 @@ compare-bytes:
 compare-shown:
 	@./scripts/ensure-deps.sh compare
 	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh --shown $(or $(BASE),main)
+
+# Where a terminal emulator shows otherwise than the screen model, in this
+# tree alone, over the same sessions: the first place for each session and
+# terminal description.
+check-shown:
+	@./scripts/ensure-deps.sh compare
+	@JOBS=$(JOBS) ./tests/screens/compare_screens.sh --model
 
 # Copies what `make build` (or the build in BUILD_DIR) made; it builds only
 # when nothing is built yet, and never installs packages.

@@ -61,25 +61,21 @@ constexpr std::size_t kNone = 255;
 
 std::uint32_t word(const Cell& c) { return cellWord(c); }
 
-// The parts of a cell's word (little-endian: character, foreground,
-// background, spare): what a blank shows, and a character and its colour.
-constexpr std::uint32_t kCharacterBits = 0x000000ffu;
-constexpr std::uint32_t kBlankLookBits = 0xff070000u;  // spare and background modulo 8
-constexpr std::uint32_t kGlyphBits = 0x0000ffffu;     // character and foreground
-static_assert(std::endian::native == std::endian::little, "cells are compared as little-endian words");
-
-// Whether two words look different, without branches (so that a count of
-// them over a row runs several cells at a time).
-int looksDifferent(std::uint32_t a, std::uint32_t b) {
-  // What a blank shows differs, or the character and foreground do where
-  // the two are not both blanks (' ' and 0 differ in bit 5 only).
-  const std::uint32_t shows = ((a | b) & 0xdfu) == 0 ? kBlankLookBits : kBlankLookBits | kGlyphBits;
-  return ((a ^ b) & shows) != 0;
-}
-
 bool sameLook(const Cell& a, const Cell& b) { return looksDifferent(word(a), word(b)) == 0; }
 
 bool sameRow(const ScreenRow& a, const ScreenRow& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+
+// How many rows a set of them holds (row r as bit r - 1), without a call:
+// the build is for any x86-64, and std::popcount is a call where the
+// processor need not count bits.
+constexpr int rowCount(std::uint32_t rows) {
+  rows -= (rows >> 1) & 0x55555555u;
+  rows = (rows & 0x33333333u) + ((rows >> 2) & 0x33333333u);
+  return static_cast<int>((((rows + (rows >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
+}
+static_assert(rowCount(0) == 0 && rowCount(1) == 1 && rowCount(ChangeMarks::kAllRows) == kRows &&
+              rowCount(ChangeMarks::kTextRowBits) == kTextRows && rowCount(0x01000001u) == 2 &&
+              rowCount(0x00f0f00fu) == 12 && rowCount(0xffffffffu) == 32);
 
 // Two cells' words in one, for comparing cells a pair at a time.
 std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
@@ -164,11 +160,8 @@ int differingCells(const ScreenRow& a, const ScreenRow& b, std::size_t first, st
 // How many cells of a row do not show as a blank whose look (background and
 // spare bits) is `blankLook`: those to write after a clear to that blank.
 int cellsAfterClear(const ScreenRow& row, std::uint32_t blankLook) {
-  // A blank's character is ' ' or 0, which differ in bit 5 only: such a
-  // cell leaves none of the bits of 0xdf and the look's bits as they are
-  // in `blankLook` (which has no character bits).
   int count = 0;
-  for (std::size_t c = 0; c < kColumns; ++c) count += (word(row[c]) & (kBlankLookBits | 0xdfu)) != blankLook;
+  for (std::size_t c = 0; c < kColumns; ++c) count += !showsBlank(word(row[c]), blankLook);
   return count;
 }
 
@@ -290,6 +283,7 @@ void ScreenPainter::setSize(int rows, int columns) {
   columns_ = columns;
   safeLastCell_ =
       !caps_.autoMargins || caps_.newlineGlitch || !caps_.marginsOff.empty() || rows_ > kRows || columns_ > kColumns;
+  wholeRegion_.clear();
   forget();
 }
 
@@ -323,6 +317,18 @@ void ScreenPainter::putParameters(const ParamString& s, int a, int b, UpdateByte
   scratch_.clear();
   s.append(scratch_, a, b);
   out.put(scratch_);
+}
+
+const std::string& ScreenPainter::region(int bottom) {
+  std::string& s = bottom == rows_ - 1 ? wholeRegion_ : textRegion_;
+  if (s.empty()) caps_.scrollRegion.append(s, 0, bottom);
+  return s;
+}
+
+void ScreenPainter::setRegion(int bottom, UpdateBytes& out) {
+  out.put(region(bottom));
+  regionBottom_ = bottom;
+  cursorRow_ = cursorColumn_ = -1;  // (where csr leaves the cursor is not sure)
 }
 
 void UpdateBytes::grow(std::size_t n) {
@@ -360,6 +366,7 @@ void ScreenPainter::forget() {
   cursorRow_ = cursorColumn_ = -1;
   cursorLook_ = -1;
   cursorShape_ = -1;
+  settledUnderline_ = -1;
   regionBottom_ = caps_.scrollRegion.present() ? -1 : rows_ - 1;
 }
 
@@ -700,20 +707,21 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
            sameRow(a, b);
   };
   const bool marksHold = &next == marked_;
+  const Screen& shown = shown_;  // (read only: its rows' marks mean nothing)
   int still = 0, scrolled = 0;
   std::uint32_t toCompare = (std::uint32_t{1} << (kTextRows - d)) - 1;  // rows 1 to 24 - d, row r as bit r - 1
   if (marksHold) {
     const std::uint32_t unmarked = toCompare & ~next.changes().rows();
-    scrolled = std::popcount(unmarked);
+    scrolled = rowCount(unmarked);
     toCompare &= ~unmarked;
   }
   for (std::uint32_t left = toCompare; left != 0; left &= left - 1) {
     const int r = std::countr_zero(left) + 1;
-    scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown_.row(r + d));
+    scrolled += (marksHold && next.changes().row(r).empty()) || same(next.row(r), shown.row(r + d));
   }
   // (Counted only while the rows left could still make up the difference.)
   for (int r = 1; r <= kTextRows && still < scrolled && still + kTextRows - r + 1 >= scrolled; ++r) {
-    still += same(next.row(r), shown_.row(r));
+    still += same(next.row(r), shown.row(r));
   }
   if (scrolled <= still) return false;
 
@@ -727,9 +735,7 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   }
   // The region stays set to rows 1 to 24 for the scrolls that follow.
   if (regionBottom_ != kTextRows - 1) {
-    putParameters(caps_.scrollRegion, 0, kTextRows - 1, out);
-    regionBottom_ = kTextRows - 1;
-    cursorRow_ = cursorColumn_ = -1;
+    setRegion(kTextRows - 1, out);
   }
   moveTo(kTextRows - 1, 0, nullptr, out);
   const std::size_t byLines = caps_.scrollForward.empty() ? static_cast<std::size_t>(-1)
@@ -749,19 +755,27 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
   const Cell blank{' ', end.fg, end.bg};
   if (!erasable(blank)) return false;
   if (!forgotten_) {
-    // Cells to write after a clear, and as things are (only changed cells
-    // can differ), which must be more by two rows' worth; the second count
-    // stops as soon as they are. Whole rows are counted in loops of a fixed
-    // length, several cells at a time.
-    int afterClear = 2 * kColumns;
+    // A clear pays where it leaves fewer cells to write than there are to
+    // write as things are, by more than two rows' worth. Counted a row at
+    // a time, up to where the rows left can no longer change the outcome
+    // (each moves the balance by a row's cells at most).
+    constexpr int kMargin = 2 * kColumns;
     const std::uint32_t blankLook = word(blank) & kBlankLookBits;
-    for (int r = 1; r <= kRows; ++r) afterClear += cellsAfterClear(next.row(r), blankLook);
-    int asThey = 0;
-    for (int r = 0; r < kRows && asThey <= afterClear; ++r) {
+    int balance = 0;  // cells to write as things are, less those to write after a clear
+    for (int r = 0; r < kRows; ++r) {
+      const ScreenRow& want = next.row(r + 1);
+      const ScreenRow& have = std::as_const(shown_).row(r + 1);
       const ColumnSpan& span = look[static_cast<std::size_t>(r)];
-      if (!span.empty()) asThey += differingCells(next.row(r + 1), shown_.row(r + 1), span.first, span.end);
+      // (Only the cells of the span can look different.)
+      if (span.first == 0 && span.end == kColumns) {
+        balance += clearBalance(want, have, blankLook, countLanes_);
+      } else {
+        balance += (span.empty() ? 0 : differingCells(want, have, span.first, span.end)) - cellsAfterClear(want, blankLook);
+      }
+      const int left = (kRows - 1 - r) * kColumns;
+      if (balance - left > kMargin || balance + left <= kMargin) break;
     }
-    if (asThey <= afterClear) return false;
+    if (balance <= kMargin) return false;
   }
   useEraserPen(blank, out);
   out.put(caps_.clearScreen);
@@ -773,12 +787,18 @@ bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int row
 }
 
 std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out) {
-  const ScreenRow& have = shown_.row(r + 1);
+  // (Most rows are told at once, without a call.)
   if (end - first < 2 * kShortestShift) return 0;
   // Only cells the terminal shows can be moved: rows it shows blank where
   // they begin to differ (new rows of text) are passed over at once.
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
   const auto blank = [&](int c) { return looksBlank(have[static_cast<std::size_t>(c)].ch); };
   if (blank(first) && blank(first + 1) && blank(first + kShortestShift)) return 0;
+  return planLongShifts(r, want, have, first, end, out);
+}
+
+[[gnu::noinline]] std::size_t ScreenPainter::planLongShifts(int r, const ScreenRow& want, const ScreenRow& have,
+                                                            int first, int end, UpdateBytes& out) {
   int last = end - 1;  // the last cell that differs
   while (last - 2 > first && pairAt(want, static_cast<std::size_t>(last - 1)) == pairAt(have, static_cast<std::size_t>(last - 1))) {
     last -= 2;
@@ -793,7 +813,13 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   // a few pairs of cells of both rows make the key. (A plan taken for
   // another change with the same key would only cost bytes: the painting
   // after it makes every cell right.)
-  std::uint64_t key = (std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
+  // A row below the scroll region in force (the status row, once the text
+  // area has scrolled) has no characters moved in the terminal while the
+  // region holds (terminals ignore dch and ich outside it): the region is
+  // set to the whole screen first where the moves save more than that and
+  // setting it back for the next scroll cost.
+  const bool outside = r > regionBottom_;
+  std::uint64_t key = (std::uint64_t{outside} << 16 | std::uint64_t(first) << 8 | std::uint64_t(last)) + 1;
   const int step = (last - 1 - first) / 7;
   for (int k = 0; k < 8; ++k) {
     const auto c = static_cast<std::size_t>(first + step * k);
@@ -806,13 +832,15 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
     n = known->count;
     std::copy_n(known->shifts.begin(), n, shifts_.begin());
   } else {
-    n = findShifts(want, have, first, last);
+    const int extra = outside ? static_cast<int>(region(rows_ - 1).size() + region(kTextRows - 1).size()) : 0;
+    n = findShifts(want, have, first, last, extra);
     if (n == 0) return 0;
     Plan& plan = plans_[nextPlan_++ % plans_.size()];
     plan.key = key;
     plan.count = n;
     std::copy_n(shifts_.begin(), n, plan.shifts.begin());
   }
+  if (outside) setRegion(rows_ - 1, out);
   // Made from left to right as the row is painted, each where its gap
   // begins in the row as it is to show, where no insertion pushes off the
   // row a cell that stays: the deletions to its left have made the room.
@@ -839,7 +867,7 @@ std::size_t ScreenPainter::planShifts(int r, const ScreenRow& want, int first, i
   return 0;
 }
 
-std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last) {
+std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last, int extra) {
   // Where each pair of cells of the shown stretch first stands, by a hash
   // of the pair. Then the stretches of `want` found elsewhere in it, left to
   // right, none overlapping or crossing another: from pairs of `want`
@@ -896,7 +924,7 @@ std::size_t ScreenPainter::findShifts(const ScreenRow& want, const ScreenRow& ha
     wantEnd = static_cast<std::size_t>(s.want + s.size);
     haveEnd = static_cast<std::size_t>(s.have + s.size);
   }
-  return saved > cost ? n : 0;
+  return saved > cost + extra ? n : 0;
 }
 
 void ScreenPainter::applyShift(int r, int at, int n, UpdateBytes& out) {
@@ -1168,6 +1196,7 @@ void ScreenPainter::paintRow(int r, const ScreenRow& want, ColumnSpan span, Upda
 void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   const Cursor& cursor = next.cursor;
   if (!cursor.visible) {
+    settledUnderline_ = -1;
     if (cursorLook_ != 0 && !caps_.hideCursor.empty()) {
       out.put(caps_.hideCursor);
       cursorLook_ = 0;
@@ -1180,6 +1209,7 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
   const int c = std::clamp(cursor.column, 1, kColumns) - 1;
   if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, &next.row(r + 1), out);
   const bool underline = cursor.startLine >= 5;
+  if (settledUnderline_ == int{underline}) return;  // its look and shape are right already
   if (!caps_.cursorShape[0].empty()) {
     if (cursorLook_ != 1) {
       out.put(caps_.normalCursor);
@@ -1203,43 +1233,66 @@ void ScreenPainter::placeCursor(const Screen& next, UpdateBytes& out) {
       cursorLook_ = look;
     }
   }
+  settledUnderline_ = int{underline};
 }
 
 void ScreenPainter::paint(const Screen& next, std::string& out) { out.append(paint(next)); }
 
+int ScreenPainter::typedRow(const Screen& next) const {
+  const std::uint32_t marked = next.changes().rows();
+  if (marked == 0 || (marked & (marked - 1)) != 0) return -1;
+  const int r = std::countr_zero(marked);
+  const ColumnSpan span = next.changes().row(r + 1);
+  const int c = span.first;
+  if (span.end != c + 1 || cursorRow_ != r || cursorColumn_ != c || span.end >= columns_) return -1;
+  const Cursor& cursor = next.cursor;
+  if (!cursor.visible || cursor.row != r + 1 || cursor.column != c + 2 ||
+      settledUnderline_ != int{cursor.startLine >= 5} || &next != marked_ || forgotten_ ||
+      next.scrollCount() != shownScrolls_ || regionBottom_ < 0) {
+    return -1;
+  }
+  return r;
+}
+
 std::string_view ScreenPainter::paint(const Screen& next) {
   bytes_.clear();
-  paintUpdate(next, bytes_);
+  if (const int r = typedRow(next); r < 0 || !paintTyped(next, r, bytes_)) paintUpdate(next, bytes_);
   return bytes_.bytes();
+}
+
+// (Kept out of paint, which only the updates of typed characters come
+// through.)
+[[gnu::noinline]] bool ScreenPainter::paintTyped(const Screen& next, int r, UpdateBytes& out) {
+  // The pen and the character set draw the cell as it is: paintRow sends a
+  // cell that looks different as its glyph alone, and the cursor's move
+  // past one that looks right already is that glyph too where it is short
+  // enough (as a blank typed over a blank is).
+  const std::size_t c = static_cast<std::size_t>(cursorColumn_);
+  const Cell& cell = next.row(r + 1)[c];
+  Cell& shown = shownRow(r + 1)[c];
+  const std::uint32_t glyph = glyphWords_[cell.ch];
+  if (!penFits(cell) || !setFits(cell) || (sameLook(cell, shown) && (glyph >> 24) > reprintLimit_)) return false;
+  out.putGlyph(glyph);
+  shown = cell;
+  ++cursorColumn_;
+  next.clearChanges();
+  return true;
 }
 
 void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   if (regionBottom_ < 0 && caps_.scrollRegion.present()) {
     // Where the terminal's scroll region ends is not known: the whole
     // screen, as the moves below expect.
-    putParameters(caps_.scrollRegion, 0, rows_ - 1, out);
-    regionBottom_ = rows_ - 1;
-    cursorRow_ = cursorColumn_ = -1;
+    setRegion(rows_ - 1, out);
   }
   const std::uint32_t marked = next.changes().rows();
   if (!forgotten_ && &next == marked_ && next.scrollCount() == shownScrolls_ && (marked & (marked - 1)) == 0) {
-    // The update of a typed key: one row marked at most, nothing scrolled,
-    // nothing to decide about a clear.
+    // One row marked at most, nothing scrolled, nothing to decide about a
+    // clear.
     if (marked != 0) {
       const int r = std::countr_zero(marked);
       const ColumnSpan span = next.changes().row(r + 1);
-      const Cell& cell = next.row(r + 1)[span.first];
-      Cell& shown = shownRow(r + 1)[span.first];
-      if (span.end == span.first + 1 && cursorRow_ == r && cursorColumn_ == span.first && !looksBlank(cell.ch) &&
-          !sameLook(cell, shown) && penFits(cell) && setFits(cell) && span.end < columns_) {
-        // A character typed where the cursor stands, in the pen: the
-        // character alone, as paintRow would send it.
-        out.putGlyph(glyphWords_[cell.ch]);
-        shown = cell;
-        cursorColumn_ = span.end;
-      } else if (!span.empty()) {
-        paintRow(r, next.row(r + 1), span, out);
-      }
+      if (!span.empty()) paintRow(r, next.row(r + 1), span, out);
     }
     finishUpdate(next, out);
     return;
@@ -1259,29 +1312,37 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     rows |= whole;
   }
   const Screen& shown = shown_;
-  std::array<bool, kRows> changed{};
+  // Where so many rows are to be looked at that a clear might pay, the rows
+  // that differ are counted; else every row marked is painted as it is
+  // (paintRow sends nothing for one that is the same already).
+  const bool mayClear = forgotten_ || rowCount(rows) >= kRows / 3;
+  std::uint32_t changed = 0;  // the rows that may differ where they are to be looked at, row r + 1 as bit r
   int rowsChanged = 0;
   for (std::uint32_t left = rows; left != 0; left &= left - 1) {
     const int r = std::countr_zero(left);
     ColumnSpan& span = look[static_cast<std::size_t>(r)];
     span = (whole >> r & 1) != 0 ? ColumnSpan{} : next.changes().row(r + 1);
-    const bool differs =
-        !span.empty() && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
-                                     (span.end - span.first) * sizeof(Cell)) != 0;
-    changed[static_cast<std::size_t>(r)] = differs;
-    rowsChanged += differs;
+    if (span.empty()) continue;
+    if (mayClear && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
+                                (span.end - span.first) * sizeof(Cell)) == 0) {
+      continue;
+    }
+    changed |= std::uint32_t{1} << r;
+    ++rowsChanged;
   }
-  if (rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
+  if (mayClear && rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
     look.fill(ColumnSpan{});
-    for (int r = 0; r < kRows; ++r) changed[static_cast<std::size_t>(r)] = !sameRow(next.row(r + 1), shown_.row(r + 1));
+    changed = 0;
+    for (int r = 0; r < kRows; ++r) changed |= std::uint32_t{!sameRow(next.row(r + 1), shown.row(r + 1))} << r;
   }
   // The status row first: the rows above are most often in the colours the
   // typing that follows is in.
-  const auto paintIfChanged = [&](int r) {
-    if (changed[static_cast<std::size_t>(r)]) paintRow(r, next.row(r + 1), look[static_cast<std::size_t>(r)], out);
-  };
-  paintIfChanged(kRows - 1);
-  for (int r = 0; r < kRows - 1; ++r) paintIfChanged(r);
+  constexpr std::uint32_t kStatusRowBit = std::uint32_t{1} << (kRows - 1);
+  if ((changed & kStatusRowBit) != 0) paintRow(kRows - 1, next.row(kRows), look[kRows - 1], out);
+  for (std::uint32_t left = changed & ~kStatusRowBit; left != 0; left &= left - 1) {
+    const int r = std::countr_zero(left);
+    paintRow(r, next.row(r + 1), look[static_cast<std::size_t>(r)], out);
+  }
   finishUpdate(next, out);
 }
 

@@ -38,6 +38,7 @@
 #include <utility>
 
 #include "screen/screen.h"
+#include "terminal/cell_look.h"
 #include "terminal/terminal_caps.h"
 
 namespace zx {
@@ -212,9 +213,13 @@ class ScreenPainter {
   // those to make as the row is painted, 0 when there are none or they are
   // made already.
   std::size_t planShifts(int r, const ScreenRow& want, int first, int end, UpdateBytes& out);
+  // planShifts' work for a stretch long enough that the terminal shows
+  // (`have`, row r of what it shows).
+  std::size_t planLongShifts(int r, const ScreenRow& want, const ScreenRow& have, int first, int end, UpdateBytes& out);
   // The moves worth making for the cells from `first` to `last` that
-  // differ, in shifts_; their count.
-  std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last);
+  // differ, where they save `extra` bytes more than they cost, in shifts_;
+  // their count.
+  std::size_t findShifts(const ScreenRow& want, const ScreenRow& have, int first, int last, int extra);
   // n characters inserted (n > 0) or deleted (n < 0) at column `at` of row r.
   void applyShift(int r, int at, int n, UpdateBytes& out);
   struct Shift {
@@ -273,6 +278,18 @@ class ScreenPainter {
   bool setFits(const Cell& cell) const { return !lineMode_ || lineSet_ == int{glyphs_[cell.ch].lineSet}; }
   void useSet(const Cell& cell, UpdateBytes& out);
   void placeCursor(const Screen& next, UpdateBytes& out);
+  // The scroll region set to the rows from the first to `bottom` (the
+  // whole screen or the text area), and its string.
+  void setRegion(int bottom, UpdateBytes& out);
+  const std::string& region(int bottom);
+  // The row of an update that can only be a typed character's: one cell
+  // marked since the last update, where the terminal's cursor stands (not
+  // in the last column), nothing scrolled, and the cursor to stand after
+  // it as it shows already; -1 for any other update.
+  int typedRow(const Screen& next) const;
+  // That update made, where the cell goes out as its glyph alone: false,
+  // and nothing sent, where it does not.
+  bool paintTyped(const Screen& next, int r, UpdateBytes& out);
   void paintUpdate(const Screen& next, UpdateBytes& out);
   // The cursor placed, and the terminal noted as showing `next`.
   void finishUpdate(const Screen& next, UpdateBytes& out);
@@ -284,6 +301,7 @@ class ScreenPainter {
   bool ansiCup_ = false;  // cup is ESC [ row ; column H: the column may be left out
   PlainCsi hpaForm_, cufForm_, echForm_, indnForm_, ichForm_, dchForm_;
   bool shiftsCells_ = false;  // the terminal can delete and insert characters (dch, ich)
+  CountLanes countLanes_ = widestCountLanes();  // how many cells the clear's count takes at a time
   std::array<Pen, 32 * 8> pens_{};
   // sgrParameters of the attribute and colour strings.
   std::array<std::string_view, 16> foregroundSgr_{};
@@ -306,6 +324,7 @@ class ScreenPainter {
   int cursorRow_ = -1, cursorColumn_ = -1;  // from 0; -1 unknown (also after the last column)
   int cursorLook_ = -1;                     // -1 unknown, 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;                    // the Ss shape in force, -1 unknown
+  int settledUnderline_ = -1;  // the cursor's look and shape are those placeCursor gives an underline (1) or a block (0); -1 not known
   GlyphTable glyphs_ = utf8Glyphs();
   // Each glyph as a word: its bytes, and their count in the top byte.
   std::array<std::uint32_t, 256> glyphWords_{};
@@ -313,6 +332,7 @@ class ScreenPainter {
   bool printableAsIs_ = true;  // printable ASCII (32 to 126) goes out as it is, a byte each
   int lineSet_ = -1;       // the set in force: 0 the normal one, 1 line drawing, -1 unknown
   int regionBottom_ = -1;  // the last row of the scroll region (from 0; it starts at row 0), -1 unknown
+  std::string wholeRegion_, textRegion_;  // csr for the whole screen and for the text area, made when first needed
   UpdateBytes bytes_;
   std::string scratch_;
 };

@@ -17,10 +17,14 @@
 #       what a terminal emulator shows of those bytes after every update, in
 #       the same passes, for a change of the painter that means to change its
 #       bytes but not what the terminal shows; the bytes of both are summed up
+#   tests/screens/compare_screens.sh --model        or   make check-shown
+#       this tree alone, in the same passes: where the emulator first shows
+#       otherwise than the screen model (characters on terminals in UTF-8,
+#       the cursor on all), for each session and description
 set -euo pipefail
 
 what=screens
-if [[ ${1:-} == --bytes || ${1:-} == --shown ]]; then
+if [[ ${1:-} == --bytes || ${1:-} == --shown || ${1:-} == --model ]]; then
   what=${1#--}
   shift
 fi
@@ -37,11 +41,16 @@ passes=("")
 if [[ $what != screens ]]; then
   passes=("--paint" "--paint=some" "--paint=enter" "--paint --one-key" "--paint=some --one-key")
   [[ $what == shown ]] && passes=("${passes[@]/%/ --shown}")
+  [[ $what == model ]] && passes=("${passes[@]/%/ --check}")
 fi
+sides=(base tree)
+[[ $what == model ]] && sides=(tree)
 
 # The revision's tree, without touching the repository's worktrees.
-mkdir "$work/base"
-git -C "$root" archive "$base" | tar -x -C "$work/base"
+if [[ $what != model ]]; then
+  mkdir "$work/base"
+  git -C "$root" archive "$base" | tar -x -C "$work/base"
+fi
 
 # The program's library of a tree, and the recorder of this tree linked to it.
 build() {
@@ -50,7 +59,7 @@ build() {
   c++ -std=c++20 -O2 -I"$1/src" "$root/tests/screens/record_screens.cpp" "$2/libzxcore.a" -ltinfo -lvterm \
     -o "$2/record"
 }
-build "$work/base" "$work/base-build"
+[[ $what != model ]] && build "$work/base" "$work/base-build"
 build "$root" "$work/tree-build"
 
 corpus=("$root"/tests/fuzz/corpus/*)
@@ -79,13 +88,29 @@ full() {
 # Every pass of both builds, JOBS at a time.
 pids=()
 for k in "${!passes[@]}"; do
-  for side in base tree; do
+  for side in "${sides[@]}"; do
     while (($(jobs -rp | wc -l) >= jobs)); do wait -n; done
     record "$work/$side-build/record" "$k" >"$work/$side-$k.txt" &
     pids+=($!)
   done
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
+
+if [[ $what == model ]]; then
+  cat "$work"/tree-*.txt | grep ' shows otherwise than the model: ' >"$work/otherwise.txt" || true
+  read -r updates total < <(cat "$work"/tree-*.txt | grep -v ' otherwise ' | awk '{ u += $3 } END { print u, NR }')
+  if [[ ! -s $work/otherwise.txt ]]; then
+    echo "model: ${#corpus[@]} recorded sessions and $sessions made-up ones in each of ${#passes[@]} passes," \
+      "$updates updates on $total sessions and descriptions, the terminal shows the model at every update"
+    exit 0
+  fi
+  echo "model: the terminal shows otherwise than the model in $(wc -l <"$work/otherwise.txt") of $total" \
+    "sessions and descriptions; by description:"
+  cut -d' ' -f2 "$work/otherwise.txt" | sort | uniq -c
+  echo "the first of each pass:"
+  for k in "${!passes[@]}"; do grep -m 1 ' shows otherwise than the model: ' "$work/tree-$k.txt" || true; done
+  exit 1
+fi
 
 # What must be the same: every line; of what is shown, all but the bytes.
 same() {

@@ -44,7 +44,11 @@
 // colours and attributes (a blank's foreground, bold, italic and blink do
 // not show and are left out) and the cursor's place, visibility and shape.
 // With --full the emulator's screen is written after every update: the
-// rows as UTF-8 and each row's runs of colours and attributes.
+// rows as UTF-8 and each row's runs of colours and attributes. With
+// --check (which is --shown) a line more tells where the emulator first
+// shows otherwise than the model, for each session and description:
+// another character on a row (terminals in UTF-8 only) or the cursor
+// elsewhere, or shown or hidden otherwise.
 //
 // --only NAME keeps to the session of that name.
 #include <algorithm>
@@ -69,6 +73,7 @@
 #include "screen/scripted_keyboard.h"
 #include "terminal/screen_painter.h"
 #include "terminal/terminal_caps.h"
+#include "text/cp437.h"
 
 #include <vterm.h>
 
@@ -222,23 +227,50 @@ class Emulator {
   };
   struct CellWords {  // a cell as it was read: its characters and attributes, its colours
     std::uint64_t shape = 0, colours = 0;
+    char32_t ch = U' ';  // its first character, a blank's U' '
   };
+
+  // The first row (from 1) whose characters are not the model's, 0 when
+  // none: the rows as `hash` read them last.
+  int otherCharacters(const zx::Screen& model) const {
+    for (int r = 0; r < zx::kRows; ++r) {
+      const zx::ScreenRow& want = model.row(r + 1);
+      const std::array<CellWords, zx::kColumns>& have = cells_[static_cast<std::size_t>(r)];
+      for (std::size_t c = 0; c < have.size(); ++c) {
+        const char32_t ch = zx::kCp437ToUnicode[want[c].ch];
+        if (have[c].ch != (ch == 0 ? U' ' : ch)) return r + 1;
+      }
+    }
+    return 0;
+  }
+  // Whether the cursor is where the model's is, shown, or hidden as it is.
+  bool cursorAsModel(const zx::Cursor& want) const {
+    if (want.visible != cursorVisible_) return false;
+    const VTermPos at = cursor();
+    return !want.visible || (at.row == want.row - 1 && at.col == want.column - 1);
+  }
+  std::string cursorText() const {
+    const VTermPos at = cursor();
+    return std::to_string(at.row + 1) + " " + std::to_string(at.col + 1) + (cursorVisible_ ? " shown" : " hidden");
+  }
+  // Row r (from 1) as UTF-8.
+  std::string rowText(int r) const {
+    std::string text;
+    for (int c = 0; c < zx::kColumns; ++c) {
+      const VTermScreenCell cell = cellAt(r - 1, c);
+      for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && (i == 0 || cell.chars[i] != 0); ++i) {
+        appendUtf8(text, cell.chars[i] == 0 ? U' ' : cell.chars[i]);
+      }
+    }
+    return text;
+  }
 
   // What it shows, readable: each row's characters as UTF-8, then each
   // row's runs of one look (from its first column: the foreground, the
   // background, and the attributes b(old), u(nderline), i(talic),
   // f(lashing), r(everse), s(truck through)), and the cursor.
   void write() const {
-    for (int r = 0; r < zx::kRows; ++r) {
-      std::string text;
-      for (int c = 0; c < zx::kColumns; ++c) {
-        const VTermScreenCell cell = cellAt(r, c);
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && (i == 0 || cell.chars[i] != 0); ++i) {
-          appendUtf8(text, cell.chars[i] == 0 ? U' ' : cell.chars[i]);
-        }
-      }
-      std::printf("%2d|%s|\n", r + 1, text.c_str());
-    }
+    for (int r = 1; r <= zx::kRows; ++r) std::printf("%2d|%s|\n", r, rowText(r).c_str());
     for (int r = 0; r < zx::kRows; ++r) {
       std::string runs;
       Look run;
@@ -326,7 +358,7 @@ class Emulator {
       for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) shape = mixed(shape, cell.chars[i]);
       row[static_cast<std::size_t>(c)] = CellWords{
           shape ^ (static_cast<std::uint64_t>(look.attrs) << 40 | static_cast<std::uint64_t>(cell.width) << 56),
-          static_cast<std::uint64_t>(look.fg) << 32 | look.bg};
+          static_cast<std::uint64_t>(look.fg) << 32 | look.bg, blank(cell) ? U' ' : cell.chars[0]};
     }
     std::uint64_t h = kFnvStart;
     for (const CellWords& w : row) h = mixed(mixed(h, w.shape), w.colours);
@@ -420,8 +452,9 @@ enum class PaintAt { Every, Some, Enter };
 // what an emulator of the terminal shows after each update.
 class PaintRecord : public Watch {
  public:
-  PaintRecord(std::string name, const std::vector<Description>& descriptions, PaintAt when, bool shown, bool full)
-      : name_(std::move(name)), descriptions_(descriptions), when_(when), full_(full) {
+  PaintRecord(std::string name, const std::vector<Description>& descriptions, PaintAt when, bool shown, bool check,
+              bool full)
+      : name_(std::move(name)), descriptions_(descriptions), when_(when), check_(check), full_(full) {
     for (const Description& d : descriptions_) {
       painted_.push_back(Painted{std::make_unique<zx::ScreenPainter>(d.caps), nullptr});
       Painted& p = painted_.back();
@@ -454,6 +487,7 @@ class PaintRecord : public Watch {
   struct Painted {
     std::unique_ptr<zx::ScreenPainter> painter;
     std::unique_ptr<Emulator> emulator;  // with `shown`
+    bool otherwise = false;              // the emulator has shown otherwise than the model
     zx::Screen shown{};  // the model as this painter sees it, with the model's change marks
     std::size_t updates = 0, bytes = 0;
     std::uint64_t hash = kFnvStart;
@@ -470,6 +504,7 @@ class PaintRecord : public Watch {
       if (p.emulator) {
         p.emulator->feed(bytes);
         p.hash = mixed(p.hash, p.emulator->hash());
+        if (check_ && !p.otherwise) p.otherwise = checkAgainst(s, i, p);
       } else {
         for (const char ch : bytes) p.hash = fnv(p.hash, static_cast<unsigned char>(ch));
         p.hash = fnv(p.hash, 256);  // where an update ends
@@ -477,6 +512,25 @@ class PaintRecord : public Watch {
       if (full_) write(i, p, bytes);
     }
     s.clearChanges();
+  }
+
+  // Whether the emulator shows otherwise than the model: other characters
+  // (on a terminal in UTF-8) or the cursor elsewhere; written out if so.
+  bool checkAgainst(const zx::Screen& model, std::size_t description, const Painted& p) const {
+    const Emulator& e = *p.emulator;
+    const int row = descriptions_[description].ascii ? 0 : e.otherCharacters(model);
+    const bool cursor = e.cursorAsModel(model.cursor);
+    if (row == 0 && cursor) return false;
+    std::printf("%s %s update %zu wait %zu shows otherwise than the model: ", name_.c_str(),
+                descriptions_[description].name.c_str(), p.updates, waits_);
+    if (row != 0) {
+      std::printf("row %d |%s| instead of |%s|\n", row, e.rowText(row).c_str(), model.rowText(row).c_str());
+    } else {
+      const zx::Cursor& c = model.cursor;
+      std::printf("the cursor at %s instead of %d %d %s\n", e.cursorText().c_str(), c.row, c.column,
+                  c.visible ? "shown" : "hidden");
+    }
+    return true;
   }
 
   // The update readable: what the emulator shows after it, or the bytes,
@@ -509,6 +563,7 @@ class PaintRecord : public Watch {
   std::string name_;
   const std::vector<Description>& descriptions_;
   PaintAt when_;
+  bool check_;
   bool full_;
   std::size_t waits_ = 0;
   std::vector<Painted> painted_;
@@ -767,7 +822,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: zx_record_screens [OPTION...] FILE...\n"
                "       zx_record_screens [OPTION...] --generate COUNT SEED\n"
-               "options: --full, --only NAME, --paint[=every|some|enter], --one-key, --term NAME, --shown\n");
+               "options: --full, --only NAME, --paint[=every|some|enter], --one-key, --term NAME, --shown, --check\n");
   return 2;
 }
 
@@ -777,6 +832,7 @@ struct Recording {
   std::string only;                       // the one session recorded, when not empty
   bool paint = false;                     // the painter's bytes instead of the screen model
   bool shown = false;                     // what an emulator shows of them instead of the bytes
+  bool check = false;                     // and where it shows otherwise than the model
   PaintAt paintAt = PaintAt::Every;
   bool oneKey = false;                    // typed characters one key at a time
   std::vector<Description> descriptions;  // of the terminals painted for
@@ -784,7 +840,7 @@ struct Recording {
   void session(const std::string& name, std::vector<zx::Key> keys) const {
     if (!only.empty() && name != only) return;
     if (paint) {
-      PaintRecord record(name, descriptions, paintAt, shown, full);
+      PaintRecord record(name, descriptions, paintAt, shown, check, full);
       runSession(std::move(keys), record, !oneKey);
     } else {
       ScreenRecord record(name, full);
@@ -810,6 +866,8 @@ int main(int argc, char** argv) {
       recording.paintAt = arg == "--paint=some" ? PaintAt::Some : arg == "--paint=enter" ? PaintAt::Enter : PaintAt::Every;
     } else if (arg == "--shown") {
       recording.shown = true;
+    } else if (arg == "--check") {
+      recording.shown = recording.check = true;
     } else if (arg == "--one-key") {
       recording.oneKey = true;
     } else if (arg == "--term" && i + 1 < argc) {

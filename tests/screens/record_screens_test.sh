@@ -4,7 +4,8 @@
 # differ as they should (the fewest updates only after an Enter, the most
 # with typed characters one key at a time). And what a terminal emulator
 # shows of the bytes (--shown): the same for terminals that are sent other
-# bytes for the same look, and the model itself at every wait.
+# bytes for the same look, and the model itself at every wait; the
+# recorder's comparison with the model (--check) agrees.
 #
 #   record_screens_test.sh RECORDER
 set -u
@@ -73,6 +74,35 @@ $(diff "$work/model" "$work/emulated" | head -n 5)"
   done
 done
 echo "ok the terminal shows the model at every wait"
+
+# The recorder's own comparison with the model (--check) finds what the
+# comparison above finds: nothing on vt100 and ansi, and on xterm-256color a
+# row that differs exactly where the rows written out differ.
+for way in "" --one-key; do
+  # shellcheck disable=SC2086 # no option or one
+  "$record" --check $way --term vt100 --generate 20 7 | grep ' otherwise ' &&
+    fail "vt100 shows otherwise than the model"
+  # shellcheck disable=SC2086
+  "$record" --check $way --term ansi --generate 20 7 | grep ' otherwise ' && fail "ansi shows otherwise than the model"
+done
+for name in made-3 made-5 made-11; do
+  "$record" --full --only "$name" --generate 20 7 |
+    awk '/^== / { keep = $NF == "wait" || $NF == "exit" } keep && /^[ 0-9][0-9][|]/' >"$work/model"
+  "$record" --shown --one-key --term xterm-256color --full --only "$name" --generate 20 7 |
+    grep '^[ 0-9][0-9][|]' >"$work/emulated"
+  first=$(diff "$work/model" "$work/emulated" | sed -n '1s/^\([0-9]*\).*/\1/p')
+  found=$("$record" --check --one-key --term xterm-256color --only "$name" --generate 20 7 | grep ' otherwise ' || true)
+  if [ -z "$first" ]; then
+    [ -z "$found" ] || fail "$name: --check finds a difference where there is none: $found"
+  else
+    update=$(((first - 1) / 25 + 1)) row=$(((first - 1) % 25 + 1))
+    case $found in
+      "$name xterm-256color update $update wait "*" row $row |"*) ;;
+      *) fail "$name: the rows differ first at update $update row $row, --check says: $found" ;;
+    esac
+  fi
+done
+echo "ok the recorder's comparison with the model finds where the terminal shows otherwise"
 
 "$record" --paint --term no-such-description --generate 1 1 >/dev/null 2>&1
 [ $? = 2 ] || fail "an unknown description is not refused"

@@ -532,6 +532,37 @@ TEST(EmulatedTerminal, CharactersMovedAlongARowShowAsTheModel) {
   }
 }
 
+// Once the text area has scrolled (its scroll region set to rows 1 to 24),
+// the status bar switching between the prompts' two forms still shows as
+// the model: terminals move no characters of a row outside the region in
+// force, so the region is set to the whole screen first or the row is
+// written. Each switch with a scroll of the text area before it, as a
+// conversion makes them.
+TEST(EmulatedTerminal, TheStatusBarShowsAsTheModelAfterTheTextAreaScrolled) {
+  for (const char* type : {"xterm-256color", "tmux-256color", "linux", "screen"}) {
+    EmulatedTerminal t(type);
+    test::TestConsole tc;
+    Console& c = tc.console;
+    numberedScreen(c);
+    t.present(tc.screen);
+    const bool sixteen = TerminalCaps::load(type).colours >= 16;
+    int round = 0;
+    for (std::string_view bar : {kToPromptBar, kWhatPromptBar, kToPromptBar, kWhatPromptBar}) {
+      c.setColour(14, 1);
+      c.locate(kTextRows, 1);
+      c.print("");
+      c.write("line " + std::to_string(++round));
+      c.setColour(1, 11);
+      c.locate(kRows, 1);
+      c.write(Text(bar));
+      c.setColour(14, 1);
+      c.locate(kTextRows, 8);
+      t.present(tc.screen);
+      EXPECT_EQ(difference(tc.screen, t.emulator, sixteen), "") << type << " switch " << round;
+    }
+  }
+}
+
 // Without colours, yellow on blue is the terminal's own normal text and the
 // status bar (blue on light cyan) stands out reversed.
 TEST(EmulatedTerminal, WithoutColoursOnlyTheStatusBarIsReversed) {

@@ -151,6 +151,28 @@ TEST(Terminal, SendsOnlyWhatChanged) {
   EXPECT_LT(change.size(), 40u);
 }
 
+TEST(Terminal, ACharacterTypedWhereTheCursorStandsGoesOutAlone) {
+  // Typed one key at a time on row 3, the cursor after each: a character
+  // in the pen, one in another colour with its pen change, a blank over a
+  // blank, and the next character in the first colour again.
+  FileTerminal t;
+  Screen s = framedScreen();
+  t.terminal->present(s);
+  t.sent();
+  struct Key {
+    Cell cell;
+    const char* sent;
+  };
+  int column = 1;
+  for (const Key& k : {Key{{'a', 14, 1}, "a"}, Key{{'b', 14, 1}, "b"}, Key{{'c', 15, 1}, "\x1b[97mc"},
+                       Key{{' ', 14, 1}, " "}, Key{{' ', 15, 1}, " "}, Key{{'d', 14, 1}, "\x1b[93md"}}) {
+    s.cell(3, column++) = k.cell;
+    s.cursor.column = column;
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent(), k.sent) << column;
+  }
+}
+
 // What goes out when row 5 of the framed screen, shown already, gets
 // `text` from its first column ('*' before a letter: the letter in bright
 // white), the cursor hidden.
@@ -223,6 +245,27 @@ TEST(Terminal, AScreenChangedInMoreCellsThanAClearLeavesToWriteStartsFromAClear)
     for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
     t.terminal->present(s);
     EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= 878) << n;
+  }
+}
+
+TEST(Terminal, BlanksThatLookRightAlreadyAreNotCountedForAClear) {
+  // Rows 1 to 12 full of 'x', rows 13 to 24 blanks in another foreground
+  // (half of them the character 0), then all blank but for the first n
+  // cells: the blanks below show as they should already, so 960 - n cells
+  // to change as the terminal is, against 163 + n after a clear. A clear
+  // pays up to n = 398.
+  for (int n : {0, 398, 399, 700}) {
+    FileTerminal t;
+    Screen s = framedScreen();
+    for (int r = 1; r <= kTextRows; ++r) {
+      s.row(r).fill(r <= 12 ? Cell{'x', 14, 1} : Cell{static_cast<unsigned char>(r <= 18 ? 0 : ' '), 7, 1});
+    }
+    t.terminal->present(s);
+    t.sent();
+    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{' ', 14, 1});
+    for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
+    t.terminal->present(s);
+    EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= 398) << n;
   }
 }
 
