@@ -25,9 +25,11 @@ source "$here/tests/e2e/lib.sh" "$program"
 E2E_WAIT=60
 profiles=$WORK
 BIN=$profiles/callgrind.sh
+# $CUT, where set, has callgrind write the profile so far each time just
+# before a function runs (to PROFILE.1, PROFILE.2 and so on).
 cat >"$BIN" <<WRAP
 #!/bin/sh
-exec valgrind --tool=callgrind --demangle=no --callgrind-out-file="\$PROFILE" "$program"
+exec valgrind --tool=callgrind --demangle=no \${CUT:+--dump-before=\$CUT} --callgrind-out-file="\$PROFILE" "$program"
 WRAP
 chmod +x "$BIN"
 finish_run() {
@@ -39,8 +41,10 @@ finish_run() {
   done
 }
 
-# The start-up: to the rate dialog, drawn.
-PROGRAM_ENV="PROFILE=$profiles/start.cg"
+# The start-up: to the rate dialog, drawn. The profile is cut before each
+# read(): the start-up alone is the parts up to the first read after the
+# first write, the update that draws the dialog, where the program waits.
+PROGRAM_ENV="PROFILE=$profiles/start.cg CUT=read"
 at_rate_dialog
 wait_stable
 finish_run
@@ -74,23 +78,42 @@ send_text x
 wait_stable
 finish_run
 
-# The functions each run named: those of the start-up first, then those
-# only the session ran, each group sorted, so that the list changes only
-# where the program does.
+# The functions each run named: those of the start-up (to its first read
+# of the terminal) first, then those only the rest of the runs ran, each
+# group sorted, so that the list changes only where the program does.
 # Code callgrind knows no name for is named by its address: left out.
 functions() {
   sed -n 's/^c\{0,1\}fn=([0-9]*) \(.*\)$/\1/p' "$1" | sed "s/'[0-9]*\$//" | grep -v '^0x[0-9a-f]*$' | LC_ALL=C sort -u
 }
-[ -s "$profiles/start.cg" ] && [ -s "$profiles/session.cg" ] || fail "callgrind wrote no profile"
-functions "$profiles/start.cg" >"$profiles/start.names"
-functions "$profiles/session.cg" | LC_ALL=C comm -23 - "$profiles/start.names" >"$profiles/session.names"
+[ -s "$profiles/start.cg.1" ] && [ -s "$profiles/start.cg" ] && [ -s "$profiles/session.cg" ] ||
+  fail "callgrind wrote no profile"
+startup=""
+rest="$profiles/start.cg $profiles/session.cg"
+written=""
+part=1
+while [ -s "$profiles/start.cg.$part" ]; do
+  if [ -z "$written" ]; then
+    startup="$startup $profiles/start.cg.$part"
+    grep -q '^c\{0,1\}fn=([0-9]*) write$' "$profiles/start.cg.$part" && written=yes
+  else
+    rest="$rest $profiles/start.cg.$part"
+  fi
+  part=$((part + 1))
+done
+[ -n "$written" ] || fail "the start-up's profile has no write"
+# shellcheck disable=SC2086
+cat $startup | functions /dev/stdin >"$profiles/start.names"
+# shellcheck disable=SC2086
+cat $rest | functions /dev/stdin | LC_ALL=C comm -23 - "$profiles/start.names" >"$profiles/session.names"
 names=$(cat "$profiles/start.names" "$profiles/session.names")
 
 # The C libraries are not built with a section for each function: their
-# functions are named by the archive member that holds them. A member with
-# forms for particular processors (memmove-avx2-unaligned-erms.o beside
-# memmove.o, which chooses one at start) brings its AVX2, EVEX and AVX-512
-# forms along, since the processor the program runs on chooses.
+# functions are named by the archive member that holds them. A function's
+# form for a particular processor that ran (memmove-avx-unaligned-erms.o,
+# chosen at start by memmove.o's resolver) brings its AVX2, EVEX and AVX-512
+# forms along, since the processor the program runs on chooses; where only
+# the resolver ran (as it does at start for every such function the program
+# holds), the member of the resolver alone is named.
 archives=""
 for lib in libc.a libm.a libgcc.a libgcc_eh.a libtinfo.a; do
   path=$("$cxx" -print-file-name=$lib)
@@ -113,9 +136,16 @@ done >"$profiles/members"
   echo "  .text.first :"
   echo "  {"
   echo "    *crt1.o(.text)"
+  # The start files' own code, main and the constructors of static data
+  # (gcc puts them in .text.startup), all of which the start-up runs.
+  echo "    *crtbegin.o(.text .text.*)"
+  echo "    *(.text.startup .text.startup.*)"
   # What glibc's start runs for the kernel's vDSO, which callgrind's runs
-  # lack, and the functions the runs named.
-  printf '%s\n' _dl_new_object _dl_setup_hash _dl_lookup_symbol_x __pthread_mutex_lock __pthread_mutex_unlock $names |
+  # lack (its symbols' names compared with strcmp in the processor's form),
+  # the read of the terminal that the start-up's profile stops before (it
+  # runs before the program waits), and the functions the runs named.
+  printf '%s\n' _dl_new_object _dl_setup_hash _dl_lookup_symbol_x __pthread_mutex_lock __pthread_mutex_unlock \
+    __strcmp_avx2 read $names |
     awk '
       FNR == NR {
         if (!($1 in lib)) { lib[$1] = $2; member[$1] = $3 }
@@ -129,9 +159,11 @@ done >"$profiles/members"
           m = member[name]; l = lib[name]
           out("*" l ":" m "(.text .text.*)")
           stem = m; sub(/-.*$/, "", stem); sub(/\.o$/, "", stem)
+          processorForm = m ~ /-(sse2|ssse3|sse4|avx|avx2|evex|evex512|avx512)/
           for (k in all) {
             split(k, p, ":")
-            if (p[1] == l && index(p[2], stem "-") == 1 && p[2] ~ /-(avx2|evex|avx512)/ && p[2] !~ /rtm|no-vzeroupper/)
+            if (processorForm && p[1] == l && index(p[2], stem "-") == 1 && p[2] ~ /-(avx2|evex|avx512)/ &&
+                p[2] !~ /rtm|no-vzeroupper/)
               variants[p[2]] = 1
           }
           nv = 0

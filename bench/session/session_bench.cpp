@@ -390,13 +390,24 @@ std::vector<Figures> measure(const std::vector<const Peer*>& peers, int conversi
   return figures;
 }
 
+// The middle one of `v` (sorted here), 0 for none.
+double median(std::vector<double>& v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 // Spawn to the first prompt drawn (the program waits for its first key), or
 // for a program that only prints, to its end; the median of 41 starts, the
 // programs started in turns. `faults`: the page faults a program that waits
-// has taken by then (in its last start), -1 for one that ends.
+// has taken by then (in its last start), -1 for one that ends; `cpuMs`: the
+// median of the processor time it has had by then (from the fork: the
+// child's set-up, the exec and the program's own start), 0 for one that
+// ends. The processor time leaves out the waits for a processor that a
+// loaded machine adds to the time.
 std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::string>, bool>>& programs,
-                              std::vector<long long>& faults) {
-  std::vector<std::vector<double>> times(programs.size());
+                              std::vector<long long>& faults, std::vector<double>& cpuMs) {
+  std::vector<std::vector<double>> times(programs.size()), cpu(programs.size());
   faults.assign(programs.size(), -1);
   for (int i = 0; i < 41; ++i) {
     for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -404,6 +415,7 @@ std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::strin
       if (programs[p].second) {
         s.settle();
         faults[p] = s.minorFaults();
+        cpu[p].push_back(static_cast<double>(s.cpuNs()) / 1e6);
       } else {
         s.finish();
       }
@@ -411,9 +423,10 @@ std::vector<double> startupMs(const std::vector<std::pair<std::vector<std::strin
     }
   }
   std::vector<double> medians;
-  for (std::vector<double>& t : times) {
-    std::sort(t.begin(), t.end());
-    medians.push_back(t[t.size() / 2]);
+  cpuMs.clear();
+  for (std::size_t p = 0; p < programs.size(); ++p) {
+    medians.push_back(median(times[p]));
+    cpuMs.push_back(median(cpu[p]));
   }
   return medians;
 }
@@ -467,10 +480,6 @@ ScreenFigures measureScreens(const std::string& program) {
   s.settle();
   faultTrap(s, f.firstFaultInstructions, firstCpu.emplace_back(), &f.firstFaultPageFaults);
   faultTrap(s, f.secondFaultInstructions, secondCpu.emplace_back(), &f.secondFaultPageFaults);
-  const auto median = [](std::vector<double>& v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   f.firstFaultCpuUs = median(firstCpu);
   f.secondFaultCpuUs = median(secondCpu);
   constexpr int kRoundsOfTheRing = 4, kPages = 15;
@@ -663,7 +672,8 @@ int main(int argc, char** argv) {
       {{argv[1]}, true}, {{"/bin/echo", "a line"}, false}, {{promptFloor}, true}};
   if (units) starting.push_back({units->argv, true});
   std::vector<long long> startFaults;
-  const std::vector<double> starts = startupMs(starting, startFaults);
+  std::vector<double> startCpu;
+  const std::vector<double> starts = startupMs(starting, startFaults, startCpu);
   const double ourStart = starts[0];
   const double floorStart = starts[1];
   const double promptStart = starts[2];
@@ -738,6 +748,8 @@ int main(int argc, char** argv) {
   std::printf("  %-58s %18s\n", "  (instructions to the rate dialog)", counted(static_cast<double>(screens.startInstructions)));
   std::printf("  %-58s %8lld / %lld\n", "  (page faults from the fork: rate dialog / floor prompt)", startFaults[0],
               startFaults[2]);
+  std::printf("  %-58s %8.3f / %.3f ms (%+.3f)\n", "  (CPU from the fork, medians: rate dialog / floor prompt)",
+              startCpu[0], startCpu[2], startCpu[0] - startCpu[2]);
   std::printf("  %-58s %15.3f ms   %s\n", "first fault trap, CPU", screens.firstFaultCpuUs / 1e3, "<= 0.1 ms");
   std::printf("  %-58s %8.3f / %.3f ms\n", "  (CPU of the first / the second fault trap, medians)",
               screens.firstFaultCpuUs / 1e3, screens.secondFaultCpuUs / 1e3);

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -154,17 +156,48 @@ void setModes(int fd, int when, const termios& modes) {
   }
 }
 
-// The terminal or pipe behind `fd` opened again, without blocking: a
-// description of the backend's own, whose status flags it may change
-// without touching the one the shell shares. -1 when it cannot be.
-// It is opened through /proc/self/fd: one call, which reaches the same
-// terminal or pipe wherever its name is (a pipe opened without blocking
-// does not wait for a new writer when its writer has gone). Without /proc
-// a terminal is opened by its name.
-int openAgain(int fd, int access) {
+// The device number of the pseudo-terminals' terminal side: the terminal
+// of device minor N is /dev/pts/N.
+constexpr unsigned kPseudoTerminalMajor = 136;
+
+// The pseudo-terminal `found` (what fstat said of a descriptor) opened again
+// by its name, -1 where it is none or its name is not that very file: the
+// one opened must be the same file, on the same device, as the one found (a
+// /dev/pts of another instance of the pseudo-terminals' file system may
+// have a terminal of the same number). A lookup by name costs a fraction of
+// one through /proc, which makes the process's entries there first.
+int openPseudoTerminal(const struct stat& found, int flags) {
+  if (!S_ISCHR(found.st_mode) || major(found.st_rdev) != kPseudoTerminalMajor) return -1;
+  constexpr std::string_view kDirectory = "/dev/pts/";
+  std::array<char, 32> path{};
+  std::copy(kDirectory.begin(), kDirectory.end(), path.begin());
+  // Room for any minor number and the closing NUL.
+  std::to_chars(path.data() + kDirectory.size(), path.data() + path.size() - 1, minor(found.st_rdev));
+  const int own = ::open(path.data(), flags);
+  if (own < 0) return -1;
+  struct stat opened {};
+  if (::fstat(own, &opened) == 0 && opened.st_dev == found.st_dev && opened.st_ino == found.st_ino &&
+      opened.st_rdev == found.st_rdev) {
+    return own;
+  }
+  ::close(own);
+  return -1;
+}
+
+// The terminal or pipe behind `fd` (`found`, what fstat said of it) opened
+// again, without blocking: a description of the backend's own, whose status
+// flags it may change without touching the one the shell shares. -1 when it
+// cannot be. A pseudo-terminal is opened by its name where that is the same
+// terminal; anything else through /proc/self/fd: one call, which reaches the
+// same terminal or pipe wherever its name is (a pipe opened without
+// blocking does not wait for a new writer when its writer has gone).
+// Without /proc a terminal is opened by its name.
+int openAgain(int fd, const struct stat& found, int access) {
   const int flags = access | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int own = openPseudoTerminal(found, flags);
+  if (own >= 0) return own;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  int own = ::open(self.c_str(), flags);
+  own = ::open(self.c_str(), flags);
   char path[256];
   if (own < 0 && ::isatty(fd) && ::ttyname_r(fd, path, sizeof path) == 0) own = ::open(path, flags);
   return own;
@@ -281,12 +314,16 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
   inFd_ = fileno(setup_.in);
   outFd_ = fileno(setup_.out);
   writeFd_ = outFd_;
-  const bool outTerminal = ::isatty(outFd_);
+  // Whether the output is a terminal, and the modes it was found in, asked
+  // in one call.
+  auto modes = std::make_unique<Modes>();
+  const bool outTerminal = ::tcgetattr(outFd_, &modes->found) == 0;
   if (outTerminal) {
     // The terminal opened again, for writes of our own that never block:
     // a terminal that stops reading (Ctrl-S) cannot hold a signal up. The
     // descriptor found stays as it is; the shell shares it.
-    const int own = openAgain(outFd_, O_WRONLY);
+    struct stat found {};
+    const int own = ::fstat(outFd_, &found) == 0 ? openAgain(outFd_, found, O_WRONLY) : -1;
     if (own >= 0) {
       writeFd_ = own;
       ownWriteFd_ = true;
@@ -297,33 +334,30 @@ Terminal::Terminal(const TerminalSetup& setup) : setup_(setup), caps_(capsFor(se
 
   // Keys one at a time (Ctrl-C still interrupts), no echo, Enter as a
   // carriage return, and a line feed that only moves down.
-  int modesFd = outTerminal ? outFd_ : ::isatty(inFd_) ? inFd_ : -1;
+  int modesFd = outTerminal ? outFd_ : ::tcgetattr(inFd_, &modes->found) == 0 ? inFd_ : -1;
   if (modesFd >= 0) {
-    auto modes = std::make_unique<Modes>();
-    if (::tcgetattr(modesFd, &modes->found) == 0) {
-      struct termios& ours = modes->ours;
-      ours = modes->found;
-      ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-      // No output processing: the updates are made for the terminal as they
-      // are, and the kernel need not look at each of their bytes.
-      ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
-      ours.c_cc[VMIN] = 1;
-      ours.c_cc[VTIME] = 0;
-      // The suspend key (Ctrl-Z) is read as a byte rather than sent by the
-      // terminal as SIGTSTP to the whole job at once: a parent in the same
-      // job (make, sh -c) would stop at once and its shell write "Stopped"
-      // and its prompt while the program's screen is still up. The program
-      // gives the terminal back first, then stops the job itself.
-      if (signals_ != nullptr && signals_->catches(SIGTSTP) && (ours.c_lflag & ISIG) != 0 &&
-          ours.c_cc[VSUSP] != _POSIX_VDISABLE) {
-        suspendKey_ = static_cast<char>(ours.c_cc[VSUSP]);
-        ours.c_cc[VSUSP] = _POSIX_VDISABLE;
-      }
-      modes->fd = modesFd;
-      setModes(modesFd, TCSADRAIN, ours);
-      modes_ = std::move(modes);
+    struct termios& ours = modes->ours;
+    ours = modes->found;
+    ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    ours.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    // No output processing: the updates are made for the terminal as they
+    // are, and the kernel need not look at each of their bytes.
+    ours.c_oflag &= ~static_cast<tcflag_t>(OPOST | ONLCR);
+    ours.c_cc[VMIN] = 1;
+    ours.c_cc[VTIME] = 0;
+    // The suspend key (Ctrl-Z) is read as a byte rather than sent by the
+    // terminal as SIGTSTP to the whole job at once: a parent in the same
+    // job (make, sh -c) would stop at once and its shell write "Stopped"
+    // and its prompt while the program's screen is still up. The program
+    // gives the terminal back first, then stops the job itself.
+    if (signals_ != nullptr && signals_->catches(SIGTSTP) && (ours.c_lflag & ISIG) != 0 &&
+        ours.c_cc[VSUSP] != _POSIX_VDISABLE) {
+      suspendKey_ = static_cast<char>(ours.c_cc[VSUSP]);
+      ours.c_cc[VSUSP] = _POSIX_VDISABLE;
     }
+    modes->fd = modesFd;
+    setModes(modesFd, TCSADRAIN, ours);
+    modes_ = std::move(modes);
   }
   reset_ = resetBytes();
   open_ = true;
@@ -336,7 +370,7 @@ void Terminal::openOwnInput() {
   readFd_ = inFd_;
   struct stat st {};
   if (::fstat(inFd_, &st) == 0 && (::isatty(inFd_) || S_ISFIFO(st.st_mode))) {
-    const int own = openAgain(inFd_, O_RDONLY);
+    const int own = openAgain(inFd_, st, O_RDONLY);
     // Its status flags are the ones it was opened with, but blocking.
     if (own >= 0 && ::fcntl(own, F_SETFL, O_RDONLY) == 0) {
       readFd_ = own;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace zx {
@@ -72,13 +73,17 @@ Found readFile(const std::string& path) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= static_cast<off_t>(kLargestEntry)) {
     // One byte more than the file has: a file that grew meanwhile is not read.
+    // A file reads short only at its end (or where a signal cut the read
+    // short, and then it is not all there and not taken).
     std::string read(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t size = 0;
     while (size < read.size()) {
-      const ssize_t n = ::read(fd, read.data() + size, read.size() - size);
+      const std::size_t asked = read.size() - size;
+      const ssize_t n = ::read(fd, read.data() + size, asked);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       size += static_cast<std::size_t>(n);
+      if (static_cast<std::size_t>(n) < asked) break;
     }
     if (size == static_cast<std::size_t>(st.st_size)) {
       read.resize(size);
@@ -216,7 +221,7 @@ std::optional<TerminfoEntry> TerminfoEntry::find(const std::string& type) {
     // A file there that does not read as a description is the library's
     // to judge (it passes over those it cannot read).
     if (!found.bytes) return std::nullopt;
-    return parse(*found.bytes);
+    return parse(std::move(*found.bytes));
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -605,6 +606,42 @@ TEST(Terminal, ASignalDuringTheWaitForOutputStillSetsTheModes) {
   EXPECT_EQ(after.c_iflag, shells.c_iflag);
   EXPECT_EQ(after.c_oflag, shells.c_oflag);
   EXPECT_EQ(0, std::memcmp(after.c_cc, shells.c_cc, sizeof after.c_cc)) << "the shell's keys back";
+}
+
+// What the master side of `pty` has been sent so far, waiting a little for
+// it to come through.
+std::string readMaster(const PseudoTerminal& pty) {
+  std::string got;
+  char buffer[4096];
+  pollfd ready{pty.master, POLLIN, 0};
+  while (::poll(&ready, 1, 200) > 0) {
+    const ssize_t n = ::read(pty.master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+TEST(Terminal, OnAPseudoTerminalItsOwnDescriptionsReachTheSameTerminal) {
+  // The backend opens the terminal again for its own reads and writes: the
+  // update reaches the very terminal it was given, keys typed there are
+  // read, and the description the shell shares keeps its status flags.
+  PseudoTerminal pty;
+  ASSERT_FALSE(HasFailure());
+  const int shared = fileno(pty.tty);
+  const int sharedFlags = ::fcntl(shared, F_GETFL);
+  {
+    Terminal terminal(test::fixedTerminalSetup(pty.tty, pty.tty, "xterm-256color", true));
+    terminal.present(framedScreen());
+    EXPECT_NE(readMaster(pty).find("ZEPHALUX"), std::string::npos) << "the update on the terminal given";
+    ASSERT_EQ(::write(pty.master, "k", 1), 1);
+    Screen s = framedScreen();
+    EXPECT_EQ(terminal.waitKey(s), "k");
+    EXPECT_EQ(::fcntl(shared, F_GETFL), sharedFlags) << "the shell's description as it was";
+    terminal.close();
+    EXPECT_NE(readMaster(pty).find("\x1b[?1049l"), std::string::npos) << "put back on the terminal given";
+  }
+  EXPECT_EQ(::fcntl(shared, F_GETFL), sharedFlags);
 }
 
 TEST(Terminal, ResizeSignalDoesNotEndTheRun) {
