@@ -6,11 +6,22 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/unit_names.h"
 #include "text/cp437.h"
 
 namespace zx {
 
 enum class ParseSide { What = 1, To = -1 };
+
+// The working texts of a parse of one side. Nothing reads them between
+// parses, and each parse starts them afresh; they are kept with the record
+// only so that their room serves the parses that follow.
+struct ParseRoom {
+  UnitWord word;    // the word being resolved
+  Text rest;        // what is left of the word once a prefix is taken off
+  Text numerator;   // the numerator terms as shown, separated by one blank
+  Text denominator; // the denominator terms as shown, likewise
+};
 
 struct ConversionState {
   double quantity = 0;
@@ -30,6 +41,8 @@ struct ConversionState {
   // Flags of the cycle.
   bool irregularSpelling = false;  // the shown spelling already carries its number
   bool currencyFlag = false;       // a money spelling was resolved
+
+  ParseRoom parseRoom;
 };
 
 }  // namespace zx

@@ -65,7 +65,7 @@ TermReal termPower(TermReal b, double e) {
 // the largest double or not finite the exact value is compared.
 double wideTermValue(double quantity, double factor, const TermPrefixes& prefixes, double e) {
   TermReal b = static_cast<TermReal>(factor);
-  if (prefixes.count > 0) b /= prefixes.product;
+  if (prefixes.count > 0) b /= prefixes.wideProduct();
   // The common powers 1 and -1 need no power: one division or product.
   const TermReal wide = static_cast<TermReal>(quantity);
   TermReal q = 0;
@@ -179,14 +179,26 @@ std::optional<double> estimatedTermValue(double quantity, double factor, const T
 
 }  // namespace
 
+namespace {
+
+// Every term but an unprefixed one to the power 1 or -1 whose value is a
+// normal double: in a function of its own, so that the common term carries
+// none of its room.
+[[gnu::noinline]] double otherTermValue(double quantity, double factor, const TermPrefixes& prefixes, double e) {
+  if (!(prefixes.count == 0 && (e == 1 || e == -1))) {
+    if (std::optional<double> estimated = estimatedTermValue(quantity, factor, prefixes, e)) return *estimated;
+  }
+  return wideTermValue(quantity, factor, prefixes, e);
+}
+
+}  // namespace
+
 double termValue(double quantity, double factor, const TermPrefixes& prefixes, double e) {
   if (prefixes.count == 0 && (e == 1 || e == -1)) {
     const double r = e == 1 ? quantity / factor : quantity * factor;
     if (std::isnormal(r) && std::fabs(r) < std::numeric_limits<double>::max()) return r;
-  } else if (std::optional<double> estimated = estimatedTermValue(quantity, factor, prefixes, e)) {
-    return *estimated;
   }
-  return wideTermValue(quantity, factor, prefixes, e);
+  return otherTermValue(quantity, factor, prefixes, e);
 }
 
 }  // namespace zx

@@ -19,21 +19,25 @@ using TermReal = long double;
 static_assert(std::numeric_limits<long double>::digits == 113, "a long double of quadruple precision");
 #endif
 
-// The prefixes taken off a term, in turn: their product in quadruple
-// precision, and the first one's value as it stands.
+// The prefixes taken off a term, in turn: the first one's value as it
+// stands, and their product in quadruple precision, made from the second
+// on (most terms have one prefix or none, and their value needs no
+// quadruple precision).
 struct TermPrefixes {
   int count = 0;
   double first = 1;
-  TermReal product = 1;
+  TermReal product = 1;  // of two or more prefixes; see wideProduct
 
   void take(double value) {
-    if (count++ == 0) {
+    if (count == 0) {
       first = value;
-      product = static_cast<TermReal>(value);
     } else {
-      product = product * static_cast<TermReal>(value);
+      product = (count == 1 ? static_cast<TermReal>(first) : product) * static_cast<TermReal>(value);
     }
+    ++count;
   }
+  // The product of the prefixes taken, in quadruple precision.
+  TermReal wideProduct() const { return count == 1 ? static_cast<TermReal>(first) : product; }
 };
 
 // quantity / (factor / prefixes)^e in quadruple precision (the factor

@@ -10,6 +10,8 @@
 // display texts of both sides are assembled.
 #include "analysis/unit_parser.h"
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "analysis/term_value.h"
@@ -23,11 +25,11 @@ namespace {
 
 // The display texts of one side as the terms come in: the numerator terms
 // separated by one blank, the denominator terms after " PER ", likewise.
-// The texts are written into the strings that keep them, which reuse their
-// room from one cycle to the next.
+// The texts are written into the strings of the record's parse room, which
+// keep their room from one parse to the next.
 struct SideTexts {
-  Text numerator;
-  Text denominator;
+  Text& numerator;
+  Text& denominator;
 
   // Starts one more term of a list of terms separated by one blank.
   static void startTerm(Text& list) {
@@ -52,11 +54,28 @@ struct SideTexts {
 // and the power. The endings stay from one term to the next until a term is
 // resolved.
 struct TermPieces {
-  UnitWord word;
-  Text rest;  // what is left of the word once a prefix is taken off
+  UnitWord& word;
+  Text& rest;  // what is left of the word once a prefix is taken off
   std::string_view prefixSpelling;  // the catalogue's long spelling of the prefix
   std::string_view powerText;       // the typed power, from its "^"
 };
+
+// The parse room of `state`, started afresh: as a room made new would be.
+ParseRoom& freshRoom(ConversionState& state) {
+  ParseRoom& room = state.parseRoom;
+  UnitWord& word = room.word;
+  word.unit.reset();
+  word.term.clear();
+  word.unitSpelling = {};
+  word.whatSuffix = {};
+  word.typedSuffix = {};
+  word.irregularSpelling = false;
+  word.currencyFlag = false;
+  room.rest.clear();
+  room.numerator.clear();
+  room.denominator.clear();
+  return room;
+}
 
 class Parser {
  public:
@@ -65,7 +84,9 @@ class Parser {
         questions_(questions),
         s_(state),
         numberPartText_(state.numberPartText),
-        side_(static_cast<int>(side)) {
+        side_(static_cast<int>(side)),
+        p_{freshRoom(state).word, state.parseRoom.rest, {}, {}},
+        texts_{state.parseRoom.numerator, state.parseRoom.denominator} {
     if (side == ParseSide::What) s_.numberPartValue.reset();
   }
 
@@ -93,19 +114,21 @@ class Parser {
       std::size_t end = text.find(' ');
       std::string_view term = text.substr(0, end);
       text.remove_prefix(term.size());
+      if (equalsIgnoringCase(term, "PER")) {
+        termSign_ = -1;
+        continue;
+      }
       if (Refused refusal = parseTerm(term)) return refusal;
     }
   }
 
   static Refused refusal(RefusalKind kind, Text line) { return Refusal{kind, {std::move(line)}}; }
 
+  // A term other than PER, which switches the terms after it into the
+  // denominator.
   Refused parseTerm(std::string_view typed) {
     TermPrefixes prefixes;
     double power = 1;
-    if (equalsIgnoringCase(typed, "PER")) {
-      termSign_ = -1;
-      return std::nullopt;
-    }
 
     std::string_view term = typed;
     if (std::size_t caret = typed.find('^'); caret != std::string_view::npos) {
@@ -138,7 +161,7 @@ class Parser {
     }
 
     showResolvedTexts();
-    applyTerm(catalogue_.unit(*unit), prefixes, power);
+    applyTerm(catalogue_.units[static_cast<std::size_t>(*unit)], prefixes, power);
     return std::nullopt;
   }
 
@@ -164,10 +187,15 @@ class Parser {
   // each long spelling directly before its short form, so the long ones are
   // its even entries. Trying them first keeps a short form that comes early
   // from taking the start of a later long name (mi of Milli and MICRO).
+  // Only the prefixes that begin with the term's first character are
+  // compared.
   const PrefixEntry* matchingPrefix(const Text& term) const {
-    for (std::size_t first : {0u, 1u}) {
-      for (std::size_t i = first; i < catalogue_.prefixes.size(); i += 2) {
-        const PrefixEntry& p = catalogue_.prefixes[i];
+    if (term.empty()) return nullptr;
+    const std::uint32_t starts = catalogue_.prefixStarts[prefixStartOf(term[0])];
+    constexpr std::uint32_t kLong = 0x55555555u;  // the even entries
+    for (std::uint32_t candidates : {starts & kLong, starts & ~kLong}) {
+      for (; candidates != 0; candidates &= candidates - 1) {
+        const PrefixEntry& p = catalogue_.prefixes[static_cast<std::size_t>(std::countr_zero(candidates))];
         std::size_t length = static_cast<std::size_t>(p.length);
         if (length == 0 || length > term.size()) continue;
         if (equalsIgnoringCase(std::string_view(p.spelling).substr(0, length),
@@ -258,8 +286,17 @@ class Parser {
     // 0 and stays 0).
     s_.quantity = s_.quantity != 0 ? checkedNonZero(rounded) : checkedValue(rounded);
     applyTargetSpelling({s_.toUnitText, s_.pendingToSuffix, s_.irregularSpelling}, s_.quantity);
+    // The common powers are whole and small: their sums are whole, and as
+    // the doubles would give them exactly (with the same overflow fault).
+    const bool smallWholePower = e >= -2 && e <= 2 && e == static_cast<int>(e);
     for (int j = 0; j < kDimensionCount; ++j) {
       if (unit.exponents[j] == 0) continue;  // adds nothing
+      if (smallWholePower) {
+        const int sum = s_.dimensionBalance[j] + unit.exponents[j] * static_cast<int>(e);
+        if (sum < -32768 || sum > 32767) throw Fault("overflow");
+        s_.dimensionBalance[j] = static_cast<std::int16_t>(sum);
+        continue;
+      }
       double sum = s_.dimensionBalance[j] + static_cast<double>(unit.exponents[j]) * e;
       s_.dimensionBalance[j] = toInt16(sum);
     }
@@ -270,9 +307,9 @@ class Parser {
   ConversionState& s_;  // the values as the terms have made them so far
   std::string_view numberPartText_;
   int side_;
-  int termSign_ = 1;
   TermPieces p_;     // the term being resolved
   SideTexts texts_;  // the terms of this parse, as shown
+  int termSign_ = 1;
   bool shownAny_ = false;     // a term has shown its texts
   bool termsToShow_ = false;  // the last texts shown were those of the resolved terms
 };

@@ -2,6 +2,7 @@
 // lookup of a unit by name.
 #include "catalogue/catalogue.h"
 
+#include "catalogue/aliases.h"
 #include "catalogue/catalogue_records.h"
 #include "catalogue/exchange_rate.h"
 
@@ -14,6 +15,14 @@ std::optional<int> UnitCatalogue::findUnit(std::string_view name, std::uint32_t 
   return at;
 }
 
+std::array<std::uint32_t, 27> prefixStartsOf(const PrefixTable& prefixes) {
+  std::array<std::uint32_t, 27> starts{};
+  for (std::size_t i = 0; i < prefixes.size(); ++i) {
+    if (!prefixes[i].spelling.empty()) starts[prefixStartOf(prefixes[i].spelling[0])] |= std::uint32_t{1} << i;
+  }
+  return starts;
+}
+
 UnitCatalogue buildCatalogue(double exchangeRate) {
   // The records were read while the program was compiled; what is left is
   // to make the texts and to price the currency units by the run's rate.
@@ -23,6 +32,7 @@ UnitCatalogue buildCatalogue(double exchangeRate) {
     const RecordPrefix& p = records.prefixes[i];
     catalogue.prefixes[i] = PrefixEntry{Text(p.spelling), p.value, p.length};
   }
+  catalogue.prefixStarts = prefixStartsOf(catalogue.prefixes);
   for (std::size_t i = 0; i < catalogue.dimensionNames.size(); ++i) {
     catalogue.dimensionNames[i] = Text(records.dimensionNames[i]);
   }
@@ -32,6 +42,7 @@ UnitCatalogue buildCatalogue(double exchangeRate) {
     applyCurrencyRule(unit, exchangeRate);
   }
   catalogue.nameSlots = records.unitNameSlots;
+  catalogue.directNames = &builtInDirectNames();
   return catalogue;
 }
 

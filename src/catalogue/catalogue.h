@@ -36,6 +36,8 @@ inline constexpr int kUnitCount = 304;
 
 using PrefixTable = std::array<PrefixEntry, kPrefixCount>;
 
+struct DirectNames;  // the words that name a unit as they stand (aliases.h)
+
 struct UnitCatalogue {
   std::array<Text, kDimensionCount> dimensionNames;
   PrefixTable prefixes;
@@ -55,7 +57,27 @@ struct UnitCatalogue {
   // by buildCatalogue. 1024 slots, more than three for each of the 304 units,
   // keep the ways short.
   NameSlots<1024> nameSlots;
+
+  // For each letter (either case), the prefixes whose spelling begins with
+  // it, a bit for each index; the last entry for every other character.
+  // Made by buildCatalogue from the prefixes (see prefixStartsOf).
+  std::array<std::uint32_t, 27> prefixStarts{};
+
+  // The words that name one of the units as they stand (made when the
+  // program is compiled, for the records' units in their order): set by
+  // buildCatalogue. Without them every word takes the whole way.
+  const DirectNames* directNames = nullptr;
 };
+
+// The entry of UnitCatalogue::prefixStarts for a character.
+constexpr std::size_t prefixStartOf(char c) {
+  const unsigned letter = (static_cast<unsigned char>(c) | 0x20u) - unsigned{'a'};
+  return letter < 26 ? letter : 26;
+}
+static_assert(kPrefixCount <= 32, "a bit for each prefix");
+
+// The prefixes by the characters they begin with, for prefixStarts.
+std::array<std::uint32_t, 27> prefixStartsOf(const PrefixTable& prefixes);
 
 // Builds the catalogue from the built-in records, pricing the currency units
 // by `exchangeRate`.

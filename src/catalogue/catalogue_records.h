@@ -9,11 +9,10 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/name_hash.h"
+#include "catalogue/record_texts.h"
 
 namespace zx {
 
-// 1 bounds record, 32 prefixes, 1 record of dimension names, 304 units.
-inline constexpr std::size_t kCatalogueRecordCount = 338;
 
 extern const std::array<std::string_view, kCatalogueRecordCount> catalogueRecords;
 

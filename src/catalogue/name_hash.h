@@ -13,9 +13,15 @@ namespace zx {
 // FNV-1a over the bytes of `name` without their bit 0x20, the bit in which
 // the two cases of a letter differ: names equal ignoring case hash alike,
 // and the few other bytes it folds together only share their slots' ways.
+// The hash is made a character at a time from its start, so that a walk
+// over a word for another purpose can make it on the way.
+inline constexpr std::uint32_t kCaselessHashStart = 2166136261u;
+constexpr std::uint32_t caselessHashStep(std::uint32_t hash, char c) {
+  return (hash ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
+}
 constexpr std::uint32_t caselessHash(std::string_view name) {
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
+  std::uint32_t hash = kCaselessHashStart;
+  for (char c : name) hash = caselessHashStep(hash, c);
   return hash;
 }
 
@@ -32,6 +38,30 @@ class NameLengths {
 
  private:
   std::uint64_t bits_ = 0;
+};
+
+// The lengths of a set of names together with the characters they begin
+// with: a word is none of them unless a name of its length begins with its
+// first character (ignoring case), which two loads tell. Finer than the
+// lengths alone where the names share their lengths with common words.
+class NameShapes {
+ public:
+  constexpr void add(std::string_view name) {
+    if (name.empty() || name.size() >= kLongest) throw "a name too long for the shapes, or empty";
+    firsts_[name.size()] |= bit(name[0]);
+  }
+  constexpr bool mayHold(std::string_view word) const {
+    return !word.empty() && word.size() < kLongest && (firsts_[word.size()] & bit(word[0])) != 0;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 32;
+  // A bit for each letter (either case), and one for every other character.
+  static constexpr std::uint32_t bit(char c) {
+    const unsigned letter = (static_cast<unsigned char>(c) | 0x20u) - unsigned{'a'};
+    return std::uint32_t{1} << (letter < 26 ? letter : 31);
+  }
+  std::uint32_t firsts_[kLongest] = {};
 };
 
 // A table of name slots for open addressing: `Size` (a power of two) slots

@@ -22,9 +22,9 @@ constexpr std::string_view kChainText =
 static_assert(kFaradayText.size() == 80 && kGammaText.size() == 79 && kChainText.size() == 78);
 
 constexpr std::array<UnitQuestion, 3> kQuestions = {{
-    {"FARADAY", kFaradayText, 52, {{{'C', "ChemicalFaraday"}, {'P', "PhysicalFaraday"}}}, "Carbon12Faraday"},
-    {"GAMMA", kGammaText, 35, {{{'C', "MagneticGamma"}, {0, {}}}}, "MassGamma"},
-    {"CHAIN", kChainText, 57, {{{'R', "Ramden'sChain"}, {0, {}}}}, "Gunter'sChain"},
+    {kAskingWords[0], kFaradayText, 52, {{{'C', "ChemicalFaraday"}, {'P', "PhysicalFaraday"}}}, "Carbon12Faraday"},
+    {kAskingWords[1], kGammaText, 35, {{{'C', "MagneticGamma"}, {0, {}}}}, "MassGamma"},
+    {kAskingWords[2], kChainText, 57, {{{'R', "Ramden'sChain"}, {0, {}}}}, "Gunter'sChain"},
 }};
 
 }  // namespace

@@ -26,6 +26,9 @@ struct UnitQuestion {
   std::string_view unitFor(std::string_view key) const;
 };
 
+// The whole words that ask, upper case: each asks one question.
+inline constexpr std::array<std::string_view, 3> kAskingWords = {"FARADAY", "GAMMA", "CHAIN"};
+
 // The question the whole word FARADAY, GAMMA or CHAIN (ignoring case) asks;
 // nullptr for any other word.
 const UnitQuestion* questionFor(std::string_view word);

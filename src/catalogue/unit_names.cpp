@@ -6,10 +6,12 @@
 #include "catalogue/unit_names.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "catalogue/aliases.h"
 #include "catalogue/name_hash.h"
+#include "catalogue/record_texts.h"
 #include "numbers/number_text.h"
 
 namespace zx {
@@ -41,24 +43,36 @@ constexpr std::array<IrregularSpelling, 12> kIrregularSpellings = {{
     {"GAUSS", false, When::Always, {}},
 }};
 
-// What a spelling needs for a row of kIrregularSpellings to name it: a
-// length and a first letter that a row names whole, or the ending of an
-// ending-only row.
+// What a spelling needs for a row of kIrregularSpellings to name it: the
+// length and first letter of a spelling that a row names whole, or the
+// ending of an ending-only row.
+// Also, for each length, the rows that name a whole spelling of that
+// length, and the ending-only rows, a bit for each row in the table's order:
+// only those rows are compared with a spelling.
 struct IrregularReach {
-  NameLengths wholeLengths;       // of the spellings rows name whole
-  std::uint32_t wholeFirsts = 0;   // bit n: a row names a whole spelling beginning with letter n (A is 0)
+  NameShapes whole;  // of the spellings rows name whole
   std::array<std::string_view, kIrregularSpellings.size()> endings{};
   std::size_t endingCount = 0;
+  std::array<std::uint16_t, 32> wholeRowsOfLength{};
+  std::uint16_t endingRows = 0;
+
+  // The rows that may name `spelling`.
+  constexpr unsigned rowsFor(std::string_view spelling) const {
+    return (spelling.size() < wholeRowsOfLength.size() ? wholeRowsOfLength[spelling.size()] : 0u) | endingRows;
+  }
 };
 constexpr IrregularReach kIrregularReach = [] {
+  static_assert(kIrregularSpellings.size() <= 16, "a bit for each row");
   IrregularReach reach;
-  for (const IrregularSpelling& row : kIrregularSpellings) {
+  for (std::size_t i = 0; i < kIrregularSpellings.size(); ++i) {
+    const IrregularSpelling& row = kIrregularSpellings[i];
+    const auto bit = static_cast<std::uint16_t>(1u << i);
     if (row.endingOnly) {
       reach.endings[reach.endingCount++] = row.spelling;
+      reach.endingRows |= bit;
     } else {
-      if (row.spelling[0] < 'A' || row.spelling[0] > 'Z') throw "a whole spelling that begins with no capital letter";
-      reach.wholeLengths.add(row.spelling);
-      reach.wholeFirsts |= std::uint32_t{1} << (row.spelling[0] - 'A');
+      reach.whole.add(row.spelling);
+      reach.wholeRowsOfLength.at(row.spelling.size()) |= bit;
     }
   }
   return reach;
@@ -67,16 +81,22 @@ constexpr IrregularReach kIrregularReach = [] {
 // Whether any row may name the spelling. Most spellings fail at once; the
 // rows change a spelling only where one names it, so one that none may name
 // goes through them unchanged.
-bool mayBeIrregular(std::string_view spelling) {
-  if (kIrregularReach.wholeLengths.has(spelling.size())) {
-    const unsigned letter = static_cast<unsigned char>(upperCasedChar(spelling[0])) - unsigned{'A'};
-    if (letter < 26 && ((kIrregularReach.wholeFirsts >> letter) & 1) != 0) return true;
-  }
+constexpr bool mayBeIrregular(std::string_view spelling) {
+  if (kIrregularReach.whole.mayHold(spelling)) return true;
   for (std::size_t i = 0; i < kIrregularReach.endingCount; ++i) {
     if (endsWithIgnoringCase(spelling, kIrregularReach.endings[i])) return true;
   }
   return false;
 }
+
+// Whether any row may name each unit of the records as the records spell
+// it: for the units found through the direct names, which lie in the
+// records' order.
+constexpr auto kRecordNamesMayBeIrregular = [] {
+  std::array<bool, kUnitCount> may{};
+  for (std::size_t i = 0; i < kUnitCount; ++i) may[i] = mayBeIrregular(recordUnitName(i));
+  return may;
+}();
 
 // One-word targets spelled to agree with the value.
 struct TargetSpelling {
@@ -97,26 +117,25 @@ constexpr std::array<TargetSpelling, 5> kSingularTargets = {{
     {{"IN", {}}, "Inch"},
 }};
 
-// The lengths of the rows' target texts.
+// The shapes of the rows' target texts.
 template <std::size_t N>
-constexpr NameLengths targetTextLengths(const std::array<TargetSpelling, N>& rows) {
-  NameLengths lengths;
+constexpr void addTargetTexts(NameShapes& shapes, const std::array<TargetSpelling, N>& rows) {
   for (const TargetSpelling& row : rows) {
     for (std::string_view text : row.texts) {
-      if (!text.empty()) lengths.add(text);
+      if (!text.empty()) shapes.add(text);
     }
   }
-  return lengths;
 }
-// The lengths of the whole target texts that applyTargetSpelling respells
-// (the rows, "INS" and "CENTURY"): a target of another length keeps its
+// The shapes of the whole target texts that applyTargetSpelling respells
+// (the rows, "INS" and "CENTURY"): a target of another shape keeps its
 // text.
-constexpr NameLengths kRespelledTargetLengths = [] {
-  NameLengths lengths = targetTextLengths(kPluralTargets);
-  lengths.add(targetTextLengths(kSingularTargets));
-  lengths.add("INS");
-  lengths.add("CENTURY");
-  return lengths;
+constexpr NameShapes kRespelledTargets = [] {
+  NameShapes shapes;
+  addTargetTexts(shapes, kPluralTargets);
+  addTargetTexts(shapes, kSingularTargets);
+  shapes.add("INS");
+  shapes.add("CENTURY");
+  return shapes;
 }();
 
 // The plural endings a word takes or shows.
@@ -128,19 +147,24 @@ void takeOffEnding(UnitWord& s) {
   Text& term = s.term;
   // Every ending taken off ends in "s", or is a closing ".".
   if (term.empty() || (upperCasedChar(term.back()) != 'S' && term.back() != '.')) return;
-  if (endsWithIgnoringCase(term, "CHES")) {
+  // The character before the last, upper-cased (0 for none): an "ES"
+  // ending is the only one that needs more looking at.
+  const auto beforeLast = [&term] { return term.size() < 2 ? '\0' : upperCasedChar(term[term.size() - 2]); };
+  const bool es = beforeLast() == 'E' && term.back() != '.';
+  if (es && endsWithIgnoringCase(term, "CHES")) {
     s.whatSuffix = kPlural;
     term.resize(term.size() - 2);
-  } else if (endsWithIgnoringCase(term, "IES")) {
+  } else if (es && endsWithIgnoringCase(term, "IES")) {
     s.whatSuffix = kNoEnding;
     term.replace(term.size() - 3, 3, "y");
   } else {
-    if (!term.empty() && term.back() == '.') term.pop_back();
-    if (endsWithIgnoringCase(term, "AUSSES")) {
+    if (term.back() == '.') term.pop_back();
+    if (term.empty() || upperCasedChar(term.back()) != 'S') return;
+    const char before = beforeLast();
+    if (before == 'E' && endsWithIgnoringCase(term, "AUSSES")) {
       s.typedSuffix = "es";
       term.resize(term.size() - 2);
-    } else if (endsWithIgnoringCase(term, "S") && !endsWithIgnoringCase(term, "SS") &&
-               !endsWithIgnoringCase(term, "US")) {
+    } else if (before != 'S' && before != 'U') {
       s.typedSuffix = kPlural;
       term.pop_back();
     }
@@ -148,14 +172,20 @@ void takeOffEnding(UnitWord& s) {
 }
 
 // The rows of kIrregularSpellings in turn, each on the spelling as the rows
-// before it left it.
-void applyIrregularSpellings(double q, UnitWord& s) {
-  if (!mayBeIrregular(s.unitSpelling)) return;
-  for (const IrregularSpelling& row : kIrregularSpellings) {
+// before it left it (a spelling none may name, as `mayBe` tells, goes
+// through them unchanged).
+void applyIrregularSpellings(double q, UnitWord& s, bool mayBe) {
+  if (!mayBe) return;
+  for (std::size_t next = 0; next < kIrregularSpellings.size(); ++next) {
+    // The next row from here on that may name the spelling as it stands.
+    const unsigned candidates = kIrregularReach.rowsFor(s.unitSpelling) >> next;
+    if (candidates == 0) return;
+    next += static_cast<std::size_t>(std::countr_zero(candidates));
+    const IrregularSpelling& row = kIrregularSpellings[next];
     const bool named = row.endingOnly ? endsWithIgnoringCase(s.unitSpelling, row.spelling)
                                       : equalsIgnoringCase(s.unitSpelling, row.spelling);
     if (!named) continue;
-    const bool holds = row.when == When::Always || (row.when == When::TypedPlural && s.typedSuffix == "s") ||
+    const bool holds = row.when == When::Always || (row.when == When::TypedPlural && s.typedSuffix == kPlural) ||
                        (row.when == When::QuantityAboveOne && q > 1);
     if (!holds) continue;
     if (!row.newSpelling.empty()) s.unitSpelling = row.newSpelling;
@@ -164,18 +194,19 @@ void applyIrregularSpellings(double q, UnitWord& s) {
   }
 }
 
-// The spelling and endings of unit `unit` found by the ordinary path.
-void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s) {
+// The spelling and endings of unit `unit` found by the ordinary path;
+// `mayBeIrregular` tells whether any irregular spelling may name it.
+void spellFoundUnit(const UnitEntry& unit, double q, UnitWord& s, bool mayBeIrregular) {
   s.unitSpelling = unit.name;
   if (!(q > 1)) {
     s.whatSuffix = kNoEnding;
     s.typedSuffix = kNoEnding;
   }
-  if (s.whatSuffix == "s") {
+  if (s.whatSuffix == kPlural) {
     s.typedSuffix = kPlural;
     s.whatSuffix = kNoEnding;
   }
-  applyIrregularSpellings(q, s);
+  applyIrregularSpellings(q, s, mayBeIrregular);
   if (!s.typedSuffix.empty()) s.whatSuffix = s.typedSuffix;
 }
 
@@ -192,10 +223,11 @@ std::optional<TypedMatch> matchAsTyped(const UnitCatalogue& catalogue, std::stri
   if (endsWithIgnoringCase(typed, "s")) candidates[1] = typed.substr(0, typed.size() - 1);
   for (std::string_view word : candidates) {
     if (word.empty()) continue;
-    if (std::optional<AliasTarget> alias = aliasKeyTarget(word)) {
+    const std::uint32_t hash = caselessHash(word);
+    if (std::optional<AliasTarget> alias = aliasKeyTarget(word, hash)) {
       if (std::optional<int> unit = catalogue.findUnit(alias->unitName)) return TypedMatch{*unit, *alias};
     }
-    if (std::optional<int> unit = catalogue.findUnit(word)) return TypedMatch{*unit, {}};
+    if (std::optional<int> unit = catalogue.findUnit(word, hash)) return TypedMatch{*unit, {}};
   }
   return std::nullopt;
 }
@@ -231,12 +263,25 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
     word.typedSuffix = kNoEnding;
   }
   takeOffEnding(word);
+  if (catalogue.directNames != nullptr) {
+    // A word that names a unit as it stands needs none of the rewriting.
+    if (const DirectName* direct = findDirectName(*catalogue.directNames, word.term)) {
+      if (!direct->becomes.empty()) word.term = direct->becomes;
+      word.irregularSpelling = direct->irregularSpelling;
+      word.currencyFlag = direct->currencyFlag;
+      word.unit = direct->unit;
+      const auto unit = static_cast<std::size_t>(direct->unit);
+      spellFoundUnit(catalogue.units[unit], q, word, kRecordNamesMayBeIrregular[unit]);
+      return;
+    }
+  }
   const AliasResolution alias = resolveAlias(word.term, questions);
   word.irregularSpelling = alias.irregularSpelling;
   word.currencyFlag = alias.currencyFlag;
 
   if ((word.unit = catalogue.findUnit(word.term, alias.hash))) {
-    spellFoundUnit(catalogue.unit(*word.unit), q, word);
+    const UnitEntry& unit = catalogue.units[static_cast<std::size_t>(*word.unit)];
+    spellFoundUnit(unit, q, word, mayBeIrregular(unit.name));
     return;
   }
   if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
@@ -262,7 +307,7 @@ void applyTargetSpelling(TargetText target, double q) {
   } else if (!(q > 1) || target.irregularSpelling) {
     target.pendingSuffix = {};
   }
-  if (!kRespelledTargetLengths.has(target.text.size())) return;
+  if (!kRespelledTargets.mayHold(target.text)) return;
 
   auto respell = [&target](std::string_view newText) {
     target.text = newText;

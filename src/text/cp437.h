@@ -238,8 +238,8 @@ inline void copyText(Text& to, std::string_view from) {
   to.clear();
   to.append(from);
 }
-inline char upperCasedChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+constexpr char upperCasedChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     // Equal characters need no case folding. Two different ones are equal
@@ -252,10 +252,10 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
-inline bool startsWithIgnoringCase(std::string_view text, std::string_view head) {
+constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view head) {
   return text.size() >= head.size() && equalsIgnoringCase(text.substr(0, head.size()), head);
 }
-inline bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
+constexpr bool endsWithIgnoringCase(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && equalsIgnoringCase(text.substr(text.size() - tail.size()), tail);
 }
 

@@ -329,6 +329,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"5 ", "METRE KILOFOO", RefusalKind::UndefinedUnit,
                                 "Undefined prefix OR unit within last input ` ...OO... '          "}));
 
+TEST(ParsesWhat, TheBalanceReachesTheEndsOfItsRangeAndNoFurther) {
+  struct Case {
+    const char* spec;
+    std::int16_t distance;  // the balance of DISTANCE; 0: the overflow fault
+  };
+  for (const Case& c : {Case{"METRE^32766 METRE", 32767}, Case{"METRE^32767 PER METRE", 32766},
+                        Case{"PER METRE^32767 PER METRE", -32768}, Case{"METRE^32767 METRE", 0},
+                        Case{"PER METRE^32767 METRE^2", 0}, Case{"PER METRE^32768 METRE", 0},
+                        Case{"PER METRE^32768 METRE^-1", -32767},
+                        // A power with a fraction rounds the sum, ties to even.
+                        Case{"METRE^32766 METRE^0.5", 32766}, Case{"METRE^32766 METRE^1.5", 0}}) {
+    test::AnsweringQuestions q;
+    ConversionState s = whatState("5 ", 5);
+    if (c.distance == 0) {
+      EXPECT_THROW(static_cast<void>(parseInto(defaultCatalogue(), q, s, c.spec, ParseSide::What)), Fault) << c.spec;
+    } else {
+      ASSERT_EQ(parseInto(defaultCatalogue(), q, s, c.spec, ParseSide::What), std::nullopt) << c.spec;
+      EXPECT_EQ(s.dimensionBalance[0], c.distance) << c.spec;
+    }
+  }
+}
+
 TEST(Refuses, OverflowAndUnderflowAreFaults) {
   for (const char* spec : {"METRE^40000", "PER ANGSTROM^40", "METRE^1D400",
                            // A quantity left below the normal doubles, or at 0.

@@ -146,6 +146,21 @@ TEST(Catalogue, PrefixesRunFromExaToAtto) {
   for (const PrefixEntry& p : c.prefixes) EXPECT_NE(p.spelling, "m");
 }
 
+TEST(Catalogue, PrefixStartsHoldEachPrefixUnderItsFirstLetterInEitherCase) {
+  const UnitCatalogue& c = test::defaultCatalogue();
+  EXPECT_EQ(c.prefixStarts, prefixStartsOf(c.prefixes));
+  for (std::size_t i = 0; i < c.prefixes.size(); ++i) {
+    const char first = c.prefixes[i].spelling[0];
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+      const bool under = (c.prefixStarts[prefixStartOf(letter)] >> i & 1) != 0;
+      EXPECT_EQ(under, (first | 0x20) == letter) << c.prefixes[i].spelling << " under " << letter;
+      EXPECT_EQ(prefixStartOf(letter), prefixStartOf(static_cast<char>(letter - 'a' + 'A')));
+    }
+  }
+  EXPECT_EQ(c.prefixStarts[26], 0u);  // every prefix begins with a letter
+  for (const char other : {'1', '$', '_', '[', '`', '@', '{', '\xe6'}) EXPECT_EQ(prefixStartOf(other), 26u) << other;
+}
+
 TEST(Catalogue, CurrencyRowsArePricedByTheRate) {
   struct Case {
     double rate;

@@ -25,9 +25,36 @@ TEST(NameLengths, RefusesANameTooLongForItsBits) {
   EXPECT_ANY_THROW(lengths.add(std::string(64, 'X')));
 }
 
+TEST(NameShapes, MayHoldAWordOnlyOfTheLengthAndFirstCharacterOfANameAdded) {
+  NameShapes shapes;
+  shapes.add("FEET");
+  shapes.add("IN");
+  shapes.add("$US");
+  for (const char* word : {"FEET", "feet", "Fxxx", "IN", "in", "iX", "$US", "#xy"}) {
+    EXPECT_TRUE(shapes.mayHold(word)) << word;
+  }
+  for (const char* word : {"", "FEE", "FEETS", "Gxxx", "ON", "I", "INS", "$U", "Metre"}) {
+    EXPECT_FALSE(shapes.mayHold(word)) << word;
+  }
+  EXPECT_FALSE(shapes.mayHold(std::string(40, 'F')));
+}
+
+TEST(NameShapes, RefusesAnEmptyNameOrOneTooLong) {
+  NameShapes shapes;
+  EXPECT_ANY_THROW(shapes.add(""));
+  EXPECT_ANY_THROW(shapes.add(std::string(32, 'X')));
+}
+
 TEST(CaselessHash, NamesEqualIgnoringCaseHashAlike) {
   EXPECT_EQ(caselessHash("Faraday"), caselessHash("FARADAY"));
   EXPECT_NE(caselessHash("FARADAY"), caselessHash("FARADAYS"));
+}
+
+TEST(CaselessHash, IsMadeACharacterAtATimeFromItsStart) {
+  std::uint32_t hash = kCaselessHashStart;
+  for (char c : std::string_view("Faraday12")) hash = caselessHashStep(hash, c);
+  EXPECT_EQ(hash, caselessHash("FARADAY12"));
+  EXPECT_EQ(caselessHash(""), kCaselessHashStart);
 }
 
 }  // namespace

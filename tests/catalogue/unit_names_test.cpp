@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "catalogue/aliases.h"
 #include "numbers/number_text.h"
 #include "support/test_support.h"
 
@@ -161,6 +163,79 @@ TEST(ResolveUnitWord, AnEarlierTryOfTheTermKeepsItsTypedEndingAboveOne) {
   // what is left of it, when the number part is above 1.
   EXPECT_EQ(test::resolvedWord(q, "foo", 2, "s").typedSuffix, "s");
   EXPECT_EQ(test::resolvedWord(q, "foo", 1, "s").typedSuffix, "");
+}
+
+// Every unit name and alias key, and forms of them a user might type,
+// resolve alike with and without the table of the words that name a unit
+// as they stand: the table only takes a shorter way.
+TEST(ResolveUnitWord, TheDirectNamesResolveAsTheWholeWayDoes) {
+  const UnitCatalogue& direct = defaultCatalogue();
+  ASSERT_NE(direct.directNames, nullptr);
+  UnitCatalogue wholeWay = direct;
+  wholeWay.directNames = nullptr;
+  std::vector<std::string> words;
+  for (const UnitEntry& unit : direct.units) words.push_back(unit.name);
+  for (std::string_view key : aliasKeys()) words.emplace_back(key);
+  // Words the rewriting rules replace whole, or in part.
+  for (const char* word : {"Foot", "FEET", "Inch", "LB", "QT", "PT", "PK", "WK", "MO", "DA", "DY", "CU", "SQ", "SqFt",
+                           "CuFt", "TroyLb", "SiderealDa", "UsQt"}) {
+    words.emplace_back(word);
+  }
+  std::size_t found = 0;
+  for (const std::string& word : words) {
+    std::string lower = word;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const std::string& typed : {word, lower, lower + "s", word + "es", "k" + lower, word + "."}) {
+      for (const double value : {0.5, 1.0, 2.0}) {
+        for (const char* earlierEnding : {"", "s"}) {
+          SCOPED_TRACE(typed + " after " + std::to_string(value) + ", ending " + earlierEnding);
+          test::AnsweringQuestions q1({"C"});
+          test::AnsweringQuestions q2({"C"});
+          UnitWord a;
+          UnitWord b;
+          a.typedSuffix = earlierEnding;
+          b.typedSuffix = earlierEnding;
+          resolveUnitWord(direct, q1, value, typed, a);
+          resolveUnitWord(wholeWay, q2, value, typed, b);
+          ASSERT_EQ(a.unit, b.unit);
+          EXPECT_EQ(a.term, b.term);
+          EXPECT_EQ(a.unitSpelling, b.unitSpelling);
+          EXPECT_EQ(a.whatSuffix, b.whatSuffix);
+          EXPECT_EQ(a.typedSuffix, b.typedSuffix);
+          EXPECT_EQ(a.irregularSpelling, b.irregularSpelling);
+          EXPECT_EQ(a.currencyFlag, b.currencyFlag);
+          EXPECT_EQ(q1.asked, q2.asked);
+          if (a.unit) ++found;
+        }
+      }
+    }
+  }
+  // Nearly every name and key names a unit written as it is.
+  EXPECT_GT(found, words.size() * 2 * 6);
+}
+
+TEST(DirectNames, HoldTheNamesThatNeedNoRewritingAndNoneThatDo) {
+  const DirectNames& names = builtInDirectNames();
+  const auto unitOf = [&](std::string_view word) -> std::string {
+    const DirectName* d = findDirectName(names, word);
+    return d == nullptr ? "-" : defaultCatalogue().unit(d->unit).name;
+  };
+  EXPECT_EQ(unitOf("Mile"), "Mile");
+  EXPECT_EQ(unitOf("HECTARE"), "Hectare");
+  EXPECT_EQ(unitOf("btu"), "BritishThermalUnit");  // an alias key
+  EXPECT_EQ(unitOf("m"), "Metre");
+  EXPECT_EQ(unitOf("gauss"), "Gauss");  // a key that keeps the word
+  // Words a rule replaces whole: what they become is the same however
+  // they are typed.
+  EXPECT_EQ(unitOf("foot"), "Ft");
+  EXPECT_EQ(unitOf("FEET"), "Ft");
+  EXPECT_EQ(unitOf("Inch"), "In");
+  EXPECT_EQ(unitOf("lb"), "Pound");
+  // Asked, rewritten in part, holding a national word or an underscore, or
+  // a key whose unit is none: none of them.
+  for (const char* word : {"Faraday", "Chain", "SqFt", "TroyLb", "UsaGallon", "Mi_le", "KG", "Miles", "xyzzy"}) {
+    EXPECT_EQ(unitOf(word), "-") << word;
+  }
 }
 
 struct TargetCase {
