@@ -1302,8 +1302,6 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
   // made the terminal show it; everything for another screen or a terminal
   // whose look is not known; all of rows 1 to 24 when they moved in the
   // model but not in the terminal.
-  RowSpans look;
-  look.fill(ColumnSpan{kColumns, 0});
   std::uint32_t rows = ChangeMarks::kAllRows;
   std::uint32_t whole = ChangeMarks::kAllRows;  // rows to look at in full
   if (!forgotten_ && &next == marked_) {
@@ -1311,38 +1309,42 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     whole = next.scrollCount() != shownScrolls_ && !scrolled ? ChangeMarks::kTextRowBits : 0;
     rows |= whole;
   }
-  const Screen& shown = shown_;
+  const auto spanOf = [&](int r) { return (whole >> r & 1) != 0 ? ColumnSpan{} : next.changes().row(r + 1); };
   // Where so many rows are to be looked at that a clear might pay, the rows
-  // that differ are counted; else every row marked is painted as it is
-  // (paintRow sends nothing for one that is the same already).
+  // that differ are counted first; else every row marked is painted as it
+  // is (paintRow sends nothing for one that is the same already).
   const bool mayClear = forgotten_ || rowCount(rows) >= kRows / 3;
-  std::uint32_t changed = 0;  // the rows that may differ where they are to be looked at, row r + 1 as bit r
-  int rowsChanged = 0;
-  for (std::uint32_t left = rows; left != 0; left &= left - 1) {
-    const int r = std::countr_zero(left);
-    ColumnSpan& span = look[static_cast<std::size_t>(r)];
-    span = (whole >> r & 1) != 0 ? ColumnSpan{} : next.changes().row(r + 1);
-    if (span.empty()) continue;
-    if (mayClear && std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
-                                (span.end - span.first) * sizeof(Cell)) == 0) {
-      continue;
+  RowSpans look;
+  if (mayClear) {
+    const Screen& shown = shown_;
+    look.fill(ColumnSpan{kColumns, 0});
+    int rowsChanged = 0;
+    for (std::uint32_t left = rows; left != 0; left &= left - 1) {
+      const int r = std::countr_zero(left);
+      const ColumnSpan span = spanOf(r);
+      if (span.empty() || std::memcmp(next.row(r + 1).data() + span.first, shown.row(r + 1).data() + span.first,
+                                      (span.end - span.first) * sizeof(Cell)) == 0) {
+        rows &= ~(std::uint32_t{1} << r);
+        continue;
+      }
+      look[static_cast<std::size_t>(r)] = span;
+      ++rowsChanged;
     }
-    changed |= std::uint32_t{1} << r;
-    ++rowsChanged;
-  }
-  if (mayClear && rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
-    look.fill(ColumnSpan{});
-    changed = 0;
-    for (int r = 0; r < kRows; ++r) changed |= std::uint32_t{!sameRow(next.row(r + 1), shown.row(r + 1))} << r;
+    if (rowsChanged > 0 && clearFirst(next, look, rowsChanged, out)) {
+      look.fill(ColumnSpan{});
+      rows = 0;
+      for (int r = 0; r < kRows; ++r) rows |= std::uint32_t{!sameRow(next.row(r + 1), shown.row(r + 1))} << r;
+    }
   }
   // The status row first: the rows above are most often in the colours the
   // typing that follows is in.
+  const auto paintMarked = [&](int r) {
+    const ColumnSpan span = mayClear ? look[static_cast<std::size_t>(r)] : spanOf(r);
+    if (!span.empty()) paintRow(r, next.row(r + 1), span, out);
+  };
   constexpr std::uint32_t kStatusRowBit = std::uint32_t{1} << (kRows - 1);
-  if ((changed & kStatusRowBit) != 0) paintRow(kRows - 1, next.row(kRows), look[kRows - 1], out);
-  for (std::uint32_t left = changed & ~kStatusRowBit; left != 0; left &= left - 1) {
-    const int r = std::countr_zero(left);
-    paintRow(r, next.row(r + 1), look[static_cast<std::size_t>(r)], out);
-  }
+  if ((rows & kStatusRowBit) != 0) paintMarked(kRows - 1);
+  for (std::uint32_t left = rows & ~kStatusRowBit; left != 0; left &= left - 1) paintMarked(std::countr_zero(left));
   finishUpdate(next, out);
 }
 

@@ -232,41 +232,35 @@ TEST(Terminal, RunsOfTextChangeThePenWhereTheyStandAndSendEachChangeAlike) {
 }
 
 TEST(Terminal, AScreenChangedInMoreCellsThanAClearLeavesToWriteStartsFromAClear) {
-  // Rows 1 to 24 full of 'x', then blank but for the first n cells: 1920 -
-  // n cells to change as the terminal is, against the n cells and the
-  // status bar's 3 characters to write after a clear, with two rows' worth
-  // more: 163 + n. A clear pays up to n = 878.
-  for (int n : {0, 878, 879, 1000}) {
-    FileTerminal t;
-    Screen s = framedScreen();
-    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{'x', 14, 1});
-    t.terminal->present(s);
-    t.sent();
-    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{' ', 14, 1});
-    for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
-    t.terminal->present(s);
-    EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= 878) << n;
-  }
-}
-
-TEST(Terminal, BlanksThatLookRightAlreadyAreNotCountedForAClear) {
-  // Rows 1 to 12 full of 'x', rows 13 to 24 blanks in another foreground
-  // (half of them the character 0), then all blank but for the first n
-  // cells: the blanks below show as they should already, so 960 - n cells
-  // to change as the terminal is, against 163 + n after a clear. A clear
-  // pays up to n = 398.
-  for (int n : {0, 398, 399, 700}) {
-    FileTerminal t;
-    Screen s = framedScreen();
-    for (int r = 1; r <= kTextRows; ++r) {
-      s.row(r).fill(r <= 12 ? Cell{'x', 14, 1} : Cell{static_cast<unsigned char>(r <= 18 ? 0 : ' '), 7, 1});
+  // Rows 1 to 24 shown as `before` gives them, then blank but for the first
+  // n cells. A clear pays where the cells to change as the terminal is
+  // outnumber the n cells and the status bar's 3 characters to write after
+  // it by two rows' worth: up to n = `most`.
+  struct Case {
+    const char* what;
+    Cell (*before)(int row);
+    int most;
+  };
+  for (const Case& c : {
+           // Rows full of 'x': 1920 - n cells to change, against 163 + n.
+           Case{"x everywhere", [](int) { return Cell{'x', 14, 1}; }, 878},
+           // Rows 1 to 12 full of 'x', rows 13 to 24 blanks in another
+           // foreground (half of them the character 0), which show as they
+           // should already: 960 - n cells to change, against 163 + n.
+           Case{"blanks below", [](int r) {
+                  return r <= 12 ? Cell{'x', 14, 1} : Cell{static_cast<unsigned char>(r <= 18 ? 0 : ' '), 7, 1};
+                }, 398}}) {
+    for (int n : {0, c.most, c.most + 1, c.most + 122}) {
+      FileTerminal t;
+      Screen s = framedScreen();
+      for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(c.before(r));
+      t.terminal->present(s);
+      t.sent();
+      for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{' ', 14, 1});
+      for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
+      t.terminal->present(s);
+      EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= c.most) << c.what << " " << n;
     }
-    t.terminal->present(s);
-    t.sent();
-    for (int r = 1; r <= kTextRows; ++r) s.row(r).fill(Cell{' ', 14, 1});
-    for (int k = 0; k < n; ++k) s.cell(1 + k / kColumns, 1 + k % kColumns).ch = 'x';
-    t.terminal->present(s);
-    EXPECT_EQ(t.sent().find("\x1b[H\x1b[2J") != std::string::npos, n <= 398) << n;
   }
 }
 
