@@ -39,7 +39,7 @@ grep -q '^\\x1b\[' "$work/full" || fail "no control sequence in the full record"
 echo "ok the full record of a session adds up to its line"
 
 # Fewer updates the fewer waits are painted; more with one key a wait.
-updates() { "$record" "$@" --generate 20 7 | awk '{ n += $3 } END { print n }'; }
+updates() { "$record" "$@" --term xterm-256color --generate 20 7 | awk '{ n += $3 } END { print n }'; }
 every=$(updates --paint) some=$(updates --paint=some) enter=$(updates --paint=enter) one=$(updates --paint --one-key)
 [ "$enter" -lt "$some" ] && [ "$some" -lt "$every" ] && [ "$every" -lt "$one" ] ||
   fail "updates after Enter $enter, at some waits $some, at every $every, one key a wait $one"
