@@ -624,7 +624,9 @@ AliasResolution resolveAlias(Text& word, UnitQuestions& questions) {
   }
   const bool asTyped = replaceNationalWord(word, r.hash);
   if (applyRewritingRules(word, r.irregularSpelling) || !asTyped) r.hash = caselessHash(word);
-  if (const Alias* alias = findAlias(word, r.hash)) {
+  const Alias* alias = findAlias(word, r.hash);
+  r.keyMissed = alias == nullptr;
+  if (alias != nullptr) {
     if ((alias->flags & kKeepWord) == 0) {
       word = alias->unitName;
       r.hash = kAliasUnitHashes[static_cast<std::size_t>(alias - kAliases)];

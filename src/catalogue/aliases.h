@@ -18,6 +18,7 @@ namespace zx {
 struct AliasResolution {
   bool irregularSpelling = false;  // the new spelling already carries its number
   bool currencyFlag = false;       // a money spelling
+  bool keyMissed = false;          // the word as the rules left it was looked for among the keys, and is none
   std::uint32_t hash = 0;
 };
 

@@ -218,11 +218,14 @@ struct TypedMatch {
   int unit;
   AliasTarget alias;  // the flags of the key, if a key matched
 };
-std::optional<TypedMatch> matchAsTyped(const UnitCatalogue& catalogue, std::string_view typed) {
+// `missed` is a word already looked for as a key and as a name, and found
+// as neither (or empty): a candidate equal to it is passed over.
+std::optional<TypedMatch> matchAsTyped(const UnitCatalogue& catalogue, std::string_view typed,
+                                       std::string_view missed) {
   std::array<std::string_view, 2> candidates = {typed, {}};
   if (endsWithIgnoringCase(typed, "s")) candidates[1] = typed.substr(0, typed.size() - 1);
   for (std::string_view word : candidates) {
-    if (word.empty()) continue;
+    if (word.empty() || (!missed.empty() && equalsIgnoringCase(word, missed))) continue;
     const std::uint32_t hash = caselessHash(word);
     if (std::optional<AliasTarget> alias = aliasKeyTarget(word, hash)) {
       if (std::optional<int> unit = catalogue.findUnit(alias->unitName)) return TypedMatch{*unit, *alias};
@@ -284,7 +287,10 @@ void resolveUnitWord(const UnitCatalogue& catalogue, UnitQuestions& questions, d
     spellFoundUnit(unit, q, word, mayBeIrregular(unit.name));
     return;
   }
-  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed)) {
+  // Where the rules left a word that is no key of the alias table, it has
+  // been looked for as a key and as a name as it stands.
+  const std::string_view missed = alias.keyMissed ? std::string_view(word.term) : std::string_view{};
+  if (std::optional<TypedMatch> match = matchAsTyped(catalogue, typed, missed)) {
     // The rewriting that failed leaves no trace on the flags.
     word.irregularSpelling = false;
     word.currencyFlag = false;
