@@ -85,29 +85,81 @@ std::uint64_t pairAt(const ScreenRow& row, std::size_t c) {
 }
 
 #if defined(__SSE2__)
-// Of the four cells from `want`, how many come first that are in the colours
-// `colours` (a cell's word without its character), look different from the
-// cells of `shown` beside them (as the run's loop tells it) and hold a
-// printable ASCII character (32 to 126). The four characters are stored at
-// `to`; those of the cells counted are what the run sends for them where
-// such characters go out as they are.
-inline unsigned plainCellsFirst(const Cell* want, const Cell* shown, __m128i colours, char* to) {
-  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want));
-  const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown));
+// Of a few cells of a run (cell k as bit k in each mask, `cells` all of
+// them: `plain` those in the run's colours that hold a printable ASCII
+// character, `same` those that look the same as the cells the terminal
+// shows there, as the run's loop tells it, `blank` the blanks), how many
+// come first that the run writes as they are: plain cells that look
+// different, and plain cells that look the same but lie in a stretch of at
+// most `reach` such cells (the stretch reprinted as the cheapest move)
+// followed by a cell that looks different and is not a blank (where that
+// cell is not plain, the run changes the pen or writes it another way).
+inline unsigned plainCellsFirst(unsigned plain, unsigned same, unsigned blank, unsigned cells, std::size_t reach) {
+  const unsigned written = plain & ~same;
+  const unsigned stretch = plain & same;
+  // The cells that look the same and reach a character to write within
+  // `reach` steps through such cells.
+  const unsigned target = ~same & ~blank & cells;
+  unsigned reprinted = reach > 0 ? stretch & target >> 1 : 0;
+  if (reach > 1) {
+    reprinted |= stretch & reprinted >> 1;
+    for (std::size_t k = 2; k < reach && k < 16; ++k) reprinted |= stretch & reprinted >> 1;
+  }
+  return static_cast<unsigned>(std::countr_zero(~(written | reprinted)));
+}
+
+// Of the 4, 8 or 16 cells from `want`, beside the cells of `shown`, how
+// many come first that a run in the colours `colours` (a cell's word
+// without its character) writes as they are (plainCellsFirst); their
+// characters are stored at `to`, a byte each, which is what the run sends
+// for them where such characters go out as they are. The words are looked
+// at four at a time, their characters sixteen at a time.
+template <std::size_t kCells>
+inline unsigned plainFirstOf(const Cell* want, const Cell* shown, __m128i colours, std::size_t reach, char* to) {
+  static_assert(kCells == 4 || kCells == 8 || kCells == 16);
   const __m128i zero = _mm_setzero_si128();
   const __m128i characterBits = _mm_set1_epi32(static_cast<int>(kCharacterBits));
-  const __m128i ch = _mm_and_si128(w, characterBits);
-  const __m128i inColours = _mm_cmpeq_epi32(_mm_andnot_si128(characterBits, w), colours);
-  const __m128i lookSame = _mm_cmpeq_epi32(
-      _mm_and_si128(_mm_xor_si128(w, h), _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits))), zero);
-  const __m128i bothBlank = _mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(w, h), _mm_set1_epi32(0xdf)), zero);
-  const __m128i printable =
-      _mm_and_si128(_mm_cmpgt_epi32(ch, _mm_set1_epi32(31)), _mm_cmplt_epi32(ch, _mm_set1_epi32(127)));
-  const __m128i plain = _mm_andnot_si128(_mm_or_si128(lookSame, bothBlank), _mm_and_si128(inColours, printable));
-  const int four = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ch, zero), zero));
-  std::memcpy(to, &four, sizeof four);
-  const unsigned other = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(plain))) & 0xfu;
-  return other == 0 ? 4 : static_cast<unsigned>(std::countr_zero(other));
+  const __m128i looks = _mm_set1_epi32(static_cast<int>(kBlankLookBits | kGlyphBits));
+  // Each four cells' characters, whether they are in the colours and
+  // whether they look the same (but for blanks), a lane of all ones or
+  // none; the lanes past the cells none.
+  __m128i wantCh[4] = {}, shownCh[4] = {}, inColours[4] = {}, lookSame[4] = {};
+  for (std::size_t k = 0; k < kCells / 4; ++k) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(want + 4 * k));
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + 4 * k));
+    wantCh[k] = _mm_and_si128(w, characterBits);
+    shownCh[k] = _mm_and_si128(h, characterBits);
+    inColours[k] = _mm_cmpeq_epi32(_mm_andnot_si128(characterBits, w), colours);
+    lookSame[k] = _mm_cmpeq_epi32(_mm_and_si128(_mm_xor_si128(w, h), looks), zero);
+  }
+  // A byte a cell.
+  const auto characters = [](const __m128i (&q)[4]) {
+    return _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+  };
+  const auto lanes = [](const __m128i (&q)[4]) {
+    return _mm_packs_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
+  };
+  const __m128i ch = characters(wantCh), shownChars = characters(shownCh);
+  if constexpr (kCells == 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), ch);
+  } else if constexpr (kCells == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), ch);
+  } else {
+    const int four = _mm_cvtsi128_si32(ch);
+    std::memcpy(to, &four, sizeof four);
+  }
+  // Printable ASCII: the character less 32 below 95.
+  const __m128i signBit = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i printable = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(ch, _mm_set1_epi8(' ')), signBit),
+                                           _mm_xor_si128(_mm_set1_epi8(95), signBit));
+  // ' ' and 0 differ in bit 5 only.
+  const __m128i notBlankBits = _mm_set1_epi8(static_cast<char>(0xdf));
+  const __m128i blank = _mm_cmpeq_epi8(_mm_and_si128(ch, notBlankBits), zero);
+  const __m128i bothBlank = _mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(ch, shownChars), notBlankBits), zero);
+  const auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  constexpr unsigned kAll = (1u << kCells) - 1;
+  return plainCellsFirst(mask(_mm_and_si128(lanes(inColours), printable)) & kAll,
+                         mask(_mm_or_si128(lanes(lookSame), bothBlank)) & kAll, mask(blank) & kAll, kAll, reach);
 }
 #endif
 
@@ -526,7 +578,7 @@ void ScreenPainter::appendCup(int r, int c, UpdateBytes& out) {
 }
 
 ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget,
-                                          std::size_t& cost) const {
+                                          std::size_t& cost, bool& lookedAtCells) const {
   cost = 0;
   if (from == c) return Along::None;
   Along how = Along::Cannot;
@@ -534,6 +586,7 @@ ScreenPainter::Along ScreenPainter::along(int r, int from, int c, const ScreenRo
   // The cells in between written again: each is a byte or more, so only a
   // short stretch can win, and only where the pen fits them all.
   if (from < c && rowCells != nullptr && static_cast<std::size_t>(c - from) < cost) {
+    lookedAtCells = true;
     const ScreenRow& have = shown_.row(r + 1);
     std::size_t bytes = 0;
     bool fits = true;
@@ -588,6 +641,21 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
     cursorColumn_ = c;
     return;
   }
+  // A move whose choice depended on the places alone is made again as it
+  // was.
+  const std::uint64_t key = std::uint64_t(cursorRow_ + 1) | std::uint64_t(cursorColumn_ + 1) << 8 |
+                            std::uint64_t(r) << 16 | std::uint64_t(c) << 24 | std::uint64_t(regionBottom_ + 1) << 32 |
+                            std::uint64_t{rowCells != nullptr} << 48;
+  Move& move = moves_[(key * 0x9e3779b97f4a7c15u) >> (64 - 6)];
+  static_assert(std::tuple_size_v<decltype(moves_)> == 64);
+  if (move.key == key) {
+    out.put(std::string_view(move.bytes.data(), move.size));
+    cursorRow_ = r;
+    cursorColumn_ = c;
+    return;
+  }
+  const std::size_t before = out.bytes().size();
+  bool lookedAtCells = false;
   // The candidates: cup; from where the cursor stands (or from the first
   // column after cr), down with cud1 when the target row is below, then
   // along the row.
@@ -607,7 +675,7 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
       const std::size_t fixed = downCost + (withReturn ? caps_.carriageReturn.size() : 0);
       if (fixed >= best) continue;
       std::size_t cost = 0;
-      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost);
+      const Along how = along(r, withReturn ? 0 : cursorColumn_, c, rowCells, best - fixed, cost, lookedAtCells);
       if (how == Along::Cannot) continue;
       best = fixed + cost;
       bestDown = down;
@@ -634,11 +702,24 @@ void ScreenPainter::moveElsewhere(int r, int c, const ScreenRow* rowCells, Updat
       case Along::Column: appendParam(caps_.columnAddress, hpaForm_, c, out); break;
     }
   }
+  if (const std::string_view made = out.bytes().substr(before); !lookedAtCells && made.size() <= move.bytes.size()) {
+    move.key = key;
+    move.size = static_cast<std::uint8_t>(made.size());
+    UpdateBytes::copy(move.bytes.data(), made.data(), made.size());
+  }
   cursorRow_ = r;
   cursorColumn_ = c;
 }
 
 void ScreenPainter::putCell(int r, int c, const Cell& cell, UpdateBytes& out) {
+  if (c + 1 < columns_) {
+    // (Most cells: before the last column.)
+    usePen(cell, out);
+    useSet(cell, out);
+    out.putGlyph(glyphWords_[cell.ch]);
+    cursorColumn_ = c + 1;
+    return;
+  }
   const bool lastCell = r == rows_ - 1 && c == columns_ - 1;
   if (lastCell && !safeLastCell_) {
     putLastCell(r, c, cell, out);
@@ -663,7 +744,7 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, UpdateBytes& out
   // which pushes it into the last column. Elsewhere it stays as it is.
   const bool insertOne = !caps_.insertCharacter.empty() || caps_.insertChars.present();
   if (c == 0 || (!insertOne && caps_.insertOn.empty())) return;
-  const Cell before = shown_.row(r + 1)[static_cast<std::size_t>(c - 1)];
+  const Cell before = std::as_const(shown_).row(r + 1)[static_cast<std::size_t>(c - 1)];
   const auto put = [&](const Cell& shown) {
     usePen(shown, out);
     useSet(shown, out);
@@ -966,7 +1047,7 @@ int ScreenPainter::blankTail(const ScreenRow& want, int from) {
 }
 
 bool ScreenPainter::eraseToEnd(int r, int c, int end, const ScreenRow& want, UpdateBytes& out) {
-  const ScreenRow& have = shown_.row(r + 1);
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
   const int differing = differingCells(have, want, static_cast<std::size_t>(c), static_cast<std::size_t>(end));
   if (static_cast<std::size_t>(differing) < caps_.clearToEnd.size()) return false;
   moveTo(r, c, &want, out);
@@ -1004,8 +1085,11 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   // touch. The painter's copy of the row is brought up to date by paintRow
   // once the row is done.
   if (cursorColumn_ != c || c >= runEnd) return c;
-  const ScreenRow& have = shown_.row(r + 1);
-  constexpr std::size_t kRoom = 3 * kColumns + sizeof(std::uint32_t);  // a whole glyph word past the last character
+  const ScreenRow& have = std::as_const(shown_).row(r + 1);
+  // Every cell's glyph and a pen change before it, and sixteen bytes past
+  // the last character (a glyph word, or the characters of sixteen cells,
+  // which the next ones overwrite).
+  constexpr std::size_t kRoom = kColumns * (3 + std::tuple_size_v<decltype(PenChange::bytes)>) + 16;
   char* end = out.room(kRoom);
   const bool lineMode = lineMode_;
   const std::size_t reprintLimit = reprintLimit_;
@@ -1017,7 +1101,7 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
   };
   std::uint32_t fitting = fittingFor(want[static_cast<std::size_t>(c - 1)]);
 #if defined(__SSE2__)
-  bool plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
+  bool plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
   __m128i colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
 #endif
   const auto fits = [&](const Cell& cell) {
@@ -1041,14 +1125,21 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     const auto different = [](std::uint32_t w, std::uint32_t h) {
       return ((w ^ h) & (kBlankLookBits | kGlyphBits)) != 0 && ((w | h) & 0xdfu) != 0;
     };
-    while (from < stop) {
+    // (A cell in other colours, most often the one after a pen change for a
+    // single highlighted character, passes the loop by.)
+    const bool inColours = word(*from) >> 8 == fitting;
+    while (inColours && from < stop) {
 #if defined(__SSE2__)
-      // Four at a time while they are printable ASCII, which goes out as it
-      // is.
-      if (plainFour && stop - from >= 4) {
-        const unsigned n = plainCellsFirst(from, shown, colours, end);
+      // Sixteen, eight or four at a time while they are printable ASCII,
+      // which goes out as it is.
+      if (plainLanes && stop - from >= 4) {
+        const std::ptrdiff_t left = stop - from;
+        const unsigned lanes = left >= 16 ? 16 : left >= 8 ? 8 : 4;
+        const unsigned n = lanes == 16  ? plainFirstOf<16>(from, shown, colours, reprintLimit, end)
+                           : lanes == 8 ? plainFirstOf<8>(from, shown, colours, reprintLimit, end)
+                                        : plainFirstOf<4>(from, shown, colours, reprintLimit, end);
         end += n, from += n, shown += n;
-        if (n == 4) continue;
+        if (n == lanes) continue;
       }
 #endif
       const std::uint32_t w = word(*from);
@@ -1080,20 +1171,47 @@ int ScreenPainter::writeRun(int r, int c, int runEnd, const ScreenRow& want, Upd
     const std::size_t k = static_cast<std::size_t>(c);
     const std::uint32_t w = word(want[k]);
     if (looksDifferent(w, word(have[k])) != 0) {
-      if (!fits(want[k])) {
-        // A character in other colours: the pen changed here, where the
-        // cursor stands, as it would be for a run of its own (blanks are
-        // left to paintRow, which may erase them).
+      // A character in other colours: the pen changed here, where the
+      // cursor stands, as it would be for a run of its own (blanks are left
+      // to paintRow, which may erase them). From a pen that is exactly the
+      // colours before, the change depends on the two colours alone: one
+      // made lately is sent again as it was.
+      const std::uint64_t key = std::uint64_t{fitting} << 32 | w >> 8;
+      const RunPenChange* known = nullptr;
+      if (w >> 8 != fitting && fitting != ~std::uint32_t{0} && (w & 0xdfu) != 0) {
+        for (const RunPenChange& made : runPenChanges_) known = made.key == key ? &made : known;
+      }
+      if (known != nullptr) {
+        const PenChange& change = known->change;
+        UpdateBytes::copy(end, change.bytes.data(), change.size);
+        end += change.size;
+        pen_ = change.pen;
+        fitting_ = change.fitting;
+        fitting = known->fitting;
+      } else if (!fits(want[k])) {
         if (lineMode || (w & 0xdfu) == 0) break;
         out.advance(end);
+        const std::size_t before = out.bytes().size();
         usePen(want[k], out);
-        end = out.room(kRoom);
+        const std::string_view made = out.bytes().substr(before);
+        const std::uint32_t fittingBefore = fitting;
         fitting = fittingFor(want[k]);
-#if defined(__SSE2__)
-        plainFour = printableAsIs_ && fitting != ~std::uint32_t{0};
-        colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
-#endif
+        if (fittingBefore != ~std::uint32_t{0} && made.size() <= PenChange{}.bytes.size()) {
+          RunPenChange& memo = runPenChanges_[nextRunPenChange_++ % runPenChanges_.size()];
+          memo.key = key;
+          memo.fitting = fitting;
+          memo.change.pen = pen_;
+          memo.change.fitting = fitting_;
+          memo.change.size = static_cast<std::uint8_t>(made.size());
+          std::memcpy(memo.change.bytes.data(), made.data(), made.size());
+        }
+        // (The room may move the bytes made.)
+        end = out.room(kRoom);
       }
+#if defined(__SSE2__)
+      plainLanes = printableAsIs_ && fitting != ~std::uint32_t{0};
+      colours = _mm_set1_epi32(static_cast<int>(fitting << 8));
+#endif
       put(w);
       ++c;
       continue;

@@ -193,6 +193,19 @@ class ScreenPainter {
     std::array<char, 32> bytes{};
   };
   std::array<PenChange, 16> penChanges_{};
+  // The pen changes runs made lately for a character in other colours, from
+  // a pen that is exactly the colours before it (a cell's word without its
+  // character): `key` the colours before and after, `fitting` the run's
+  // colours after the change (~0 where the pen is not exactly theirs).
+  // A run that switches between two colours (a highlighted first letter in
+  // each word) sends each change again without deciding it.
+  struct RunPenChange {
+    std::uint64_t key = ~std::uint64_t{0};
+    std::uint32_t fitting = ~std::uint32_t{0};
+    PenChange change;
+  };
+  std::array<RunPenChange, 2> runPenChanges_{};
+  std::size_t nextRunPenChange_ = 0;
   // The parameters of an attribute or colour string that is a plain SGR
   // sequence (the "93" of ESC [ 93 m), empty for any other string.
   static std::string_view sgrParameters(std::string_view s);
@@ -269,12 +282,23 @@ class ScreenPainter {
   std::size_t columnLength(int c) const { return columnLengths_[static_cast<std::size_t>(c)]; }  // hpa c, c < 80
   void appendCup(int r, int c, UpdateBytes& out);
   // The cheapest way from column `from` to `c` on row r within `budget`
-  // bytes, its cost in `cost`; Cannot when there is none.
-  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost) const;
+  // bytes, its cost in `cost`; Cannot when there is none. `lookedAtCells`
+  // is set where the way depended on the cells in between.
+  Along along(int r, int from, int c, const ScreenRow* rowCells, std::size_t budget, std::size_t& cost,
+              bool& lookedAtCells) const;
   void moveTo(int r, int c, const ScreenRow* rowCells, UpdateBytes& out) {
     if (cursorRow_ != r || cursorColumn_ != c) moveElsewhere(r, c, rowCells, out);
   }
   void moveElsewhere(int r, int c, const ScreenRow* rowCells, UpdateBytes& out);  // moveTo from another place
+  // The moves made lately whose choice depended on the places alone (where
+  // the cursor stood and where it went, whether the row's cells were
+  // given, the scroll region's end), by those: the bytes sent again.
+  struct Move {
+    std::uint64_t key = ~std::uint64_t{0};
+    std::uint8_t size = 0;
+    std::array<char, 15> bytes{};
+  };
+  std::array<Move, 64> moves_{};
   void putCell(int r, int c, const Cell& cell, UpdateBytes& out);
   void putLastCell(int r, int c, const Cell& cell, UpdateBytes& out);  // the bottom-right cell without a scroll
   // True when the character set in force is the one of the cell's glyph.

@@ -176,7 +176,7 @@ TEST(Terminal, ACharacterTypedWhereTheCursorStandsGoesOutAlone) {
 
 // What goes out when row 5 of the framed screen, shown already, gets
 // `text` from its first column ('*' before a letter: the letter in bright
-// white), the cursor hidden.
+// white; '#' before one: in bright green), the cursor hidden.
 std::string sentForRowFive(const char* text) {
   FileTerminal t;
   Screen s = framedScreen();
@@ -186,8 +186,8 @@ std::string sentForRowFive(const char* text) {
   int column = 1;
   for (const char* p = text; *p != 0; ++p) {
     Cell& cell = s.cell(5, column++);
-    if (*p == '*') {
-      cell.fg = 15;
+    if (*p == '*' || *p == '#') {
+      cell.fg = *p == '*' ? 15 : 10;
       ++p;
     }
     cell.ch = static_cast<unsigned char>(*p);
@@ -205,6 +205,11 @@ TEST(Terminal, CellsThatAlreadyLookRightAreWrittenAgainOnlyWhereThatIsTheShortes
   };
   // The status row went out first, so the pen is already the text's.
   for (Case c : {Case{"12 Feet", "\x1b[5H12 Feet"}, Case{"a  b c", "\x1b[5Ha  b c"},
+                 Case{"1 2 3 45 6  78 9ab c", "\x1b[5H1 2 3 45 6  78 9ab c"},
+                 Case{"abc d efg  hi jklm  nop", "\x1b[5Habc d efg  hi jklm  nop"},
+                 Case{"The quick brown fox jumps over the lazy dog, 1 2  3 456",
+                      "\x1b[5HThe quick brown fox jumps over the lazy dog, 1 2  3 456"},
+                 Case{"0123456789abcdef  0123456789abcdef   x", "\x1b[5H0123456789abcdef  0123456789abcdef   x"},
                  Case{"ab    cd", "\x1b[5Hab    cd"}, Case{"ab     cd", "\x1b[5Hab\x1b[5Ccd"},
                  Case{"x    ", "\x1b[5Hx"}}) {
     EXPECT_EQ(sentForRowFive(c.text), c.sent) << c.text;
@@ -216,7 +221,8 @@ TEST(Terminal, RunsOfTextChangeThePenWhereTheyStandAndSendEachChangeAlike) {
   // change goes out where it stands, the same bytes each time it comes
   // again; blanks go out in the pen in force, and those before a
   // highlighted letter are written again where that is the shortest move to
-  // it; box characters and long words between them.
+  // it; box characters and long words between them; words highlighted in
+  // two colours in turn, and letters switching between them.
   struct Case {
     const char* text;  // '*' before a letter: the letter in bright white
     const char* sent;
@@ -226,7 +232,11 @@ TEST(Terminal, RunsOfTextChangeThePenWhereTheyStandAndSendEachChangeAlike) {
         Case{"*a*b*c abcdefghijklmnopq", "\x1b[5H\x1b[97mabc \x1b[93mabcdefghijklmnopq"},
         Case{"abcdefg\xb3hijklmn\xb3opqrstuvw", "\x1b[5Habcdefg\xe2\x94\x82hijklmn\xe2\x94\x82opqrstuvw"},
         Case{"ab  *cd   *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md   \x1b[97me\x1b[93mf"},
-        Case{"ab  *cd     *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md\x1b[5C\x1b[97me\x1b[93mf"}}) {
+        Case{"ab  *cd     *ef", "\x1b[5Hab  \x1b[97mc\x1b[93md\x1b[5C\x1b[97me\x1b[93mf"},
+        Case{"*ab #cd *ef #gh *ij",
+             "\x1b[5H\x1b[97ma\x1b[93mb \x1b[92mc\x1b[93md \x1b[97me\x1b[93mf \x1b[92mg\x1b[93mh \x1b[97mi\x1b[93mj"},
+        Case{"*a#b*c#d ef", "\x1b[5H\x1b[97ma\x1b[92mb\x1b[97mc\x1b[92md \x1b[93mef"},
+        Case{"abcdefghijklmnopq*rstuvwxyz0123456789 *a", "\x1b[5Habcdefghijklmnopq\x1b[97mr\x1b[93mstuvwxyz0123456789 \x1b[97ma"}}) {
     EXPECT_EQ(sentForRowFive(c.text), c.sent) << c.text;
   }
 }
@@ -283,6 +293,22 @@ TEST(ScreenPainter, HandsOutTheUpdateItWouldAppend) {
   EXPECT_EQ(appended, handed);
   EXPECT_NE(handed.find('y'), std::string_view::npos);
   EXPECT_EQ(handing.paint(b), "");
+}
+
+// The same change made again goes out as the first time: the moves to it
+// and back to the cursor, and the pen.
+TEST(ScreenPainter, TheSameChangeAgainGoesOutAlike) {
+  const TerminalCaps caps = TerminalCaps::load("xterm-256color");
+  ScreenPainter painter(caps);
+  Screen s = framedScreen();
+  s.cursor.column = 10;
+  painter.paint(s);
+  for (int i = 0; i < 4; ++i) {
+    const char ch = i % 2 == 0 ? 'a' : 'b';
+    s.cell(20, 50).ch = static_cast<unsigned char>(ch);
+    s.cell(21, 1).ch = static_cast<unsigned char>(ch);
+    EXPECT_EQ(painter.paint(s), std::string("\x1b[20;50H") + ch + "\n\r" + ch + "\x1b[3;10H") << i;
+  }
 }
 
 // The painter's buffer for an update: pieces of every size, single bytes,
