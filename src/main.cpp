@@ -20,10 +20,8 @@
 // error, when its plain-text output cannot be written or its plain-text
 // input cannot be read.
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -229,14 +227,9 @@ int runCommandLine(const zx::CommandLine& line) {
 // program opens for itself takes its number and is read or written as that
 // stream. A closed input then reads as an empty one, and a write to a
 // closed output or error fails (Bad file descriptor) as it would have.
-// One poll() that does not wait tells which of the three are closed.
 void fillClosedStandardDescriptors() {
-  std::array<pollfd, 3> standard{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
-  const bool polled = ::poll(standard.data(), standard.size(), 0) >= 0;
   for (int fd = 0; fd <= 2; ++fd) {
-    const bool closed = polled ? (standard[static_cast<std::size_t>(fd)].revents & POLLNVAL) != 0
-                               : ::fcntl(fd, F_GETFD) == -1 && errno == EBADF;
-    if (!closed) continue;
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     const int opened = ::open("/dev/null", O_RDONLY);
     if (opened >= 0 && opened != fd) {
       ::dup2(opened, fd);
