@@ -156,7 +156,9 @@ class Console {
     return colours.foreground >= 0 && colours.foreground <= 31 && colours.background >= 0 && colours.background <= 15;
   }
   void clearRows(int lastRow);     // blanks rows 1 to lastRow and homes the cursor
-  void putChar(unsigned char ch);  // writes at the cursor and advances, wrapping at column 80
+  // Writes at the cursor and advances, wrapping at column 80; made inline
+  // in line_editor.cpp, for the line editor alone writes a character at a time.
+  void putChar(unsigned char ch);
   // print of a text whose cells in the current colours are `cells`, where
   // they are given.
   void print(std::string_view text, const Cell* cells, Ending ending);
