@@ -772,11 +772,11 @@ void ScreenPainter::putLastCell(int r, int c, const Cell& cell, UpdateBytes& out
   cursorColumn_ = c;
 }
 
-bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
+int ScreenPainter::scrollPays(const Screen& next) const {
   const std::uint64_t moved = next.scrollCount() - shownScrolls_;
-  if (forgotten_ || moved == 0 || moved >= static_cast<std::uint64_t>(kTextRows)) return false;
+  if (forgotten_ || moved == 0 || moved >= static_cast<std::uint64_t>(kTextRows)) return 0;
   if (!caps_.scrollRegion.present() || (caps_.scrollForward.empty() && !caps_.scrollForwardBy.present())) {
-    return false;
+    return 0;
   }
   const int d = static_cast<int>(moved);
   // Rows that look right once scrolled, and as they are. A row the screen
@@ -804,8 +804,10 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
   for (int r = 1; r <= kTextRows && still < scrolled && still + kTextRows - r + 1 >= scrolled; ++r) {
     still += same(next.row(r), shown.row(r));
   }
-  if (scrolled <= still) return false;
+  return scrolled > still ? d : 0;
+}
 
+void ScreenPainter::scrollBy(const Screen& next, int d, UpdateBytes& out) {
   // The rows that come in are blank in the background in force.
   const Cell& end = next.row(kTextRows)[kColumns - 1];
   const Cell blank{' ', end.fg, end.bg};
@@ -827,7 +829,6 @@ bool ScreenPainter::scrollFirst(const Screen& next, UpdateBytes& out) {
     for (int k = 0; k < d; ++k) out.put(caps_.scrollForward);
   }
   for (int k = 0; k < d; ++k) shown_.scrollTextArea(comesIn);
-  return true;
 }
 
 bool ScreenPainter::clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, UpdateBytes& out) {
@@ -1415,7 +1416,21 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     finishUpdate(next, out);
     return;
   }
-  const bool scrolled = scrollFirst(next, out);
+  // Rows 1 to 24 scrolled where that pays. With the scroll region the whole
+  // screen (put back for the status row's moves along it), the status row
+  // goes out first, while its characters can still be moved without
+  // setting the region again, where no clear can follow.
+  constexpr std::uint32_t kStatusRowBit = std::uint32_t{1} << (kRows - 1);
+  const int d = scrollPays(next);
+  bool statusDone = false;
+  if (d > 0 && regionBottom_ == rows_ - 1 && &next == marked_ && (next.changes().rows() & kStatusRowBit) != 0 &&
+      rowCount(next.changes().rows()) < kRows / 3) {
+    const ColumnSpan span = next.changes().row(kRows);
+    if (!span.empty()) paintRow(kRows - 1, next.row(kRows), span, out);
+    statusDone = true;
+  }
+  if (d > 0) scrollBy(next, d, out);
+  const bool scrolled = d > 0;
   // The cells to look at: those the screen marked since this painter last
   // made the terminal show it; everything for another screen or a terminal
   // whose look is not known; all of rows 1 to 24 when they moved in the
@@ -1426,6 +1441,7 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     rows = next.changes().rows();
     whole = next.scrollCount() != shownScrolls_ && !scrolled ? ChangeMarks::kTextRowBits : 0;
     rows |= whole;
+    if (statusDone) rows &= ~kStatusRowBit;
   }
   const auto spanOf = [&](int r) { return (whole >> r & 1) != 0 ? ColumnSpan{} : next.changes().row(r + 1); };
   // Where so many rows are to be looked at that a clear might pay, the rows
@@ -1460,7 +1476,6 @@ void ScreenPainter::paintUpdate(const Screen& next, UpdateBytes& out) {
     const ColumnSpan span = mayClear ? look[static_cast<std::size_t>(r)] : spanOf(r);
     if (!span.empty()) paintRow(r, next.row(r + 1), span, out);
   };
-  constexpr std::uint32_t kStatusRowBit = std::uint32_t{1} << (kRows - 1);
   if ((rows & kStatusRowBit) != 0) paintMarked(kRows - 1);
   for (std::uint32_t left = rows & ~kStatusRowBit; left != 0; left &= left - 1) paintMarked(std::countr_zero(left));
   finishUpdate(next, out);

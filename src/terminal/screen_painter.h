@@ -214,7 +214,10 @@ class ScreenPainter {
   bool erasable(const Cell& blank) const;
 
   using RowSpans = std::array<ColumnSpan, kRows>;  // the columns of each row to look at
-  bool scrollFirst(const Screen& next, UpdateBytes& out);
+  // By how many rows the text area is to scroll in the terminal (0 where
+  // that does not pay), and the scroll made.
+  int scrollPays(const Screen& next) const;
+  void scrollBy(const Screen& next, int d, UpdateBytes& out);
   bool clearFirst(const Screen& next, const RowSpans& look, int rowsChanged, UpdateBytes& out);
   // Row r (from 0) made to show `want`; only the cells of `span` can differ.
   void paintRow(int r, const ScreenRow& want, ColumnSpan span, UpdateBytes& out);
