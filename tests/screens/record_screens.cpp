@@ -793,13 +793,29 @@ class SessionMaker {
     return s;
   }
 
+  // (The parts of a line are drawn one statement each, from its end to its
+  // start: the operands of + may be evaluated in any order, and each
+  // compiler would otherwise make other sessions of the same seed.)
   std::string whatLine(const std::vector<int>& kinds) {
     const int form = below(20);
-    if (form < 12) return typed(pick(kNumbers) + (chance(30) ? "" : " ") + unitSpecification(kinds));
-    if (form < 14) return typed(pick(kNumbers) + pick(kScales));
-    if (form == 14) return typed("-" + pick(kNumbers) + pick(kScales));
+    if (form < 12) {
+      const std::string units = unitSpecification(kinds);
+      const char* const blank = chance(30) ? "" : " ";
+      return typed(pick(kNumbers) + blank + units);
+    }
+    if (form < 14) {
+      const std::string scale = pick(kScales);
+      return typed(pick(kNumbers) + scale);
+    }
+    if (form == 14) {
+      const std::string scale = pick(kScales);
+      return typed("-" + pick(kNumbers) + scale);
+    }
     if (form == 15) return typed("? " + unitSpecification(kinds));
-    if (form == 16) return typed("-" + pick(kNumbers) + " " + unitSpecification(kinds));
+    if (form == 16) {
+      const std::string units = unitSpecification(kinds);
+      return typed("-" + pick(kNumbers) + " " + units);
+    }
     return typed(pick(kWhatKeywords));
   }
 
