@@ -171,6 +171,20 @@ constexpr RuleEdges kRuleEdges = [] {
   return edges;
 }();
 
+// Whether the rule applies to the word (and so changes it): its part is
+// at its edge, and the word begins with none of the heads that keep it.
+constexpr bool ruleApplies(const RewritingRule& rule, std::string_view word) {
+  const bool matches =
+      rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
+  if (!matches) return false;
+  // (The heads by index: GCC takes a range over the table's own array, at
+  // compile time, for a change to the table.)
+  for (std::size_t k = 0; k < rule.unless.size(); ++k) {
+    if (!rule.unless[k].empty() && startsWithIgnoringCase(word, rule.unless[k])) return false;
+  }
+  return true;
+}
+
 // The rules from `next` on that the word's edges allow, a bit for each,
 // the lowest for `next`.
 unsigned ruleCandidates(const Text& word, std::size_t next) {
@@ -192,14 +206,7 @@ bool applyRewritingRules(Text& word, bool& irregularSpelling) {
     if (candidates == 0) break;
     next += static_cast<std::size_t>(std::countr_zero(candidates));
     const RewritingRule& rule = kRewritingRules[next];
-    const bool matches =
-        rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
-    if (!matches) continue;
-    bool kept = false;
-    for (std::string_view head : rule.unless) {
-      if (!head.empty() && startsWithIgnoringCase(word, head)) kept = true;
-    }
-    if (kept) continue;
+    if (!ruleApplies(rule, word)) continue;
     if (rule.at == At::Start) {
       word.replace(0, rule.part.size(), rule.replacement);
     } else {
@@ -446,7 +453,7 @@ constexpr auto kAliasUnitHashes = [] {
 }();
 
 // The alias whose key is the word of caseless hash `hash`, or nullptr.
-const Alias* findAlias(std::string_view word, std::uint32_t hash) {
+constexpr const Alias* findAlias(std::string_view word, std::uint32_t hash) {
   const int at = kAliasSlots.find(hash, [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
   return at < 0 ? nullptr : &kAliases[at];
 }
@@ -470,15 +477,6 @@ constexpr bool keptBeforeTheRules(std::string_view word) {
     }
   }
   return true;
-}
-
-// Whether the rule applies to the word (and so changes it).
-constexpr bool ruleApplies(const RewritingRule& rule, std::string_view word) {
-  const bool matches =
-      rule.at == At::Start ? startsWithIgnoringCase(word, rule.part) : endsWithIgnoringCase(word, rule.part);
-  const bool kept = (!rule.unless[0].empty() && startsWithIgnoringCase(word, rule.unless[0])) ||
-                    (!rule.unless[1].empty() && startsWithIgnoringCase(word, rule.unless[1]));
-  return matches && !kept;
 }
 
 // Whether any of the rules from `first` on applies to the word.
@@ -512,10 +510,7 @@ constexpr int recordUnitIndex(std::string_view name) {
 }
 
 // The alias whose key is `word` (ignoring case), or nullptr.
-constexpr const Alias* aliasKeyed(std::string_view word) {
-  const int at = kAliasSlots.find(caselessHash(word), [word](int i) { return equalsIgnoringCase(word, kAliases[i].key); });
-  return at < 0 ? nullptr : &kAliases[at];
-}
+constexpr const Alias* aliasKeyed(std::string_view word) { return findAlias(word, caselessHash(word)); }
 
 // The direct name of `word`, a text the rewriting leaves as it is, or one
 // with no word where the alias table and the catalogue find no unit for it.
