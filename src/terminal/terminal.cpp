@@ -796,6 +796,10 @@ void Terminal::resume() {
 
 void Terminal::endInput() {
   inputEnded_ = true;
+  flushDecoder();
+}
+
+void Terminal::flushDecoder() {
   std::vector<Key>& decoded = decoded_;
   decoded.clear();
   decoder_.flush(decoded);
@@ -843,11 +847,7 @@ void Terminal::pollForInput(int timeoutMs, bool flushOnTimeout) {
     return;  // a signal: the caller reads the pipe
   }
   if (n == 0) {
-    if (flushOnTimeout) {
-      std::vector<Key> decoded;
-      decoder_.flush(decoded);
-      for (Key& k : decoded) keys_.push_back(std::move(k));
-    }
+    if (flushOnTimeout) flushDecoder();
     return;
   }
   if (fds[0].revents & POLLNVAL) {

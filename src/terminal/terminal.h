@@ -172,6 +172,7 @@ class Terminal : public Backend {
   void openOwnInput();  // the input opened again for blocking reads of our own
   void readInput();     // reads what the terminal has sent
   void endInput();      // no more comes: the decoder's unfinished bytes as keys, if any
+  void flushDecoder();  // the decoder's unfinished bytes as keys, if any
   void decodeRead();    // the bytes of the last read left, into keys
   // Presents the screen when no key has come, and waits until one has and
   // can be handed out: a key decoded, or an Enter left undecoded (and with
